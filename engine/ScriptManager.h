@@ -1,0 +1,271 @@
+// The contract between a game and its map scripts.
+//
+// A game implements every pure virtual function of `ScriptManager` and of its bases `Triggers` and `UnitAccess`,
+// and keeps the rules below, on which the maps rely. Everything happens on one thread.
+//
+// Order of calls
+//  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching
+//     registrations run in the order registered. One removed meanwhile is skipped; one added meanwhile waits for
+//     the next event. A name registered twice fires twice.
+//  2. `runForPlayer` never holds its caller. In that player's turn the callback starts as soon as the caller waits
+//     or returns, else at that turn's start. Requests keep their order and are not merged.
+//  3. A turn starts with: action points refilled, waiting requests, turn-start triggers. The first turn has no
+//     refill and starts after `onGameStart`, before its timed call. Turn-end triggers see the old round. A turn
+//     does not end while a callback is suspended.
+//  4. Turns count from 0 over both players. A round is a turn of player 0 and then one of player 1.
+//  5. One attack gives has-attacked, then bunker-cleared, then unit-destroyed for each unit, then squad-destroyed,
+//     with no game time between; what one of them requested starts before the next.
+//  6. After `endGame` no callback starts or goes on, and the rest of its caller's commands do nothing.
+//
+// Events
+//  7. Has-attacked calls each matching registration once, however many units match it.
+//  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
+//     with its holder, leaves its squad and raises no event.
+//  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner.
+// 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
+//     unloaded there. A stop flag halts the unit even if the callback ignores it.
+// 11. A squad's orders go with its last unit.
+// 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
+//     events as a player's, work for either side at any time, and always return.
+//
+// State
+// 13. A spawn always gives a unit, also on a taken tile. New ids are small, above 0 and never reused.
+// 14. Input block and cutscene mode are switches, not counters. A command about a missing unit does nothing.
+// 15. A game is saved only while no callback is suspended. The save keeps units, missions, orders and their ids,
+//     gold, registrations, saved values, waiting requests and timed calls, reinforcement points, fortification and
+//     the random state. It need not keep component switches, the attackable and capturable flags, button states or
+//     tile locks: the maps apply those again.
+// 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
+//
+// An exception in a callback ends its task; the game reports it with the map and the callback.
+#pragma once
+
+#include <coroutine>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Callback.h"
+#include "engine/Task.h"
+#include "engine/Triggers.h"
+#include "engine/Types.h"
+#include "engine/Unit.h"
+
+namespace campaign {
+
+class ScriptManager : public Triggers, public UnitAccess {
+ public:
+  // ---- Time and turns
+
+  /// A pause that has yet to be awaited.
+  struct [[nodiscard]] Wait : std::suspend_always {
+    ScriptManager* game;
+    Seconds delay;
+
+    void await_suspend(std::coroutine_handle<> waiting) const { game->resumeAfter(delay, waiting); }
+  };
+
+  /// Suspends the caller while the game and other callbacks go on.
+  Wait wait(Seconds delay) { return {{}, this, delay}; }
+  /// Returns at once, and calls the callback once after the delay. A game keeps the callback's name only.
+  virtual void sleep(Seconds delay, PlainCallback callback) = 0;
+  /// Calls the callback once in that player's turn (rule 2). A game keeps the callback's name only.
+  virtual void runForPlayer(PlayerId player, PlainCallback callback) = 0;
+  [[nodiscard]] virtual int getCurrentRound() = 0;
+  [[nodiscard]] virtual int getCurrentTurn() = 0;
+  /// Ends the running turn once the calling callback has returned.
+  virtual void endTurn() = 0;
+  /// Ends the map. The outcome is in the missions and the last subtitle.
+  virtual void endGame() = 0;
+
+  // ---- Saved values
+
+  virtual void storeValue(std::string_view key, double value) = 0;
+  /// -1 for a key that was never stored.
+  [[nodiscard]] virtual double getValue(std::string_view key) = 0;
+  virtual void deleteValue(std::string_view key) = 0;
+
+  // ---- Missions
+
+  /// Adds a mission that is `NOT_STARTED`, with progress 0 and no maximum.
+  virtual void createMission(MissionId mission, Rank rank, TextKey title) = 0;
+  virtual void removeMission(MissionId mission) = 0;
+  /// The experience reward. A map may raise it just after the mission is accomplished.
+  virtual void setMissionXp(MissionId mission, int xp) = 0;
+  virtual void setMissionStatus(MissionId mission, MissionStatus status) = 0;
+  /// `NOT_STARTED` for an unknown mission.
+  [[nodiscard]] virtual MissionStatus getMissionStatus(MissionId mission) = 0;
+  /// Progress is kept in any status and is not clamped.
+  virtual void setMissionProgress(MissionId mission, int progress) = 0;
+  /// 0 for an unknown mission.
+  [[nodiscard]] virtual int getMissionProgress(MissionId mission) = 0;
+  /// The maximum shown beside the progress; -1 for none.
+  virtual void setMaxMissionProgress(MissionId mission, int maxValue) = 0;
+
+  // ---- Cutscenes and subtitles
+
+  /// True refuses all input of the player, false allows it again.
+  virtual void blockUI(bool block) = 0;
+  /// Switches cutscene mode on, in which the player cannot act.
+  virtual void startCutscene() = 0;
+  virtual void stopCutscene() = 0;
+  /// Calls the callback once when the running cutscene has ended; as soon as it can if none is running.
+  virtual void continueAfterCutscene(PlainCallback callback) = 0;
+  /// Shows the text in place of the subtitle on screen, until it is dismissed. The reading time is only a hint.
+  virtual void displaySubtitle(TextKey text, std::optional<Seconds> readingTime = {}) = 0;
+  /// Shows a subtitle that goes away by itself.
+  virtual void displaySubtitleAutoEx(TextKey text, Skippable skippable) = 0;
+  virtual void dismissSubtitle() = 0;
+  /// Starts a new, empty set of popup parameters.
+  virtual void preparePopupText() = 0;
+  /// Fills the placeholder of that name in the next subtitle.
+  virtual void addPopupTextParameter(std::string_view name, int value) = 0;
+
+  // ---- Camera, fog and markers
+
+  /// Zoom 0.7 is the normal view; smaller values show more.
+  virtual Task moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) = 0;
+  [[nodiscard]] virtual CameraPosition getCurrentCameraPosition() = 0;
+  /// Lifts the fog around the tile, until the same tile and radius are covered again.
+  virtual void revealFogOfWar(Tile tile, int radius, Reveal reveal) = 0;
+  virtual void showMarkerAt(Tile tile) = 0;
+  virtual void showScaledMarkerAt(Tile tile, double scale) = 0;
+  virtual void hideMarkerAt(Tile tile) = 0;
+  virtual void removeAllMarkers() = 0;
+
+  // ---- Finding units
+
+  /// Finds cargo too. Nothing for an id that is destroyed, removed, never placed or -1.
+  [[nodiscard]] virtual std::optional<Unit> getUnitById(UnitId unit) = 0;
+  /// The unit on the tile, planes included; a holder or building rather than what is in it.
+  [[nodiscard]] virtual std::optional<Unit> getUnitAt(Tile tile) = 0;
+  /// The unit in that slot, counted from 0, or `NO_UNIT`.
+  [[nodiscard]] virtual UnitId getUnitIdFromTransporterByIndex(UnitId transporter, int slot) = 0;
+  /// Whether the player owns no unit at all.
+  [[nodiscard]] virtual bool noUnitsLeft(PlayerId player) = 0;
+  /// Whether the player owns no unit but those of the listed templates.
+  [[nodiscard]] virtual bool noUnitsLeftExt(PlayerId player, const std::vector<TemplateId>& notCounted) = 0;
+
+  // ---- Spawning and removing units
+
+  /// On the tile of a holder of its side with room the unit goes aboard: planes only on carriers, ships never.
+  virtual Unit spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
+                         std::optional<AiState> state = {}) = 0;
+  /// As `spawnUnit`, `count` times.
+  virtual void spawnUnits(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
+                          std::optional<AiState> state, int count) = 0;
+  /// As `spawnUnit`, on that tile or a free one near it; the unit never goes aboard.
+  virtual Unit spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) = 0;
+  /// Gives a new transporter that carries a new unit in slot 0. Both are in the squad.
+  virtual Unit spawnUnitWithTransporter(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
+                                        SquadId squad) = 0;
+  /// The same on that tile or a free one near it.
+  virtual Unit spawnUnitWithTransporterFreeTileSearch(PlayerId player, TemplateId transporter, TemplateId cargo,
+                                                      Tile tile, SquadId squad) = 0;
+  /// Takes the unit and its cargo off the map at once and raises no event. Cargo cannot be removed by itself.
+  virtual void removeUnitEx(UnitId unit, Animate animate) = 0;
+
+  // ---- Acting for a unit (rule 12)
+
+  virtual Task moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) = 0;
+  virtual Task attackUnitEx(UnitId attacker, UnitId target, Block shouldBlock) = 0;
+  virtual Task unloadUnitFromTransporterEx(UnitId transporter, UnitId cargo, Tile tile, Block shouldBlock) = 0;
+  /// The building changes to the capturer's player at once, even an unattackable one. The text may be empty.
+  virtual void captureUnit(UnitId capturer, UnitId target, TextKey text) = 0;
+  /// The same as an action that takes time.
+  virtual Task captureUnitEx(UnitId capturer, UnitId target, Block shouldBlock) = 0;
+  /// Uses the unit's transform component of that index at the tile. Nothing counts as destroyed.
+  virtual Task transformUnit(UnitId unit, Tile tile, int index, Block shouldBlock) = 0;
+  virtual void rotateUnit(UnitId unit, FaceDirection direction) = 0;
+  virtual void fortifyUnit(UnitId unit) = 0;
+  virtual void camouflageUnit(UnitId unit) = 0;
+  virtual void activateSonar(UnitId unit) = 0;
+  virtual void detectMines(UnitId unit) = 0;
+  /// Switches an ability off. The index tells apart several components of one type.
+  virtual void disableComponent(UnitId unit, ComponentType component, int componentIndex = 0) = 0;
+  virtual void enableComponent(UnitId unit, ComponentType component, int componentIndex = 0) = 0;
+
+  // ---- The computer's squads
+
+  /// Appends an order; a squad carries out its orders one after another. An order to an empty squad, about a
+  /// missing unit, or with both targets or neither is accepted.
+  virtual OrderId addOrder(SquadId squad, Target target, int radius, AiOrder kind) = 0;
+  virtual void removeOrder(SquadId squad, OrderId order) = 0;
+  virtual void removeAllOrders(SquadId squad) = 0;
+  virtual void enableOrderFlag(OrderId order, AiOrderFlag flag) = 0;
+  virtual void disableOrderFlag(OrderId order, AiOrderFlag flag) = 0;
+  /// The orders that the squad has not yet worked through.
+  [[nodiscard]] virtual int getSquadOrderCount(SquadId squad) = 0;
+  virtual void changeSquadState(PlayerId player, SquadId squad, AiState state) = 0;
+  /// How the computer ranks the template as a target: higher first, 0 for all at the start.
+  virtual void setAiAttackPriority(TemplateId templateId, int priority, Preferred preferred) = 0;
+  /// How many of the squad's units the computer keeps camouflaged: -1 none, 0 as many as it likes.
+  virtual void setSquadCamouCount(SquadId squad, int count) = 0;
+  /// How many of the squad's units the computer keeps fortified.
+  virtual void setSquadFortifyCount(SquadId squad, int count) = 0;
+  /// For the rest of the map the computer works out no moves.
+  virtual void disableAICalculation() = 0;
+
+  // ---- Gold and bases
+
+  virtual void gainGold(PlayerId player, int amount) = 0;
+  /// Units bought at the base come in at the edge tile and move to the inner one. The points survive a capture.
+  virtual void setReinforcementPoints(UnitId base, Tile edgeTile, Tile innerTile) = 0;
+  /// The base sells that template no more, whoever owns it.
+  virtual void removeReinforcementsFromBase(UnitId base, TemplateId templateId) = 0;
+
+  // ---- Tiles and buttons. A button is enabled, blocked and highlighted independently; it can be pressed while it
+  // is enabled and not blocked.
+
+  /// Only this tile takes the player's input. The maps lock the board with tile (0, 0).
+  virtual void disableAllTilesExcept(Tile tile) = 0;
+  virtual void enableAdditionalTile(Tile tile) = 0;
+  virtual void enableAllTiles() = 0;
+  virtual void disableInteractionButton(InteractionButton button) = 0;
+  virtual void enableInteractionButton(InteractionButton button) = 0;
+  /// Covers the buy and build buttons too, until each is enabled again.
+  virtual void disableAllInteractionButtons() = 0;
+  virtual void blockInteractionButton(InteractionButton button) = 0;
+  virtual void unblockInteractionButton(InteractionButton button) = 0;
+  /// The button wobbles to draw the eye.
+  virtual void startHighlightingInteractionButton(InteractionButton button) = 0;
+  virtual void stopHighlightingInteractionButton(InteractionButton button) = 0;
+  virtual void disableEndTurnButton() = 0;
+  virtual void enableEndTurnButton() = 0;
+  virtual void startHighlightingEndTurnButton() = 0;
+  virtual void stopHighlightingEndTurnButton() = 0;
+  /// For the rest of the map.
+  virtual void disableSkipCutsceneButton() = 0;
+  /// For the rest of the map.
+  virtual void disableSkipReplayButton() = 0;
+
+  // ---- Guidance by finger and controller
+
+  /// The pointing hand fades in over the tile.
+  virtual void showFingerAtTile(Tile tile, Seconds fadeIn) = 0;
+  virtual void moveFingerToTile(Tile tile) = 0;
+  /// The finger taps again and again until it is hidden.
+  virtual void loopFingerClicks(Seconds interval) = 0;
+  virtual void hideFinger() = 0;
+  [[nodiscard]] virtual bool isControllerConnected() = 0;
+  /// While the cursor is off the player cannot move it.
+  virtual void setControllerCursorEnabled(bool enabled) = 0;
+  virtual void setControllerCursorPosition(Tile tile) = 0;
+  /// The picture of the button fades in over the tile.
+  virtual void showControllerButtonAtTile(ControllerButton button, Tile tile, Seconds fadeIn) = 0;
+  virtual void hideControllerButton() = 0;
+
+  // ---- Chance and the console
+
+  /// A whole number from `lowest` to `highest`, both included, each equally likely.
+  [[nodiscard]] virtual int random(int lowest, int highest) = 0;
+  /// One diagnostic line, which the player does not see.
+  virtual void print(std::string_view line) = 0;
+
+ protected:
+  /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It belongs to the
+  /// task of the callback that is running, which may be done afterwards. If that task is destroyed, forget it.
+  virtual void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) = 0;
+};
+
+}  // namespace campaign

@@ -1,0 +1,122 @@
+#include "library/BasicMap.h"
+
+#include <algorithm>
+
+namespace campaign {
+
+namespace {
+
+void watchCaptureAndDestruction(ScriptManager& engine, TemplateId templateId, UnitId building, const auto& callback) {
+  engine.addOnUnitCapturedTrigger({PLAYER_ID, templateId, building}, callback);
+  engine.addOnUnitDestroyedTrigger({AI_ID, templateId, building}, callback);
+}
+
+}  // namespace
+
+std::optional<std::pair<Unit, Unit>> partiesOf(const Contact& contact) {
+  if (const auto* sighting = std::get_if<Sighted>(&contact)) return std::pair{sighting->seeingUnit, sighting->seenUnit};
+  const auto& attack = std::get<HasAttacked>(contact);
+  if (!attack.defender) return std::nullopt;
+  return std::pair{attack.attacker, *attack.defender};
+}
+
+std::optional<Unit> unitOfTemplateIn(const HasAttacked& attack, TemplateId templateId) {
+  if (attack.attacker.getTemplateId() == templateId) return attack.attacker;
+  if (attack.defender && attack.defender->getTemplateId() == templateId) return attack.defender;
+  const auto hit = std::ranges::find(attack.allUnitsHit, templateId, &Unit::getTemplateId);
+  if (hit == attack.allUnitsHit.end()) return std::nullopt;
+  return *hit;
+}
+
+bool BasicMap::hasStatus(MissionId mission, MissionStatus status) { return engine.getMissionStatus(mission) == status; }
+
+bool BasicMap::isAccomplished(MissionId mission) { return hasStatus(mission, MissionStatus::ACCOMPLISHED); }
+
+bool BasicMap::allAccomplished(std::initializer_list<MissionId> missions) {
+  return std::ranges::all_of(missions, [this](MissionId mission) { return isAccomplished(mission); });
+}
+
+void BasicMap::startIfNew(MissionId mission) {
+  if (hasStatus(mission, MissionStatus::NOT_STARTED)) engine.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
+}
+
+Task BasicMap::startIfNewAndWait(MissionId mission) {
+  if (hasStatus(mission, MissionStatus::NOT_STARTED))
+    co_await utils.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
+}
+
+void BasicMap::resetCounter(Counter counter) { utils.setMissionProgress(counter.mission, 0, counter.target); }
+
+void BasicMap::count(Counter counter, PlainCallback prepare) {
+  utils.incrementMissionProgress(counter.mission);
+  engine.runForPlayer(PLAYER_ID, prepare);
+}
+
+Task BasicMap::showCounter(Counter counter) {
+  const int progress = engine.getMissionProgress(counter.mission);
+  if (progress < counter.target) co_await utils.showMissionProgress(progress, counter.text);
+}
+
+bool BasicMap::isDue(Counter counter) {
+  return engine.getMissionProgress(counter.mission) >= counter.target && !isAccomplished(counter.mission);
+}
+
+Task BasicMap::queueScene(Scene scene) {
+  utils.queueTable.push_back(scene);
+  co_await utils.cutsceneQueue();
+}
+
+Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
+  co_await utils.startCutscene();
+  for (const Subtitle subtitle : subtitles)
+    co_await utils.displaySubtitleWithDuration(subtitle.text, subtitle.duration);
+  co_await utils.endCutscene();
+}
+
+Tile BasicMap::cameraTile() {
+  const CameraPosition camera = engine.getCurrentCameraPosition();
+  return {camera.getMapPositionX(), camera.getMapPositionY()};
+}
+
+std::optional<Tile> BasicMap::tileOf(UnitId unit) {
+  const auto found = engine.getUnitById(unit);
+  if (!found) return std::nullopt;
+  return found->getTile();
+}
+
+void BasicMap::addTileLine(TileList tiles, Stop stopUnit, CallbackFor<EnterTile> callback) {
+  for (const Tile tile : tiles) engine.addOnEnterTileTrigger(tile, {PLAYER_ID}, stopUnit, callback);
+}
+
+void BasicMap::addCaptureOrDestroyGoal(TemplateId templateId, UnitId building, const Callback<Task()>& callback) {
+  watchCaptureAndDestruction(engine, templateId, building, callback);
+}
+
+void BasicMap::addCaptureOrDestroyGoal(TemplateId templateId, UnitId building, const Callback<void()>& callback) {
+  watchCaptureAndDestruction(engine, templateId, building, callback);
+}
+
+void BasicMap::armSpawner(CallbackFor<Turn> spawner, int rounds, TriggerName name) {
+  engine.addOnTurnStartTrigger({.player = AI_ID, .round = engine.getCurrentRound() + rounds}, spawner, name);
+}
+
+void BasicMap::spawnAll(SpawnTable table) {
+  for (const SpawnRow& row : table) utils.spawnUnitFromTable(row);
+}
+
+Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {
+  const UnitId unit = utils.spawnUnitFromTable(row);
+  co_await engine.moveUnitEx(unit, destination, shouldBlock);
+}
+
+void BasicMap::planesInCarrier(UnitId carrier, TemplateId plane, int planes) {
+  const auto deck = tileOf(carrier);
+  if (!deck) return;
+  for (int i = 0; i < planes; ++i) engine.spawnUnit(PLAYER_ID, plane, *deck, SquadId{0});
+}
+
+void BasicMap::freeze(UnitId unit) {
+  if (const auto found = engine.getUnitById(unit)) found->setActionPoints(0);
+}
+
+}  // namespace campaign

@@ -1,0 +1,120 @@
+// Typed access to the numbers in the saved game.
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/MapScript.h"
+
+namespace campaign {
+
+/// A count, a real number, a flag or an id, as the saved game holds it.
+template <class T>
+constexpr double toSaved(T value) {
+  if constexpr (Enumeration<T>) {
+    return number(value);
+  } else {
+    return value;
+  }
+}
+
+/// A key never stored gives -1, or false for a flag.
+template <class T>
+constexpr T fromSaved(double value) {
+  if constexpr (std::same_as<T, double>) {
+    return value;
+  } else if constexpr (std::same_as<T, bool>) {
+    return value == 1;
+  } else {
+    return static_cast<T>(static_cast<int>(value));
+  }
+}
+
+/// The key of one element of a saved list: "<name>_<index>".
+std::string savedListKey(std::string_view saveName, int index);
+
+/// A value that lives in the saved game alone, such as a unit handed from an event to a later scene.
+template <class T>
+class SavedKey {
+ public:
+  SavedKey(MapScript& script, std::string_view key) : engine{script.engine}, key{key} {}
+
+  void store(T value) const { engine.storeValue(key, toSaved(value)); }
+  [[nodiscard]] T read() const { return fromSaved<T>(engine.getValue(key)); }
+  void erase() const { engine.deleteValue(key); }
+
+ private:
+  ScriptManager& engine;
+  std::string_view key;
+};
+
+/// A tile that lives in the saved game under two keys.
+class SavedTile {
+ public:
+  SavedTile(MapScript& script, std::string_view keyX, std::string_view keyY) : x{script, keyX}, y{script, keyY} {}
+
+  void store(Tile tile) const;
+  /// Nothing if it was never stored.
+  [[nodiscard]] std::optional<Tile> read() const;
+  void erase() const;
+
+ private:
+  SavedKey<int> x;
+  SavedKey<int> y;
+};
+
+class SavedVariableBase;
+
+/// A script that knows its saved variables, in the order they are declared.
+class SavingScript : public MapScript {
+ public:
+  using MapScript::MapScript;
+
+ protected:
+  void storeSavedVariables() const;
+  void loadSavedVariables();
+
+ private:
+  friend SavedVariableBase;
+  std::vector<SavedVariableBase*> savedVariables;
+};
+
+class SavedVariableBase {
+ public:
+  SavedVariableBase(const SavedVariableBase&) = delete;
+  SavedVariableBase& operator=(const SavedVariableBase&) = delete;
+
+  void store() const { key.store(value); }
+  /// Reads the variable back. It becomes -1 if it was never stored.
+  void load() { value = key.read(); }
+
+ protected:
+  SavedVariableBase(SavingScript& script, std::string_view key, double start);
+  ~SavedVariableBase() = default;
+
+  SavedKey<double> key;
+  double value;
+};
+
+/// A variable of a map that is mirrored in the saved game: it stores itself whenever it is set.
+template <class T>
+class SavedVariable : public SavedVariableBase {
+ public:
+  SavedVariable(SavingScript& script, std::string_view key, T start) : SavedVariableBase{script, key, toSaved(start)} {}
+
+  [[nodiscard]] T get() const { return fromSaved<T>(value); }
+  operator T() const { return get(); }
+
+  SavedVariable& operator=(T newValue) {
+    value = toSaved(newValue);
+    store();
+    return *this;
+  }
+  SavedVariable& operator+=(T change) { return *this = get() + change; }
+  SavedVariable& operator-=(T change) { return *this = get() - change; }
+};
+
+}  // namespace campaign

@@ -1,0 +1,88 @@
+#include <algorithm>
+
+#include "library/Format.h"
+#include "library/Saved.h"
+#include "library/Utils.h"
+
+namespace campaign {
+
+namespace {
+
+std::string highestKey(std::string_view saveName) { return formatText("%s_highest", {saveName}); }
+
+template <class T>
+void saveByPosition(ScriptManager& engine, std::string_view saveName, std::span<const T> list) {
+  int position = 0;
+  for (const T element : list) engine.storeValue(savedListKey(saveName, ++position), toSaved(element));
+}
+
+template <class T>
+std::span<T> loadByPosition(ScriptManager& engine, std::string_view saveName, std::span<T> list) {
+  int position = 0;
+  for (T& element : list) {
+    const double saved = engine.getValue(savedListKey(saveName, ++position));
+    if (saved == -1) break;
+    element = fromSaved<T>(saved);
+  }
+  return list;
+}
+
+}  // namespace
+
+void Utils::saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list) {
+  int highest = 0;
+  for (const UnitId value : list) {
+    engine.storeValue(savedListKey(saveName, number(value)), number(value));
+    highest = std::max(highest, number(value));
+  }
+  engine.storeValue(highestKey(saveName), highest);
+}
+
+std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName) {
+  const int highest = fromSaved<int>(engine.getValue(highestKey(saveName)));
+  std::vector<UnitId> list;
+  for (int index = 0; index <= highest; ++index) {
+    const auto value = fromSaved<UnitId>(engine.getValue(savedListKey(saveName, index)));
+    if (value != NO_UNIT) list.push_back(value);
+  }
+  // A highest of 0 stands both for an empty list and for one that holds only unit 0.
+  if (highest <= 0 && list.empty()) engine.print("search index invalid!");
+  return list;
+}
+
+std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list) {
+  list.push_back(value);
+  engine.storeValue(savedListKey(saveName, number(value)), number(value));
+  if (number(value) > engine.getValue(highestKey(saveName))) engine.storeValue(highestKey(saveName), number(value));
+  return list;
+}
+
+std::vector<UnitId>& Utils::removeValueFromTableAndSave(UnitId value, std::string_view saveName,
+                                                        std::vector<UnitId>& list) {
+  const auto found = std::ranges::find(list, value);
+  if (found == list.end()) {
+    engine.print("ERROR, value was not found. The table has not been changed");
+  } else {
+    list.erase(found);
+    engine.deleteValue(savedListKey(saveName, number(value)));
+  }
+  return list;
+}
+
+void Utils::saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, UnitList list) {
+  saveByPosition(engine, saveName, list);
+}
+
+void Utils::saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, std::span<const double> list) {
+  saveByPosition(engine, saveName, list);
+}
+
+std::span<UnitId> Utils::loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<UnitId> list) {
+  return loadByPosition(engine, saveName, list);
+}
+
+std::span<double> Utils::loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<double> list) {
+  return loadByPosition(engine, saveName, list);
+}
+
+}  // namespace campaign

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "library/Constants.h"
+#include "library/Rows.h"
+#include "library/ScriptPart.h"
+#include "library/Text.h"
+#include "library/Units.h"
+
+namespace campaign {
+
+inline constexpr double NORMAL_ZOOM = 0.7;
+inline constexpr double BIG_SHIP_MARKER_SCALE = 1.3875;
+
+enum class BigShip : bool { no, yes };
+enum class EnableCursor : bool { no, yes };
+enum class RemoveMarker : bool { no, yes };
+enum class RemoveSubtitle : bool { no, yes };
+
+/// What the cutscene queue plays. Two entries are the same scene when they are the same callback.
+using Scene = PlainCallback;
+
+/// An attack as `checkForAoe` sees it.
+struct AoeCheck {
+  enum class Kind { singleAttack = -1, areaWithoutHits = 0, areaWithHits = 1 };
+
+  Kind kind;
+  std::vector<Unit> unitsHit;  ///< Filled for `areaWithHits` only.
+};
+
+/// The operations that missions, cutscenes, spawns, warnings and tutorial steps are built from.
+///
+/// Several share a name with one of the engine's and add blocking or pauses to it, so a script always says
+/// `utils.` or `engine.`. Whatever blocks input here ends by unblocking it, whoever had blocked it before.
+/// None of this object's state is saved.
+class Utils : public ScriptPart {
+ public:
+  using ScriptPart::ScriptPart;
+
+  // ---- Missions (Missions.cpp)
+
+  void disablePlayerInteraction();
+  void enablePlayerInteraction();
+  void createMissions(std::span<const MissionRow> missions);
+  void updateMissionProgress(MissionId mission, int change);
+  void incrementMissionProgress(MissionId mission);
+  void decrementMissionProgress(MissionId mission);
+  /// Shows the counter with "x" set to the progress: 3 seconds with input blocked.
+  Task showMissionProgress(int progress, TextKey text);
+  /// Sets the status, then 2 seconds with input blocked.
+  Task setMissionStatus(MissionId mission, MissionStatus status);
+  /// Sets all three, then 2 seconds with input blocked.
+  Task setMissionStatusAndProgress(MissionId mission, MissionStatus status, int progress, int maxValue);
+  void setMissionProgress(MissionId mission, int progress, int maxValue);
+  /// Accomplishes the mission if it is `IN_PROGRESS`.
+  void missionCheckerAccomplish(MissionId mission);
+
+  // ---- Saved lists (SavedLists.cpp)
+
+  /// By value: each id under "<name>_<id>", the largest under "<name>_highest". Keys of ids that have left the
+  /// list are not deleted.
+  void saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list);
+  /// Gives a list saved by value, in ascending order and without repeats.
+  [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
+  std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  /// Takes out the first equal element and deletes its key. The highest key is never lowered.
+  std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  /// By position: element i, counted from 1, under "<name>_<i>".
+  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, UnitList list);
+  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, std::span<const double> list);
+  /// Fills the list from one saved by position, up to the first -1.
+  std::span<UnitId> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<UnitId> list);
+  std::span<double> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<double> list);
+
+  // ---- Cutscenes, subtitles, camera, fog and markers (Cutscenes.cpp)
+
+  /// 1 second.
+  ScriptManager::Wait antiRush() { return engine.wait(1s); }
+  /// Dismisses the subtitle, then 1 second.
+  Task hideDialogue();
+  /// The markers and the tutorial finger.
+  void hideAllMarkers();
+  /// Cutscene mode on, then 1 second.
+  Task startCutscene();
+  /// 1 second, then cutscene mode off.
+  Task endCutscene();
+  /// Takes the duration and 1 blank second.
+  Task displaySubtitleWithDuration(TextKey text, Seconds duration);
+  void endGame();
+  void printUnitInfo(Unit unit);
+  /// Moves the camera, then lifts the fog.
+  Task revealArea(Tile tile, Seconds camMoveDuration, int revealRadius, Block shouldBlock);
+  /// Covers the fog at `hideTile`, waits 1 second, then moves the camera to `returnTile`.
+  Task hideArea(Tile returnTile, Seconds camMoveDuration, int revealRadius, Tile hideTile, Block shouldBlock);
+  /// `revealArea`, then a marker.
+  Task showAndMarkUnit(Tile tile, Seconds camMoveDuration, int revealRadius, Block shouldBlock,
+                       BigShip isBigShip = BigShip::no);
+  /// `hideAllMarkers`, then `hideArea`.
+  Task hideMarkerAndMoveBack(Tile returnTile, Seconds camMoveDuration, int revealRadius, Tile hideTile,
+                             Block shouldBlock);
+  /// Moves the camera closer in and sets a marker. The fog stays.
+  Task highlightUnit(Tile tile, Seconds camMoveDuration, Block shouldBlock, BigShip isBigShip = BigShip::no);
+  /// Lifts the fog and shows a marker for a while. The camera stays.
+  Task markUnit(Tile tile, int revealRadius, Seconds markDuration, BigShip isBigShip = BigShip::no);
+
+  // ---- Enter-tile triggers over hex areas (HexAreas.cpp). Tiles with a negative column or row are left out.
+
+  /// On every tile within the radius.
+  void addOnEnterAreaTrigger(Tile centre, int radius, UnitFilter unit, Stop stopUnit, CallbackFor<EnterTile> callback,
+                             TriggerName name = {});
+  /// On every tile at exactly the radius.
+  void addOnEnterCircleTrigger(Tile centre, int radius, UnitFilter unit, Stop stopUnit, CallbackFor<EnterTile> callback,
+                               TriggerName name = {});
+  /// On a triangle of `radius` rows, from the start row down. Direction 1 runs east and narrows, -1 runs west
+  /// and widens.
+  void createSector(Tile start, int radius, int direction, UnitFilter unit, Stop stopUnit,
+                    CallbackFor<EnterTile> callback, TriggerName name = {});
+
+  // ---- Spawning, transport and waypoints (Spawning.cpp)
+
+  UnitId spawnUnitFromTable(SpawnRow row);
+  UnitId spawnUnitFromShortTable(PlayerId player, SquadId squad, ShortSpawnRow row);
+  /// Gives the transporter, and stores its cargo's id under "transportedUnit".
+  UnitId spawnUnitInTransporter(SpawnRow row, TemplateId transporter);
+  Task moveTransporterAndUnloadIt(UnitId transporter, UnitId cargo, Tile moveTile, Tile unloadTile);
+  /// Stages a killing attack, unless the victim is gone already.
+  Task killUnit(UnitId attacker, UnitId victim);
+  void camouflageSquad(UnitList units);
+  void removeSquad(UnitList units);
+  /// These two switch the land-unit menu of every carrier, whichever is named.
+  void addLandUnitsToBase(UnitId carrier);
+  void removeLandUnitsFromBase(UnitId carrier);
+  /// Gives the squad its waypoints again once it has no orders left.
+  void checkWaypoints(const AiCalculation& calculation, TileList waypoints);
+  void addWaypoints(SquadId squad, TileList waypoints);
+
+  // ---- Attack warnings (Warnings.cpp)
+
+  using WarningFunction = Task (Utils::*)(Unit);
+
+  [[nodiscard]] static AoeCheck checkForAoe(const HasAttacked& attack);
+  /// Warns for the defender of a single attack, whatever its template, or for each unit of the needed template
+  /// that an area attack hit. Mines warn for nobody.
+  Task attackedWarning(HasAttacked attack, WarningFunction warn, std::optional<TemplateId> neededTemplate = {});
+  /// Shows the player, in their own turn, the guarded unit that was attacked last.
+  Task protectBuildingOrUnit(Unit defender);
+  /// Tells the player at once to spare a building.
+  Task stopAttackingBuilding(Unit defender);
+
+  // ---- The cutscene queue (CutsceneQueue.cpp)
+
+  /// Plays `queueTable` in order with input blocked, each scene at most once until the queue runs empty. Returns
+  /// at once while a scene is playing: that run reaches the new entries.
+  Task cutsceneQueue();
+  Task transitionToCutsceneQueue();
+
+  std::deque<Scene> queueTable;
+
+  // ---- Tutorial and controller guidance (Guidance.cpp)
+
+  /// Shows the button over the tile until it has been released that many times.
+  void showControllerButtonGfx(ControllerButton button, int buttonPressesNeeded, Tile tile, EnableCursor enableCursor);
+  void removeControllerButtonGfx();
+  void cursorOver();
+  void cursorOverUnitSinglePress(Tile tile, EnableCursor enableCursor);
+  void cursorOverUnitDoublePress(Tile tile, EnableCursor enableCursor);
+  SCRIPT_CALLBACK(void, cursorOverUnitSinglePressDisable, Tile tile);
+  SCRIPT_CALLBACK(void, cursorOverUnitDoublePressDisable, Tile tile);
+  /// Leaves the release registration and the count of presses as they are.
+  void cleanupController();
+  void checkControllerAndHideButton();
+  void onControllerConnect();
+  void onControllerDisconnect();
+  void tutorialEnableAndHighlightButton(InteractionButton button);
+  void tutorialDisableButton(InteractionButton button);
+  void tutorialBlockButton(InteractionButton button);
+  /// The start of a step: locks the board and removes the step's trigger and the last step's guidance.
+  void tutorialFunctionInit(TriggerName name, RemoveSubtitle removeSubtitle, RemoveMarker removeMarker);
+
+  // The plain and NoFinger forms open only the target; the AddTile and OuterShipTile forms open it as well.
+  // All but OuterShipTile mark it. With a controller an attack or move takes two presses, a selection one.
+  void tutorialAttackOrMovePreparation(Tile target);
+  void tutorialAttackOrMovePreparationNoFinger(Tile target);
+  void tutorialAttackOrMovePreparationAddTile(Tile target);
+  void tutorialAttackOrMovePreparationOuterShipTile(Tile target);
+  void tutorialSelectionPreparation(Tile target);
+  void tutorialSelectionPreparationNoFinger(Tile target);
+  void tutorialSelectionPreparationAddTile(Tile target);
+  void tutorialSelectionPreparationOuterShipTile(Tile target);
+
+ private:
+  void showMarker(Tile tile, BigShip isBigShip);
+  bool guideCursorTo(Tile target, CallbackFor<Tile> onArrival);
+
+  SCRIPT_CALLBACK(Task, prepareProtectIt);
+  SCRIPT_CALLBACK(Task, protectIt);
+  SCRIPT_CALLBACK(void, removeControllerButtonGfxEnable);
+  SCRIPT_CALLBACK(void, removeControllerButtonGfxDisable);
+
+  std::vector<Scene> showedScenes;
+  bool cutsceneActive = false;
+
+  bool alreadyTriggered = false;  ///< A warning waits for the player's turn.
+  UnitId defenderId = NO_UNIT;
+  std::optional<TemplateId> templateId;
+
+  int controllerButtonPressesNeeded = 0;
+  int controllerButtonPressedCount = 0;
+};
+
+// The two warning functions, as `attackedWarning` takes them.
+inline constexpr Utils::WarningFunction protectBuildingOrUnit = &Utils::protectBuildingOrUnit;
+inline constexpr Utils::WarningFunction stopAttackingBuilding = &Utils::stopAttackingBuilding;
+
+}  // namespace campaign

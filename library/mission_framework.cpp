@@ -1,0 +1,95 @@
+#include "library/mission_framework.h"
+
+namespace campaign {
+
+bool Ending::decide(Outcome wanted) {
+  if (outcome) return false;
+  outcome = wanted;
+  return true;
+}
+
+bool Ending::begin(Outcome wanted) {
+  decide(wanted);
+  if (begun || outcome != wanted) return false;
+  begun = true;
+  return true;
+}
+
+CampaignMap::CampaignMap(ScriptManager& engine) : BasicMap{engine} { allowReplacingCallbacks(); }
+
+void CampaignMap::startGame(std::span<const MissionRow> missions, int gold) {
+  utils.createMissions(missions);
+  setTriggers();
+  storeValues();
+  addAiOrders();
+  engine.gainGold(PLAYER_ID, gold);
+  scheduleIntro();
+}
+
+void CampaignMap::storeValues() { storeSavedVariables(); }
+
+void CampaignMap::loadValuesSteps() { loadSavedVariables(); }
+
+void CampaignMap::scheduleIntro() { engine.sleep(0s, startIntroCutscene); }
+
+void CampaignMap::startTheMission(std::initializer_list<MissionId> firstMissions) {
+  for (const MissionId mission : firstMissions) engine.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
+  utils.enablePlayerInteraction();
+}
+
+Task CampaignMap::playEnding(Ending::Outcome outcome) {
+  if (!ending.begin(outcome)) co_return;
+  if (outcome == Ending::victory) {
+    co_await startVictoryCutsceneSteps();
+  } else {
+    co_await missionFailedSteps();
+  }
+}
+
+Task CampaignMap::startVictoryCutsceneSteps() { return playVictory(); }
+
+Task CampaignMap::endInVictoryAfter(Task scene) {
+  co_await scene;
+  utils.disablePlayerInteraction();
+  co_await victoryEndGame();
+}
+
+Task CampaignMap::victoryEndGame() {
+  co_await utils.hideDialogue();
+  co_await endGameWith(Text::T_MISSION_VICTORY);
+}
+
+void CampaignMap::askForDefeat() {
+  if (ending.decide(Ending::defeat)) transitionToFailSteps();
+}
+
+void CampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, missionFailed); }
+
+Task CampaignMap::missionFailedSteps() {
+  utils.disablePlayerInteraction();
+  co_await utils.hideDialogue();
+  co_await endGameWith(Text::T_MISSION_FAILED);
+}
+
+void CampaignMap::failIfNoUnitsLeft(const std::vector<TemplateId>& notCounted) {
+  if (engine.noUnitsLeftExt(PLAYER_ID, notCounted)) transitionToFail();
+}
+
+Task CampaignMap::endGameWith(TextKey lastWords) {
+  co_await utils.displaySubtitleWithDuration(lastWords, 4s);
+  utils.endGame();
+}
+
+void CampaignMap::testingSteps() {
+  constexpr SquadId developmentSquad{42};
+  engine.spawnUnit(PLAYER_ID, Units::ALMIGHTY_GOD, {1, 1}, developmentSquad);
+  engine.spawnUnit(PLAYER_ID, Units::NOTSOMIGHTY_POKEY, {2, 1}, developmentSquad);
+}
+
+void CampaignMap::removeSquadsBody() {
+  for (const UnitList squad : placedSquads()) utils.removeSquad(squad);
+}
+
+void CampaignMap::showParametersBody(Unit selectedUnit) { utils.printUnitInfo(selectedUnit); }
+
+}  // namespace campaign

@@ -1,0 +1,108 @@
+// The skeleton of a campaign map. MapTemplate.h shows it filled in.
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "library/BasicMap.h"
+
+namespace campaign {
+
+/// Sees to it that a map ends once: the outcome decided first is the only one played. It is not saved.
+class Ending {
+ public:
+  enum Outcome { victory, defeat };
+
+  /// Settles the outcome ahead of its scene. True if nothing was decided before.
+  bool decide(Outcome wanted);
+  /// Ask at the start of an ending's scene. True once, and only if the other outcome has not been decided.
+  [[nodiscard]] bool begin(Outcome wanted);
+
+  [[nodiscard]] bool isDecided() const { return outcome.has_value(); }
+  [[nodiscard]] bool is(Outcome asked) const { return outcome == asked; }
+
+ private:
+  std::optional<Outcome> outcome;
+  bool begun = false;
+};
+
+/// The start, the two endings and the development aids of a campaign map.
+///
+/// A map gives one of the callbacks below its own steps with `OVERRIDE_CALLBACK`, which keeps the guard on the
+/// endings. One that needs another signature is declared anew with `SCRIPT_CALLBACK`, and asks `ending` itself.
+class CampaignMap : public BasicMap {
+ public:
+  explicit CampaignMap(ScriptManager& engine);
+
+ protected:
+  // ---- Start
+
+  /// The usual `onGameStart`: the missions, `setTriggers`, `storeValues`, `addAiOrders`, the gold, `scheduleIntro`.
+  void startGame(std::span<const MissionRow> missions, int gold);
+  virtual void setTriggers() = 0;
+  /// Stores every saved variable.
+  virtual void storeValues();
+  virtual void addAiOrders() {}
+  /// Hands the intro to a timed call: started directly, it would let the game's player-turn popup show.
+  void scheduleIntro();
+
+  /// For a game-resume trigger: reads every saved variable back.
+  Callback<void()> loadValues{*this, "loadValues", [this] { loadValuesSteps(); }};
+  virtual void loadValuesSteps();
+
+  // ---- Intro
+
+  Callback<Task()> startIntroCutscene{*this, "startIntroCutscene", [this] { return startIntroCutsceneSteps(); }};
+  virtual Task startIntroCutsceneSteps() = 0;
+  /// Starts the missions without a wait and frees the player's input.
+  void startTheMission(std::initializer_list<MissionId> firstMissions);
+
+  // ---- Victory
+
+  /// Plays once, and only if no defeat has been asked for.
+  Callback<Task()> startVictoryCutscene{*this, "startVictoryCutscene", [this] { return playEnding(Ending::victory); }};
+  virtual Task startVictoryCutsceneSteps();
+  /// The usual steps of a victory: a cutscene of these subtitles, input blocked, `victoryEndGame`.
+  Task playVictory(std::same_as<Subtitle> auto... subtitles) { return endInVictoryAfter(playCutscene(subtitles...)); }
+  /// `hideDialogue`, then `endGameWith` the victory text.
+  virtual Task victoryEndGame();
+
+  // ---- Defeat
+
+  /// Decides the defeat, unless an ending is decided already, and asks for `missionFailed` in the player's turn.
+  Callback<void()> transitionToFail{*this, "transitionToFail", [this] { askForDefeat(); }};
+  virtual void transitionToFailSteps();
+  /// Plays once, and only if no victory has been decided: input blocked, `hideDialogue`, `endGameWith` its text.
+  Callback<Task()> missionFailed{*this, "missionFailed", [this] { return playEnding(Ending::defeat); }};
+  virtual Task missionFailedSteps();
+  /// `transitionToFail` if the player has nothing left but units of these templates.
+  void failIfNoUnitsLeft(const std::vector<TemplateId>& notCounted);
+
+  /// The text for 4 seconds, 1 blank second, the end of the game.
+  Task endGameWith(TextKey lastWords);
+
+  Ending ending;
+
+  // ---- Development aids, which can be called by name and are no part of play
+
+  /// Spawns two development units for the player.
+  Callback<void()> testing{*this, "testing", [this] { testingSteps(); }};
+  virtual void testingSteps();
+  /// Takes `placedSquads` off the map.
+  SCRIPT_CALLBACK(void, removeSquads);
+  [[nodiscard]] virtual std::vector<UnitList> placedSquads() const { return {}; }
+  SCRIPT_CALLBACK(void, showParameters, Unit selectedUnit);
+
+ private:
+  void askForDefeat();
+  Task playEnding(Ending::Outcome outcome);
+  Task endInVictoryAfter(Task scene);
+};
+
+}  // namespace campaign
+
+/// Gives a callback of `CampaignMap` the map's own steps. The body follows.
+#define OVERRIDE_CALLBACK(Result, name) Result name##Steps() override
