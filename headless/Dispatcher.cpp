@@ -1,0 +1,188 @@
+#include "headless/Dispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "headless/Errors.h"
+#include "headless/Words.h"
+
+namespace campaign {
+namespace {
+
+/// Calls and engine commands between two rests. The longest scene needs a few thousand.
+constexpr int workLimit = 200'000;
+
+std::chrono::milliseconds toMoment(Seconds time) { return std::chrono::round<std::chrono::milliseconds>(time); }
+
+/// Does the work, and names the callback in whatever it throws.
+void inCallback(std::string_view name, const auto& work) {
+  try {
+    work();
+  } catch (const std::exception& failure) {
+    throw ScriptError{words("in", name) + ": " + failure.what()};
+  } catch (...) {
+    throw ScriptError{words("in", name) + ": an unknown exception"};
+  }
+}
+
+}  // namespace
+
+void Dispatcher::startGame(std::unique_ptr<MapScript> fresh) {
+  script = std::move(fresh);
+  inCallback("onGameStart", [&] { script->onGameStart(); });
+  beginTurn();
+}
+
+void Dispatcher::resumeGame(std::unique_ptr<MapScript> fresh) {
+  script = std::move(fresh);
+  raise({.kind = TriggerKind::GameResume});
+}
+
+void Dispatcher::runUntilIdle() {
+  work = 0;
+  while (runNext(std::nullopt)) countWork();
+}
+
+void Dispatcher::runUntil(Seconds time) {
+  work = 0;
+  while (runNext(toMoment(time))) countWork();
+  if (!ended) clock = std::max(clock, toMoment(time));
+}
+
+void Dispatcher::countWork() {
+  if (++work > workLimit) throw ScriptError{"the script never comes to rest"};
+}
+
+// The order of these tests is the order of calls.
+bool Dispatcher::runNext(std::optional<Moment> limit) {
+  if (ended) return false;
+  if (runNextRequest() || runNextMatch()) return true;
+  if (!stages.empty()) {
+    const auto stage = std::move(stages.front());
+    stages.pop_front();
+    stage();
+    return true;
+  }
+  const auto timerDueBy = [&](Moment moment) { return !timers.empty() && timers.begin()->first <= moment; };
+  if (turnIsEnding() && !busy() && !timerDueBy(clock)) {
+    advanceTurn();
+    return true;
+  }
+  if (!timerDueBy(limit.value_or(Moment::max()))) return false;
+  runNextTimer();
+  return true;
+}
+
+bool Dispatcher::runNextRequest() {
+  const auto due = std::ranges::find_if(requests, [&](const Request& request) {
+    return request.player == turn().playerId && request.earliestTurn <= turnNumber;
+  });
+  if (due == requests.end()) return false;
+  const std::string name = std::move(due->callbackName);
+  requests.erase(due);
+  start(name, NoEvent{});
+  return true;
+}
+
+bool Dispatcher::runNextMatch() {
+  if (matches.empty()) return false;
+  const auto registration = registry.all().find(matches.front());
+  matches.pop_front();
+  if (registration != registry.all().end()) start(registration->second.callbackName, eventInHand);
+  return true;
+}
+
+void Dispatcher::runNextTimer() {
+  const auto timer = timers.extract(timers.begin());
+  clock = timer.key();
+  timer.mapped()();
+}
+
+void Dispatcher::raise(Occurrence occurrence) {
+  then([this, occurrence = std::move(occurrence)]() mutable {
+    for (const int number : registry.matching(occurrence)) matches.push_back(number);
+    eventInHand = std::move(occurrence.event);
+  });
+}
+
+void Dispatcher::finishAfter(Seconds delay, std::function<void()> action) {
+  ++actionsUnderWay;
+  schedule(delay, [this, action = std::move(action)] {
+    --actionsUnderWay;
+    action();
+  });
+}
+
+void Dispatcher::call(std::string_view callbackName, Event event) {
+  then([this, name = std::string{callbackName}, event = std::move(event)] { start(name, event); });
+}
+
+void Dispatcher::callAfter(Seconds delay, std::string_view callbackName) {
+  schedule(delay, [this, name = std::string{callbackName}] { start(name, NoEvent{}); });
+}
+
+void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
+  schedule(delay, [this, callback = current, waiting] {
+    current = callback;
+    waiting.resume();
+    afterRunning(callback);
+  });
+}
+
+void Dispatcher::schedule(Seconds delay, std::function<void()> action) {
+  timers.emplace(clock + std::max(toMoment(delay), Moment{0}), std::move(action));
+}
+
+void Dispatcher::request(PlayerId player, std::string_view callbackName) {
+  // A script that has ended the turn and then asks for this player means that player's next turn.
+  requests.push_back({player, std::string{callbackName}, scriptEndedTurn ? turnNumber + 1 : turnNumber});
+}
+
+void Dispatcher::removeNamed(std::string_view triggerName) {
+  registry.remove(triggerName);
+  std::erase_if(requests, [&](const Request& request) { return request.callbackName == triggerName; });
+}
+
+void Dispatcher::endTurn(EndedBy who) {
+  if (phase == Phase::running) phase = Phase::endAsked;
+  if (who == EndedBy::script) scriptEndedTurn = true;
+}
+
+void Dispatcher::advanceTurn() {
+  if (phase == Phase::endAsked) {
+    phase = Phase::endAnnounced;
+    raiseTurn(TriggerKind::TurnEnd);
+    return;
+  }
+  phase = Phase::running;
+  scriptEndedTurn = false;
+  ++turnNumber;
+  beginTurn();
+}
+
+void Dispatcher::beginTurn() {
+  beforeTurn(turn());
+  raiseTurn(TriggerKind::TurnStart);
+}
+
+void Dispatcher::raiseTurn(TriggerKind kind) {
+  raise({.kind = kind, .player = turn().playerId, .turn = turnNumber, .event = turn()});
+}
+
+void Dispatcher::start(std::string_view callbackName, Event event) {
+  const NamedCallback* callback = script->findCallback(callbackName);
+  if (!callback) throw ScriptError{words("unknown callback", callbackName)};
+  const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event))});
+  current = started;
+  started->task.start();
+  afterRunning(started);
+}
+
+void Dispatcher::afterRunning(Running callback) {
+  if (!callback->task.done()) return;
+  const RunningCallback finished = std::move(*callback);
+  tasks.erase(callback);
+  inCallback(finished.name, [&] { finished.task.rethrowFailure(); });
+}
+
+}  // namespace campaign

@@ -1,0 +1,120 @@
+// The clock, the turns, and the order in which a script is called: rules 1 to 6 of `ScriptManager`.
+#pragma once
+
+#include <chrono>
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/MapScript.h"
+#include "headless/Registry.h"
+
+namespace campaign {
+
+/// Nothing is called from inside the functions that ask for it: all waits for `runUntilIdle` or `runUntil`.
+class Dispatcher {
+ public:
+  /// `beforeTurn` is called as each turn begins, ahead of the script.
+  explicit Dispatcher(std::function<void(Turn)> beforeTurn) : beforeTurn{std::move(beforeTurn)} {}
+
+  // ---- Running. These throw `ScriptError` if a callback fails or the script never comes to rest.
+
+  void startGame(std::unique_ptr<MapScript> fresh);
+  /// Everything pending is kept by name, so it goes on in the fresh script. No callback may be suspended.
+  void resumeGame(std::unique_ptr<MapScript> fresh);
+  void runUntilIdle();
+  /// Runs all that is due up to that time, and sets the clock to it.
+  void runUntil(Seconds time);
+
+  // ---- Events
+
+  /// Delivered after those raised before it, to the registrations that exist then.
+  void raise(Occurrence occurrence);
+  /// Does something in its place among the events.
+  void then(std::function<void()> stage) { stages.push_back(std::move(stage)); }
+  /// Does something later. Until then the game counts as busy.
+  void finishAfter(Seconds delay, std::function<void()> action);
+  void call(std::string_view callbackName, Event event);
+
+  // ---- What a script asks for
+
+  void callAfter(Seconds delay, std::string_view callbackName);
+  void resumeAfter(Seconds delay, std::coroutine_handle<> waiting);
+  void request(PlayerId player, std::string_view callbackName);
+  void removeNamed(std::string_view triggerName);
+  /// Counts a piece of the script's work, and throws when there is no end to it.
+  void countWork();
+
+  enum class EndedBy { player, script };
+  /// The turn ends as soon as nothing is suspended.
+  void endTurn(EndedBy who);
+  void endGame() { ended = true; }
+
+  // ---- State
+
+  [[nodiscard]] Seconds now() const { return clock; }
+  [[nodiscard]] Turn turn() const { return {PlayerId{turnNumber % 2}, turnNumber, turnNumber / 2}; }
+  [[nodiscard]] bool started() const { return script != nullptr; }
+  [[nodiscard]] bool over() const { return ended; }
+  [[nodiscard]] bool turnIsEnding() const { return phase != Phase::running; }
+  /// Whether a callback is suspended or an action of the script is under way.
+  [[nodiscard]] bool busy() const { return !tasks.empty() || actionsUnderWay > 0; }
+  [[nodiscard]] bool hasCallback(std::string_view name) const { return script && script->findCallback(name); }
+
+  Registry registry;
+
+ private:
+  /// Whole milliseconds, so that 0.1 + 0.2 seconds is the same moment as 0.3.
+  using Moment = std::chrono::milliseconds;
+  enum class Phase { running, endAsked, endAnnounced };
+
+  struct RunningCallback {
+    std::string_view name;
+    Task task;
+  };
+  using Running = std::list<RunningCallback>::iterator;
+
+  struct Request {
+    PlayerId player;
+    std::string callbackName;
+    int earliestTurn;
+  };
+
+  bool runNext(std::optional<Moment> limit);
+  bool runNextRequest();
+  bool runNextMatch();
+  void runNextTimer();
+  void advanceTurn();
+  void beginTurn();
+  void raiseTurn(TriggerKind kind);
+  void schedule(Seconds delay, std::function<void()> action);
+  void start(std::string_view callbackName, Event event);
+  void afterRunning(Running callback);
+
+  std::function<void(Turn)> beforeTurn;
+  std::unique_ptr<MapScript> script;
+  std::list<RunningCallback> tasks;  ///< After `script`, so that they are destroyed before it.
+  Running current;
+
+  std::vector<Request> requests;
+  Event eventInHand;
+  std::deque<int> matches;  ///< The registrations that `eventInHand` has yet to reach.
+  std::deque<std::function<void()>> stages;
+  std::multimap<Moment, std::function<void()>> timers;
+  int actionsUnderWay = 0;
+
+  Moment clock{0};
+  int turnNumber = 0;
+  Phase phase = Phase::running;
+  bool scriptEndedTurn = false;
+  bool ended = false;
+  int work = 0;
+};
+
+}  // namespace campaign

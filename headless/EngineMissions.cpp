@@ -1,0 +1,62 @@
+// Missions and gold.
+#include "headless/HeadlessEngine.h"
+
+namespace campaign {
+
+void HeadlessEngine::createMission(MissionId mission, Rank rank, TextKey title) {
+  if (!accept("createMission", mission, rank, title)) return;
+  texts.check(title);
+  world.missions[mission] = {.title = std::string{title}, .rank = rank};
+}
+
+void HeadlessEngine::removeMission(MissionId mission) {
+  if (accept("removeMission", mission)) world.missions.erase(mission);
+}
+
+void HeadlessEngine::setMissionXp(MissionId mission, int xp) {
+  if (!accept("setMissionXp", mission, xp) || !world.missions.contains(mission)) return;
+  world.missions[mission].xp = xp;
+}
+
+void HeadlessEngine::setMissionStatus(MissionId mission, MissionStatus status) {
+  if (!accept("setMissionStatus", mission, status) || !world.missions.contains(mission)) return;
+  MissionState& state = world.missions[mission];
+  if (state.status == status) return;
+  const bool finished = state.status == MissionStatus::ACCOMPLISHED || state.status == MissionStatus::FAILED;
+  if (finished && status == MissionStatus::IN_PROGRESS) journal.reopened.push_back(mission);
+  state.status = status;
+  tellMission(state);
+}
+
+MissionStatus HeadlessEngine::getMissionStatus(MissionId mission) {
+  accept("getMissionStatus", mission);
+  return world.missions.contains(mission) ? world.missions[mission].status : MissionStatus::NOT_STARTED;
+}
+
+void HeadlessEngine::setMissionProgress(MissionId mission, int progress) {
+  if (!accept("setMissionProgress", mission, progress) || !world.missions.contains(mission)) return;
+  world.missions[mission].progress = progress;
+}
+
+int HeadlessEngine::getMissionProgress(MissionId mission) {
+  accept("getMissionProgress", mission);
+  return world.missions.contains(mission) ? world.missions[mission].progress : 0;
+}
+
+void HeadlessEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
+  if (!accept("setMaxMissionProgress", mission, maxValue) || !world.missions.contains(mission)) return;
+  world.missions[mission].maxProgress = maxValue;
+}
+
+void HeadlessEngine::tellMission(const MissionState& mission) {
+  if (!journal.keepsStory) return;
+  constexpr const char* news[]{"withdrawn:", "started:", "failed:", "accomplished:"};
+  note(JournalLine::Kind::story, words(mission.rank == Rank::primary ? "Primary" : "Secondary", "mission",
+                                       news[number(mission.status)], texts.render(mission.title)));
+}
+
+void HeadlessEngine::gainGold(PlayerId player, int amount) {
+  if (accept("gainGold", player, amount)) world.gold[player] += amount;
+}
+
+}  // namespace campaign

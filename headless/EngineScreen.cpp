@@ -1,0 +1,84 @@
+// Cutscenes, subtitles, camera, fog and markers. What a script cannot read back is only traced.
+#include <utility>
+
+#include "headless/HeadlessEngine.h"
+#include "library/Text.h"
+
+namespace campaign {
+
+void HeadlessEngine::blockUI(bool block) {
+  if (accept("blockUI", block)) controls.inputBlocked = block;
+}
+
+void HeadlessEngine::startCutscene() {
+  if (accept("startCutscene")) controls.inCutscene = true;
+}
+
+void HeadlessEngine::stopCutscene() {
+  if (accept("stopCutscene")) leaveCutscene();
+}
+
+void HeadlessEngine::continueAfterCutscene(PlainCallback callback) {
+  if (!accept("continueAfterCutscene", callback.name())) return;
+  afterCutscene.emplace_back(callback.name());
+  if (!controls.inCutscene) leaveCutscene();
+}
+
+void HeadlessEngine::leaveCutscene() {
+  controls.inCutscene = false;
+  for (const std::string& name : std::exchange(afterCutscene, {})) dispatcher.callAfter(0s, name);
+}
+
+void HeadlessEngine::displaySubtitle(TextKey text, std::optional<Seconds> readingTime) {
+  if (accept("displaySubtitle", text, readingTime)) showSubtitle(text);
+}
+
+void HeadlessEngine::displaySubtitleAutoEx(TextKey text, Skippable skippable) {
+  if (accept("displaySubtitleAutoEx", text, skippable)) showSubtitle(text);
+}
+
+void HeadlessEngine::showSubtitle(TextKey text) {
+  texts.check(text, popupParameters);
+  if (journal.keepsStory) note(JournalLine::Kind::story, '"' + texts.render(text, popupParameters) + '"');
+  journal.subtitles.push_back({std::string{text}, std::exchange(popupParameters, {})});
+  if (text == Text::T_MISSION_VICTORY || text == Text::T_MISSION_FAILED) {
+    journal.endings.push_back(text == Text::T_MISSION_VICTORY);
+  }
+}
+
+void HeadlessEngine::dismissSubtitle() { accept("dismissSubtitle"); }
+
+void HeadlessEngine::preparePopupText() {
+  if (accept("preparePopupText")) popupParameters.clear();
+}
+
+void HeadlessEngine::addPopupTextParameter(std::string_view name, int value) {
+  if (accept("addPopupTextParameter", name, value)) popupParameters[std::string{name}] = value;
+}
+
+Task HeadlessEngine::moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) {
+  if (!accept("moveCameraEx", tile, zoom, duration, shouldBlock)) co_return;
+  world.camera = tile;
+  ++controls.blockingCameraMoves;
+  co_await pause(duration, shouldBlock);
+  --controls.blockingCameraMoves;
+}
+
+CameraPosition HeadlessEngine::getCurrentCameraPosition() {
+  accept("getCurrentCameraPosition");
+  return {world.camera};
+}
+
+void HeadlessEngine::revealFogOfWar(Tile tile, int radius, Reveal reveal) {
+  accept("revealFogOfWar", tile, radius, reveal);
+}
+
+void HeadlessEngine::showMarkerAt(Tile tile) { accept("showMarkerAt", tile); }
+
+void HeadlessEngine::showScaledMarkerAt(Tile tile, double scale) { accept("showScaledMarkerAt", tile, scale); }
+
+void HeadlessEngine::hideMarkerAt(Tile tile) { accept("hideMarkerAt", tile); }
+
+void HeadlessEngine::removeAllMarkers() { accept("removeAllMarkers"); }
+
+}  // namespace campaign

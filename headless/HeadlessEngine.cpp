@@ -1,0 +1,145 @@
+// Starting and resuming; time, turns and triggers; saved values and chance.
+#include "headless/HeadlessEngine.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "headless/Errors.h"
+
+namespace campaign {
+
+std::string_view outcomeName(Outcome outcome) {
+  constexpr std::string_view names[]{"unfinished", "victory", "defeat", "ended"};
+  return names[number(outcome)];
+}
+
+HeadlessEngine::HeadlessEngine(ScriptLoader loader, const TextStore& texts)
+    : dispatcher{[this](Turn turn) { beginTurn(turn); }}, loader{std::move(loader)}, texts{texts} {}
+
+void HeadlessEngine::start() {
+  if (dispatcher.started()) throw Refused{"the game has started already"};
+  dispatcher.startGame(loadScript());
+}
+
+void HeadlessEngine::resume() {
+  if (!dispatcher.started()) throw Refused{"the game has not started"};
+  if (dispatcher.over()) throw Refused{"the game is over"};
+  if (dispatcher.busy()) throw Refused{"a game cannot be saved while a callback is suspended"};
+  // What a save keeps stays where it is; the rest is thrown away.
+  leaveCutscene();
+  controls = {};
+  popupParameters.clear();
+  world.board.forgetSwitches();
+  dispatcher.resumeGame(loadScript());
+}
+
+Outcome HeadlessEngine::outcome() const {
+  if (!dispatcher.over()) return Outcome::unfinished;
+  if (journal.endings.empty()) return Outcome::ended;
+  return journal.endings.back() ? Outcome::victory : Outcome::defeat;
+}
+
+std::unique_ptr<MapScript> HeadlessEngine::loadScript() {
+  try {
+    return loader(*this);
+  } catch (const std::exception& failure) {
+    throw ScriptError{std::string{"while loading: "} + failure.what()};
+  }
+}
+
+void HeadlessEngine::beginTurn(Turn turn) {
+  if (turn.turn > 0) world.board.refill(turn.playerId);
+  controls.selected = NO_UNIT;
+  if (journal.keepsStory) note(JournalLine::Kind::story, words("-- Round", turn.round, "/ player", turn.playerId));
+}
+
+void HeadlessEngine::note(JournalLine::Kind kind, std::string text) {
+  journal.lines.push_back({kind, dispatcher.now(), std::move(text)});
+}
+
+// ---- Time and turns
+
+void HeadlessEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
+  if (accept("wait", delay)) dispatcher.resumeAfter(delay, waiting);
+}
+
+Task HeadlessEngine::pause(Seconds duration, Block shouldBlock) {
+  struct Pause : std::suspend_always {
+    Dispatcher* dispatcher;
+    Seconds duration;
+
+    void await_suspend(std::coroutine_handle<> waiting) const { dispatcher->resumeAfter(duration, waiting); }
+  };
+  const Pause untilOver{{}, &dispatcher, duration};
+  if (shouldBlock == Block::yes) co_await untilOver;
+}
+
+void HeadlessEngine::sleep(Seconds delay, PlainCallback callback) {
+  if (accept("sleep", delay, callback.name())) dispatcher.callAfter(delay, callback.name());
+}
+
+void HeadlessEngine::runForPlayer(PlayerId player, PlainCallback callback) {
+  if (accept("runForPlayer", player, callback.name())) dispatcher.request(player, callback.name());
+}
+
+int HeadlessEngine::getCurrentRound() {
+  accept("getCurrentRound");
+  return dispatcher.turn().round;
+}
+
+int HeadlessEngine::getCurrentTurn() {
+  accept("getCurrentTurn");
+  return dispatcher.turn().turn;
+}
+
+void HeadlessEngine::endTurn() {
+  if (accept("endTurn")) dispatcher.endTurn(Dispatcher::EndedBy::script);
+}
+
+void HeadlessEngine::endGame() {
+  if (accept("endGame")) dispatcher.endGame();
+}
+
+// ---- Triggers
+
+void HeadlessEngine::addTrigger(Trigger trigger) {
+  if (accept(journal.keepsCalls ? describeRegistration(trigger) : "")) dispatcher.registry.add(std::move(trigger));
+}
+
+void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
+  if (accept("removeTrigger", triggerName)) dispatcher.removeNamed(triggerName);
+}
+
+// ---- Saved values
+
+void HeadlessEngine::storeValue(std::string_view key, double value) {
+  if (accept("storeValue", key, value)) world.values[std::string{key}] = value;
+}
+
+double HeadlessEngine::getValue(std::string_view key) {
+  accept("getValue", key);
+  const auto found = world.values.find(key);
+  return found == world.values.end() ? -1 : found->second;
+}
+
+void HeadlessEngine::deleteValue(std::string_view key) {
+  if (accept("deleteValue", key)) world.values.erase(std::string{key});
+}
+
+// ---- Chance and the console
+
+int HeadlessEngine::random(int lowest, int highest) {
+  accept("random", lowest, highest);
+  if (lowest > highest) throw std::invalid_argument{words("no number lies from", lowest, "to", highest)};
+  if (circumstances.rolls.empty()) return world.dice.roll(lowest, highest);
+  const int roll = circumstances.rolls.front();
+  circumstances.rolls.pop_front();
+  if (roll < lowest || roll > highest) {
+    throw std::out_of_range{words("the roll", roll, "does not lie from", lowest, "to", highest)};
+  }
+  return roll;
+}
+
+void HeadlessEngine::print(std::string_view line) { accept("print", line); }
+
+}  // namespace campaign

@@ -1,0 +1,49 @@
+// The registrations of a script, and which of them an event is for.
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/Triggers.h"
+
+namespace campaign {
+
+/// Something that happened, as the filters see it. What no filter of its kind reads may be left out.
+struct Occurrence {
+  struct Party {
+    TemplateId templateId;
+    UnitId id;
+  };
+
+  TriggerKind kind;
+  PlayerId player = NO_PLAYER;
+  std::vector<Party> units;  ///< One of them has to pass both the template and the unit filter.
+  Tile tile = NO_TILE;
+  SquadId squad = NO_SQUAD;
+  int turn = -1;
+  InteractionButton button = ANY;
+  ControllerButton controllerButton = ANY;
+  Event event;
+};
+
+class Registry {
+ public:
+  /// Numbers count up in the order of registration and are never reused.
+  using Entries = std::map<int, Trigger>;
+
+  void add(Trigger trigger) { entries.emplace(nextNumber++, std::move(trigger)); }
+  void remove(std::string_view triggerName);
+
+  [[nodiscard]] const Entries& all() const { return entries; }
+  /// The numbers of the registrations that wait for this, in order.
+  [[nodiscard]] std::vector<int> matching(const Occurrence& occurrence) const;
+  /// Whether a registration with the stop flag waits for this.
+  [[nodiscard]] bool halts(const Occurrence& entering) const;
+
+ private:
+  Entries entries;
+  int nextNumber = 0;
+};
+
+}  // namespace campaign

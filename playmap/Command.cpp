@@ -1,0 +1,182 @@
+#include "playmap/Command.h"
+
+#include <algorithm>
+#include <iomanip>
+
+#include "maps/MapList.h"
+#include "playmap/Playthrough.h"
+#include "playmap/ProjectFiles.h"
+#include "playmap/RandomPlay.h"
+#include "playmap/WordReader.h"
+
+namespace campaign {
+namespace {
+
+constexpr std::string_view help = R"(Plays a map's scenario on the headless engine.
+
+usage: playmap [--trace] [--resume] MAP_OR_FILE [PLAY]
+       playmap --all [--trace] [--resume] MAP_OR_FILE
+       playmap --random FIRST[-LAST] MAP_OR_FILE
+       playmap --list
+
+MAP is a name from --list, and stands for scenarios/MAP.scenario. Without PLAY the file's
+first play is run. The output is what the player would see, with the game's time in seconds.
+Its last line is victory, defeat, ended (over with neither text) or unfinished.
+
+  --trace    print instead each step as "> step" and each engine call of the script as
+             "SECONDS operation arguments..."
+  --resume   save, load a fresh script and resume after every step that leaves the script idle
+  --all      run every play, and print its name and outcome
+  --random   play these seeds at random, and print the first run that fails as a play
+  --list     print the names of the maps
+  --help     print this
+
+The exit status is 0 when every step could happen and every expectation held.
+docs/scenarios.md describes the scenario files.
+)";
+
+struct Request {
+  bool help = false;
+  bool list = false;
+  bool all = false;
+  std::optional<std::pair<int, int>> seeds;
+  PlayOptions options;
+  std::string mapOrFile;
+  std::string playName;
+};
+
+std::pair<int, int> readSeeds(const std::string& argument) {
+  constexpr int highestSeed = 1'000'000'000;
+  try {
+    WordReader reader{argument};
+    const auto seeds = reader.range(highestSeed);
+    reader.requireEnd();
+    return seeds;
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error{"--random needs a seed or a range of seeds, such as 1-500"};
+  }
+}
+
+Request readArguments(const std::vector<std::string>& arguments) {
+  Request request;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string& argument = arguments[index];
+    if (argument == "--help") {
+      request.help = true;
+    } else if (argument == "--list") {
+      request.list = true;
+    } else if (argument == "--all") {
+      request.all = true;
+    } else if (argument == "--trace") {
+      request.options.trace = true;
+    } else if (argument == "--resume") {
+      request.options.resume = true;
+    } else if (argument == "--random") {
+      request.seeds = readSeeds(++index < arguments.size() ? arguments[index] : "");
+    } else if (argument.starts_with('-')) {
+      throw std::runtime_error{"unknown option " + argument + "; see --help"};
+    } else {
+      // A play's name needs no quotes.
+      appendWords(request.mapOrFile.empty() ? request.mapOrFile : request.playName, argument);
+    }
+  }
+  if (request.mapOrFile.empty() && !request.help && !request.list) throw std::runtime_error{"name a map; see --help"};
+  if ((request.all || request.seeds) && !request.playName.empty()) {
+    throw std::runtime_error{"--all and --random take no play"};
+  }
+  request.options.story = !request.options.trace && !request.all;
+  return request;
+}
+
+Scenario loadScenario(const std::string& mapOrFile) {
+  if (findMap(mapOrFile)) return readScenario(scenarioFileOf(mapOrFile));
+  std::error_code error;
+  if (mapOrFile.find_first_of("./") == std::string::npos && !std::filesystem::exists(mapOrFile, error)) {
+    throw std::runtime_error{"unknown map " + mapOrFile + "; see --list"};
+  }
+  return readScenario(mapOrFile);
+}
+
+ScriptLoader loaderFor(const Scenario& scenario) {
+  const MapEntry* map = findMap(scenario.mapName);
+  if (!map) throw ScenarioError{scenario.fileName, scenario.mapLine, "unknown map " + scenario.mapName};
+  return map->load;
+}
+
+const Play& choosePlay(const Scenario& scenario, const std::string& name) {
+  if (name.empty()) return scenario.plays.front();
+  const auto found = std::ranges::find(scenario.plays, name, &Play::name);
+  if (found != scenario.plays.end()) return *found;
+  std::string known;
+  for (const Play& play : scenario.plays) known += (known.empty() ? "'" : ", '") + play.name + '\'';
+  throw std::runtime_error{scenario.fileName + ": unknown play '" + name + "'; there is " + known};
+}
+
+void printJournal(const Journal& journal, const PlayOptions& options, std::ostream& out) {
+  if (options.trace) {
+    for (const std::string& line : journal.trace()) out << line << '\n';
+  }
+  for (const JournalLine& line : journal.lines) {
+    if (line.kind == JournalLine::Kind::story) out << std::setw(6) << word(line.time) << "  " << line.text << '\n';
+  }
+}
+
+/// Prints as much as was played, also when the play fails.
+bool runPlay(const Scenario& scenario, const Play& play, const Request& request, std::ostream& out,
+             std::ostream& errors) {
+  Playthrough playthrough{scenario, loaderFor(scenario), projectTexts(), request.options};
+  std::string failure;
+  try {
+    playthrough.run(play);
+  } catch (const ScenarioError& error) {
+    failure = error.what();
+  }
+  printJournal(playthrough.game.journal, request.options, out);
+  if (request.all) out << play.name << ": ";
+  out << outcomeName(playthrough.game.outcome()) << std::endl;
+  if (!failure.empty()) errors << "playmap: " << failure << '\n';
+  return failure.empty();
+}
+
+bool runSeeds(const Scenario& scenario, std::pair<int, int> seeds, std::ostream& out) {
+  for (int seed = seeds.first; seed <= seeds.second; ++seed) {
+    if (const auto report = playAtRandom(scenario, loaderFor(scenario), projectTexts(), seed)) {
+      out << *report;
+      return false;
+    }
+  }
+  out << scenario.mapName << ": seeds " << seeds.first << " to " << seeds.second << " found nothing\n";
+  return true;
+}
+
+bool serve(const Request& request, std::ostream& out, std::ostream& errors) {
+  if (request.help) {
+    out << help;
+    return true;
+  }
+  if (request.list) {
+    for (const MapEntry& map : allMaps()) out << map.name << '\n';
+    return true;
+  }
+  const Scenario scenario = loadScenario(request.mapOrFile);
+  if (request.seeds) return runSeeds(scenario, *request.seeds, out);
+  if (!request.all) return runPlay(scenario, choosePlay(scenario, request.playName), request, out, errors);
+  bool allHeld = true;
+  for (const Play& play : scenario.plays) allHeld &= runPlay(scenario, play, request, out, errors);
+  return allHeld;
+}
+
+}  // namespace
+
+int runPlaymap(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
+  try {
+    const bool succeeded = serve(readArguments(arguments), out, errors);
+    if (!out.flush()) throw std::runtime_error{"cannot write the output"};
+    return succeeded ? 0 : 1;
+  } catch (const std::exception& failure) {
+    errors << "playmap: " << failure.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace campaign

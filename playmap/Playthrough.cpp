@@ -1,0 +1,107 @@
+#include "playmap/Playthrough.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "headless/Errors.h"
+
+namespace campaign {
+
+Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const TextStore& texts, PlayOptions options)
+    : scenario{scenario}, options{options}, game{std::move(loader), texts} {
+  game.journal.keepsCalls = options.trace;
+  game.journal.keepsStory = options.story;
+  for (const PlacedUnit& unit : scenario.units) board().place(unit);
+}
+
+void Playthrough::run(const Play& play) {
+  if (std::ranges::count(play.steps, StepRole::callExpectation, &Step::role) > 0) game.journal.keepsCalls = true;
+  for (const Step& step : play.steps) perform(step);
+  letRun();
+  resumeIfAsked();
+}
+
+void Playthrough::perform(const Step& step) {
+  try {
+    performOrRefuse(step);
+  } catch (const Refused& refusal) {
+    throw error(step.line, '\'' + step.text + "' cannot happen: " + refusal.what());
+  }
+}
+
+bool Playthrough::attempt(const Step& step) {
+  try {
+    performOrRefuse(step);
+    return true;
+  } catch (const Refused&) {
+    return false;
+  }
+}
+
+void Playthrough::performOrRefuse(const Step& step) {
+  letRun(step.after);
+  if (step.after && game.dispatcher.now() > lastAction.time + *step.after + 0.5ms) {
+    throw error(step.line, '\'' + step.text + "' comes too late: the steps before it took longer");
+  }
+  const bool isAction = step.role == StepRole::action;
+  // Only now, so that the expectations about the last action have seen what it did and nothing else.
+  if (isAction && !step.after) resumeIfAsked();
+  noteStep(step.text);
+  const Mark mark{game.dispatcher.now(), game.journal.lines.size(), game.journal.subtitles.size()};
+  searchFrom = std::exchange(matchedUpTo, std::nullopt).value_or(lastAction.line);
+  try {
+    step.deed(*this);
+  } catch (const Refused&) {
+    throw;
+  } catch (const ScriptError& failure) {
+    throw error(step.line, scenario.mapName + ", " + failure.what());
+  } catch (const std::exception& failure) {
+    throw error(step.line, '\'' + step.text + "' failed: " + failure.what());
+  }
+  if (isAction) {
+    lastAction = mark;
+    lastActionLine = step.line;
+  }
+}
+
+void Playthrough::letRun(std::optional<Seconds> sinceAction) {
+  try {
+    if (sinceAction) {
+      game.dispatcher.runUntil(lastAction.time + *sinceAction);
+    } else {
+      game.dispatcher.runUntilIdle();
+    }
+  } catch (const std::exception& failure) {
+    throw error(lastActionLine, scenario.mapName + ", " + failure.what());
+  }
+}
+
+void Playthrough::resumeIfAsked() {
+  if (!options.resume || !game.dispatcher.started() || game.dispatcher.over()) return;
+  noteStep("resume");
+  // The play does not know of this resume, and may yet deselect what it has selected.
+  const UnitId selected = game.controls.selected;
+  try {
+    game.resume();
+  } catch (const std::exception& failure) {
+    throw error(lastActionLine, scenario.mapName + ", " + failure.what());
+  }
+  game.controls.selected = selected;
+  letRun();
+}
+
+UnitId Playthrough::unitNamed(const std::string& name) const {
+  const auto found = names.find(name);
+  if (found == names.end()) throw std::runtime_error{words("no unit is called", name)};
+  return found->second;
+}
+
+void Playthrough::noteStep(const std::string& text) {
+  if (options.trace) game.journal.lines.push_back({JournalLine::Kind::step, game.dispatcher.now(), text});
+}
+
+ScenarioError Playthrough::error(int line, const std::string& problem) const {
+  return {scenario.fileName, line, problem};
+}
+
+}  // namespace campaign

@@ -1,0 +1,125 @@
+#include "playmap/RandomPlay.h"
+
+#include <vector>
+
+#include "playmap/Playthrough.h"
+#include "playmap/RandomSteps.h"
+
+namespace campaign {
+namespace {
+
+constexpr int stepsPerRun = 80;
+constexpr int attemptsPerStep = 30;
+
+class RandomRun {
+ public:
+  RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed)
+      : play{scenario, loader, texts}, dice(seed), ideas{play.game, dice}, seed{seed} {}
+
+  /// Throws `ScenarioError` when it has found something.
+  void run() {
+    if (dice.roll(0, 2) > 0) followOnePlay();
+    perform(parseStep(words("seed", seed)));
+    if (!play.game.dispatcher.started()) perform(parseStep("start"));
+    for (int count = 0; count < stepsPerRun; ++count) {
+      if (dice.roll(0, 3) == 0 && interruptScene()) continue;
+      play.perform(soundness);
+      if (play.game.dispatcher.over() || !improvise("")) break;
+    }
+    play.perform(soundness);
+  }
+
+  std::vector<Step> steps;
+  const Step soundness = parseStep("expect sound");
+
+ private:
+  /// Chance alone seldom gets past a map's first goals.
+  void followOnePlay() {
+    const auto& plays = play.scenario.plays;
+    const auto& model = plays[dice.roll(0, 1) == 0 ? 0 : dice.roll(0, static_cast<int>(plays.size()) - 1)].steps;
+    std::vector<const Step*> deeds;
+    for (const Step& step : model) {
+      if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.push_back(&step);
+    }
+    // Short of the last one, which as a rule ends the game.
+    if (!deeds.empty()) deeds.resize(dice.roll(0, static_cast<int>(deeds.size()) - 1));
+    for (const Step* step : deeds) perform(*step);
+  }
+
+  bool interruptScene() {
+    const Seconds delay = 0.5s * dice.roll(0, dice.roll(0, 1) == 0 ? 6 : 40);
+    play.letRun(delay);
+    const Dispatcher& dispatcher = play.game.dispatcher;
+    return dispatcher.busy() && !dispatcher.over() && improvise("after " + word(delay) + "s ");
+  }
+
+  /// False if nothing that comes to mind can happen.
+  bool improvise(const std::string& timing) {
+    for (int attempt = 0; attempt < attemptsPerStep; ++attempt) {
+      const std::string idea = ideas.next();
+      if (idea.empty()) continue;
+      steps.push_back(parseStep(timing + idea));
+      if (play.attempt(steps.back())) return true;
+      steps.pop_back();
+    }
+    return false;
+  }
+
+  void perform(const Step& step) {
+    steps.push_back(step);
+    play.perform(step);
+  }
+
+  Playthrough play;
+  Dice dice;
+  RandomSteps ideas;
+  int seed;
+};
+
+/// Drops every step but the last without which the same problem comes up.
+void shorten(Play& failing, const auto& failsAlike) {
+  for (bool shortened = true; shortened;) {
+    shortened = false;
+    // Two at a time as well, since turns end in pairs.
+    for (const int length : {1, 2}) {
+      for (auto first = std::ssize(failing.steps) - 1 - length; first >= 0; --first) {
+        if (first + length >= std::ssize(failing.steps)) continue;
+        Play shorter = failing;
+        shorter.steps.erase(shorter.steps.begin() + first, shorter.steps.begin() + first + length);
+        if (!failsAlike(shorter)) continue;
+        failing = std::move(shorter);
+        shortened = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
+                                        int seed) {
+  RandomRun run{scenario, loader, texts, seed};
+  std::string problem;
+  try {
+    run.run();
+    return std::nullopt;
+  } catch (const ScenarioError& failure) {
+    problem = failure.problem;
+  }
+
+  Play failing{words("random seed", seed), std::move(run.steps)};
+  failing.steps.push_back(run.soundness);
+  shorten(failing, [&](const Play& play) {
+    try {
+      Playthrough{scenario, loader, texts}.run(play);
+      return false;
+    } catch (const ScenarioError& failure) {
+      return failure.problem == problem;
+    }
+  });
+  std::string report = words("#", scenario.mapName, "seed", seed) + ": " + problem + "\nplay " + failing.name + '\n';
+  for (const Step& step : failing.steps) report += "  " + step.text + '\n';
+  return report;
+}
+
+}  // namespace campaign

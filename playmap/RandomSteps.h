@@ -1,0 +1,53 @@
+// Thinks up steps for random play.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "headless/HeadlessEngine.h"
+
+namespace campaign {
+
+class RandomSteps {
+ public:
+  RandomSteps(HeadlessEngine& game, Dice& dice) : game{game}, dice{dice}, careful{oneIn(2)} {}
+
+  /// The text of a step, mostly one that a registration waits for. It is plausible, but may yet be refused.
+  /// Empty if nothing came to mind.
+  std::string next();
+
+ private:
+  using Test = bool (*)(const BoardUnit&);
+
+  [[nodiscard]] Trigger pickRegistration();
+  std::string stepFor(const Trigger& wanted);
+
+  std::string killing(const BoardUnit* victim);
+  std::string attackInvolving(const UnitFilter& wanted);
+  std::string attack(const BoardUnit* attacker, const BoardUnit* target, const std::string& result);
+  std::string areaAttack(std::vector<UnitId> hit, bool killsAll);
+  std::string capture(const UnitFilter& wanted);
+  std::string sighting(const UnitFilter& wanted);
+  std::string move(const Trigger& wanted);
+  std::string purchase();
+  std::string construction(TemplateId wanted);
+  std::string boarding(const UnitFilter& wanted);
+  std::string mineStep(const Trigger& wanted);
+  std::string squadStep(TriggerKind kind);
+
+  /// A unit in the open that passes both, or null.
+  const BoardUnit* pick(const UnitFilter& filter, Test test);
+  const BoardUnit* pickOwn(UnitFilter filter, Test test);
+  const BoardUnit* pickOneOf(const std::vector<UnitId>& units);
+  [[nodiscard]] bool spares(const BoardUnit& unit) const;
+  [[nodiscard]] PlayerId onTurn() const { return game.dispatcher.turn().playerId; }
+  Tile anyTile() { return {dice.roll(0, 30), dice.roll(0, 30)}; }
+  bool oneIn(int count) { return dice.roll(1, count) == 1; }
+  int indexBelow(std::size_t count) { return dice.roll(0, static_cast<int>(count) - 1); }
+
+  HeadlessEngine& game;
+  Dice& dice;
+  bool careful;  ///< The player's key units survive, or most runs would be lost within a few steps.
+};
+
+}  // namespace campaign

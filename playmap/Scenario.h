@@ -1,0 +1,66 @@
+// A scenario file, read. docs/scenarios.md describes the language.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headless/Board.h"
+
+namespace campaign {
+
+class Playthrough;
+
+/// What a step does. It throws `Refused` if it cannot happen, and `std::runtime_error` if an expectation fails.
+using Deed = std::function<void(Playthrough&)>;
+
+enum class StepRole {
+  action,  ///< Sets the script going; expectations look back to the last one.
+  preparation,
+  expectation,
+  callExpectation,  ///< An expectation that reads the trace.
+};
+
+struct Step {
+  std::string text;
+  int line = 0;
+  StepRole role{};
+  std::optional<Seconds> after;  ///< Since the last action began. Without it the step waits until the script is idle.
+  Deed deed;
+};
+
+struct Play {
+  std::string name;
+  std::vector<Step> steps;
+};
+
+struct Scenario {
+  std::string fileName;
+  std::string mapName;
+  int mapLine = 0;
+  std::vector<PlacedUnit> units;
+  std::vector<MissionId> mayReopen;
+  std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
+  std::vector<Play> plays;  ///< At least one.
+};
+
+/// Whatever is wrong with a scenario or goes wrong in a play: `FILE:LINE: problem`.
+struct ScenarioError : std::runtime_error {
+  ScenarioError(const std::string& fileName, int line, const std::string& problem)
+      : std::runtime_error{fileName + ':' + std::to_string(line) + ": " + problem}, problem{problem} {}
+
+  std::string problem;
+};
+
+/// Throws `ScenarioError`.
+Scenario parseScenario(std::string_view text, std::string fileName);
+Scenario readScenario(const std::filesystem::path& file);
+
+/// Throws `std::runtime_error`.
+Step parseStep(std::string_view text);
+
+}  // namespace campaign

@@ -1,0 +1,423 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "headless/HeadlessEngine.h"
+#include "headless/Players.h"
+#include "library/MapTemplate.h"
+
+namespace campaign {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using Lines = std::vector<std::string>;
+
+/// The template map with its pieces in reach, and a few scenes to queue.
+class OpenMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+  using MapTemplate::missionFailed;
+  using MapTemplate::startVictoryCutscene;
+  using MapTemplate::transitionToFail;
+
+  static constexpr Counter counter{missionIds.getAirfield, 2, "counter"};
+
+  std::function<Task()> errand;
+  SCRIPT_CALLBACK(Task, runErrand) { return errand(); }
+  SCRIPT_CALLBACK(void, ignore) {}
+  SCRIPT_CALLBACK(Task, sceneA) { co_await utils.displaySubtitleWithDuration("a", 2s); }
+  SCRIPT_CALLBACK(Task, sceneB) { co_await utils.displaySubtitleWithDuration("b", 2s); }
+  PREPARE_CALLBACK(prepareA, sceneA);
+  PREPARE_CALLBACK(prepareB, sceneB);
+  PREPARE_CALLBACK(prepareCount, showCount);
+  SCRIPT_CALLBACK(void, countOne) { count(counter, prepareCount); }
+  SCRIPT_CALLBACK(Task, showCount) {
+    co_await showCounter(counter);
+    if (!isDue(counter)) co_return;
+    engine.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
+    engine.displaySubtitle("done");
+  }
+
+  SavedVariable<int> wavesLeft{*this, "wavesLeft", -4};
+  SavedVariable<bool> warned{*this, "warned", false};
+};
+
+constexpr UnitId carrier{0}, depot{1}, tank{2}, gun{3}, crates{4}, mine{5};
+
+class Library : public testing::Test {
+ protected:
+  Library() {
+    for (const TextKey key :
+         {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD, Text::T_MISSION_VICTORY,
+          Text::T_MISSION_FAILED, Text::T_MISSION_UNIT_ATTACKED_WARNING, Text::T_MISSION_CAMP_ATTACKED_WARNING,
+          Text::T_MISSION_BUILDING_ATTACKED_WARNING, Text::T_MISSION_BUILDING_ATTACKED_BY_PLAYER}) {
+      texts.add(std::string{key} + " = text", "test");
+    }
+    game.world.board.place({carrier, Units::US_SHIP_AC, PLAYER_ID, {2, 2}});
+    game.world.board.place({depot, Units::JP_HEADQUARTER, AI_ID, {9, 9}});
+    game.world.board.place({tank, Units::US_TANK_LIGHT, PLAYER_ID, {5, 5}});
+    game.world.board.place({gun, Units::JP_ARTILLERY, AI_ID, {8, 8}});
+    game.world.board.place({crates, Units::SUPPLY_CRATES, PLAYER_ID, {3, 3}});
+    game.world.board.place({mine, Units::MINE_LAND, AI_ID, {6, 6}});
+    game.journal.keepsCalls = true;
+    game.start();
+    game.dispatcher.runUntilIdle();
+  }
+
+  /// The calls made since the last look whose operation begins with the prefix. Calls that came later than the
+  /// first begin with the seconds since.
+  Lines calls(std::string_view prefix = "") {
+    game.dispatcher.runUntilIdle();
+    Lines lines;
+    for (const JournalLine& line : game.journal.lines) {
+      if (!line.text.starts_with(prefix)) continue;
+      const int seconds = static_cast<int>((line.time - game.journal.lines.front().time).count());
+      lines.push_back(seconds == 0 ? line.text : std::to_string(seconds) + " " + line.text);
+    }
+    game.journal.lines.clear();
+    return lines;
+  }
+
+  Lines callsOf(std::function<Task()> errand, std::string_view prefix = "") {
+    calls();
+    map->errand = std::move(errand);
+    map->engine.sleep(0s, map->runErrand);
+    game.journal.lines.clear();
+    return calls(prefix);
+  }
+
+  Lines subtitles() {
+    game.dispatcher.runUntilIdle();
+    Lines keys;
+    for (const ShownSubtitle& subtitle : std::exchange(game.journal.subtitles, {})) keys.push_back(subtitle.key);
+    return keys;
+  }
+
+  void endTurn() {
+    Players{game}.endTurn();
+    game.dispatcher.runUntilIdle();
+  }
+
+  Unit unit(UnitId id) { return {game, id}; }
+  Utils& utils() { return map->utils; }
+
+  OpenMap* map = nullptr;
+  TextStore texts;
+  HeadlessEngine game{[this](ScriptManager& engine) {
+                        auto script = std::make_unique<OpenMap>(engine);
+                        map = script.get();
+                        return script;
+                      },
+                      texts};
+};
+
+TEST_F(Library, TheSkeletonStartsInOrder) {
+  EXPECT_THAT(calls(),
+              ElementsAre("createMission 1 true T_MISSION_CAP_DEPOT", "setMissionXp 1 125",
+                          "createMission 2 false T_MISSION_CAP_DESTROY_AIRFIELD", "setMissionXp 2 50",
+                          "addOnGameResumeTrigger loadValues loadValues",
+                          "addOnUnitHasAttackedTrigger 1 US_SHIP_AC -1 showAttackedWarning showAttackedWarning",
+                          "addOnUnitHasAttackedTrigger 0 JP_HEADQUARTER -1 stopAttackingHint stopAttackingHint",
+                          "addOnUnitDestroyedTrigger 0 US_SHIP_AC -1 transitionToFail transitionToFail",
+                          "storeValue wavesLeft -4", "storeValue warned 0", "gainGold 0 1500",
+                          "sleep 0 startIntroCutscene", "startCutscene", "wait 1", "1 wait 1", "2 stopCutscene",
+                          "2 blockUI true", "2 setMissionStatus 1 IN_PROGRESS", "2 blockUI false"));
+}
+
+TEST_F(Library, WaitingOperationsKeepTheirOrderAndTiming) {
+  const struct {
+    std::function<Task()> operation;
+    Lines expected;
+  } cases[]{
+      {[&] { return utils().showMissionProgress(3, "count"); },
+       {"blockUI true", "preparePopupText", "addPopupTextParameter x 3", "displaySubtitle count", "wait 2",
+        "2 dismissSubtitle", "2 wait 1", "3 blockUI false"}},
+      {[&] { return utils().setMissionStatusAndProgress(MissionId{2}, MissionStatus::IN_PROGRESS, 1, 5); },
+       {"blockUI true", "setMissionStatus 2 IN_PROGRESS", "setMissionProgress 2 1", "setMaxMissionProgress 2 5",
+        "wait 2", "2 blockUI false"}},
+      {[&] {
+         return utils().showAndMarkUnit({4, 5}, 2s, 3, Block::yes, BigShip::yes);
+       },
+       {"moveCameraEx 4 5 0.7 2 true", "2 revealFogOfWar 4 5 3 true", "2 showScaledMarkerAt 4 5 1.3875"}},
+      {[&] {
+         return utils().hideMarkerAndMoveBack({1, 2}, 4s, 3, {5, 6}, Block::no);
+       },
+       {"removeAllMarkers", "hideFinger", "revealFogOfWar 5 6 3 false", "wait 1", "1 moveCameraEx 1 2 0.7 4 false"}},
+      {[&] {
+         return utils().markUnit({4, 5}, 1, 2s);
+       },
+       {"revealFogOfWar 4 5 1 true", "showMarkerAt 4 5", "wait 2", "2 hideMarkerAt 4 5",
+        "2 revealFogOfWar 4 5 1 false"}},
+      {[&] { return utils().stopAttackingBuilding(unit(depot)); },
+       {"getUnitAt 9 9", "blockUI true", "displaySubtitle T_MISSION_BUILDING_ATTACKED_BY_PLAYER",
+        "moveCameraEx 9 9 0.8 2 true", "2 showMarkerAt 9 9", "2 wait 2", "4 removeAllMarkers", "4 hideFinger",
+        "4 dismissSubtitle", "4 wait 1", "5 blockUI false"}},
+      {[&] { return utils().killUnit(tank, gun); }, {"getUnitById 3", "setHealth 3 1", "attackUnitEx 2 3 true"}},
+      {[&] { return utils().killUnit(tank, gun); }, {"getUnitById 3"}},  // gone by now
+  };
+  for (const auto& [operation, expected] : cases) EXPECT_THAT(callsOf(operation), ElementsAreArray(expected));
+}
+
+TEST_F(Library, AFinishedMissionIsNeitherReopenedNorAccomplishedAfterAll) {
+  const MissionId mission{2};
+  utils().missionCheckerAccomplish(mission);
+  EXPECT_TRUE(map->hasStatus(mission, MissionStatus::NOT_STARTED));
+  map->startIfNew(mission);
+  utils().missionCheckerAccomplish(mission);
+  EXPECT_TRUE(map->isAccomplished(mission));
+
+  game.setMissionStatus(mission, MissionStatus::FAILED);
+  map->startIfNew(mission);
+  utils().missionCheckerAccomplish(mission);
+  EXPECT_THAT(callsOf([&] { return map->startIfNewAndWait(mission); }), ElementsAre("getMissionStatus 2"));
+  EXPECT_TRUE(map->hasStatus(mission, MissionStatus::FAILED));
+}
+
+TEST_F(Library, AListSavedByValueComesBackAscendingWithoutRepeats) {
+  const struct {
+    std::string_view name;
+    std::vector<UnitId> saved, loaded;
+    Lines printed;
+  } cases[]{
+      {"empty", {}, {}, {"print search index invalid!"}},
+      {"zero", {UnitId{0}}, {UnitId{0}}, {}},
+      {"mixed", {UnitId{7}, UnitId{0}, UnitId{3}, UnitId{7}}, {UnitId{0}, UnitId{3}, UnitId{7}}, {}},
+      {"mixed", {UnitId{5}}, {UnitId{0}, UnitId{3}, UnitId{5}}, {}},  // stale keys below the highest stay
+  };
+  calls();
+  for (const auto& [name, saved, loaded, printed] : cases) {
+    utils().saveValuesFromTableIntoSavefile(name, saved);
+    EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(name), loaded) << name;
+    EXPECT_EQ(calls("print"), printed) << name;
+  }
+}
+
+TEST_F(Library, AddingAndRemovingKeepTheSavedListInStep) {
+  calls();
+  std::vector<UnitId> list;
+  for (const UnitId id : unitIds(12, 4)) utils().addValueToTableAndSave(id, "ids", list);
+  utils().removeValueFromTableAndSave(UnitId{12}, "ids", list);
+  utils().removeValueFromTableAndSave(UnitId{9}, "ids", list);
+  EXPECT_THAT(calls("print"), ElementsAre("print ERROR, value was not found. The table has not been changed"));
+  EXPECT_THAT(list, ElementsAre(UnitId{4}));
+  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable("ids"), list);
+  EXPECT_EQ(game.getValue("ids_highest"), 12);
+}
+
+TEST_F(Library, AListSavedByPositionLoadsUpToTheFirstGap) {
+  const double saved[]{0.5, 0, -1, 8};
+  utils().saveValuesFromTableIntoSavefileByCounter("slot", saved);
+  EXPECT_EQ(game.getValue("slot_4"), 8);
+  double loaded[]{9, 9, 9, 9};
+  utils().loadValuesFromSavefileIntoExistingTable("slot", loaded);
+  EXPECT_THAT(loaded, ElementsAre(0.5, 0, 9, 9));
+}
+
+TEST_F(Library, SavedVariablesSurviveAResume) {
+  map->wavesLeft += 1;
+  map->warned = true;
+  game.resume();
+  game.dispatcher.runUntilIdle();
+  EXPECT_EQ(map->wavesLeft, -3);
+  EXPECT_TRUE(map->warned);
+}
+
+std::string watching(int x, int y) {
+  return formatText("addOnEnterTileTrigger %i %i 0 -1 -1 true ignore zone", {x, y});
+}
+
+int hexDistance(Tile a, Tile b) {
+  const int q = (a.x - (a.y >> 1)) - (b.x - (b.y >> 1));
+  const int r = a.y - b.y;
+  return (std::abs(q) + std::abs(r) + std::abs(q + r)) / 2;
+}
+
+TEST_F(Library, AreasAndRingsCoverTheirTilesOnceAndStopAtTheLowEdges) {
+  for (const Tile centre : {Tile{10, 10}, Tile{10, 11}, Tile{1, 0}, Tile{0, 1}}) {
+    for (int radius = 0; radius <= 5; ++radius) {
+      Lines area, ring;
+      for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y) {
+          const int distance = hexDistance({x, y}, centre);
+          if (distance <= radius) area.push_back(watching(x, y));
+          if (distance == radius && radius > 0) ring.push_back(watching(x, y));
+        }
+      }
+      calls();
+      utils().addOnEnterAreaTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      EXPECT_THAT(calls(), testing::UnorderedElementsAreArray(area));
+      utils().addOnEnterCircleTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      EXPECT_THAT(calls("addOn"), testing::UnorderedElementsAreArray(ring));
+    }
+  }
+}
+
+TEST_F(Library, AreasAndRingsAreRegisteredInOrder) {
+  calls();
+  utils().addOnEnterAreaTrigger({10, 11}, 1, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  EXPECT_THAT(calls(), ElementsAre(watching(10, 11), watching(10, 12), watching(11, 12), watching(11, 11),
+                                   watching(11, 10), watching(10, 10), watching(9, 11)));
+  utils().addOnEnterCircleTrigger({10, 10}, 2, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  EXPECT_THAT(calls("addOn"), ElementsAre(watching(9, 12), watching(10, 12), watching(11, 12), watching(11, 11),
+                                          watching(12, 10), watching(11, 9), watching(11, 8), watching(10, 8),
+                                          watching(9, 8), watching(8, 9), watching(8, 10), watching(8, 11)));
+}
+
+TEST_F(Library, OrdersSwitchTheirFlagsInTheOrderGiven) {
+  calls();
+  map->orders.strikeAndHold(SquadId{3}, carrier, 6, {without(FLAG_STACK_TOGETHER), FLAG_KILL_ALL_AT_WAY});
+  map->orders.landing(SquadId{4}, {7, 8}, 2, Tile{9, 9}, 5);
+  EXPECT_THAT(calls(), ElementsAre("addOrder 3 -1 -1 0 6 ATTACK", "disableOrderFlag 1 FLAG_STACK_TOGETHER",
+                                   "enableOrderFlag 1 FLAG_KILL_ALL_AT_WAY", "addOrder 3 -1 -1 0 6 DEFEND",
+                                   "addOrder 4 7 8 -1 2 MOVE", "enableOrderFlag 3 FLAG_MOVE_TO_COAST_AND_UNLOAD",
+                                   "addOrder 4 9 9 -1 5 ATTACK"));
+}
+
+TEST_F(Library, PlanesAreNotLoadedIntoACarrierThatIsGone) {
+  game.removeUnitEx(carrier, Animate::no);
+  map->planesInCarrier(carrier, Units::US_PLANE_LIGHT, 2);
+  EXPECT_THAT(calls("spawn"), IsEmpty());
+}
+
+TEST_F(Library, AnAttackWarnsForTheUnitsItConcerns) {
+  const Lines none, forUnit{"T_MISSION_UNIT_ATTACKED_WARNING"};
+  const struct {
+    HasAttacked attack;
+    std::optional<TemplateId> guarded;
+    Lines expected;
+  } cases[]{
+      {{unit(gun), false, unit(crates), {}}, Units::US_SHIP_AC, {"T_MISSION_CAMP_ATTACKED_WARNING"}},
+      {{unit(gun), false, unit(depot), {}}, {}, {"T_MISSION_BUILDING_ATTACKED_WARNING"}},
+      {{unit(gun), true, {}, {unit(crates), unit(carrier), unit(depot)}}, Units::US_SHIP_AC, forUnit},
+      {{unit(gun), true, unit(tank), {unit(tank)}}, Units::US_SHIP_AC, none},
+      {{unit(gun), true, {}, {unit(carrier)}}, {}, none},
+      {{unit(mine), false, unit(carrier), {}}, Units::US_SHIP_AC, none},
+  };
+  for (const auto& row : cases) {
+    callsOf([&] { return utils().attackedWarning(row.attack, protectBuildingOrUnit, row.guarded); });
+    EXPECT_EQ(subtitles(), row.expected);
+  }
+}
+
+TEST_F(Library, AttacksInOneComputerTurnGiveOneWarningForTheLastUnit) {
+  for (int round = 0; round < 2; ++round) {
+    endTurn();
+    for (const UnitId attacked : {crates, tank, carrier})
+      callsOf([&] { return utils().protectBuildingOrUnit(unit(attacked)); });
+    EXPECT_THAT(subtitles(), IsEmpty());
+    endTurn();
+    EXPECT_THAT(calls("show"), ElementsAre("2 showScaledMarkerAt 2 2 1.3875"));
+    EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_UNIT_ATTACKED_WARNING"));
+  }
+}
+
+TEST_F(Library, TheQueuePlaysInOrderAndEachSceneOncePerRun) {
+  calls();
+  for (const auto* prepare : {&map->prepareA, &map->prepareB, &map->prepareA}) game.runForPlayer(PLAYER_ID, *prepare);
+  EXPECT_THAT(calls("displaySubtitle"), ElementsAre("displaySubtitle a", "3 displaySubtitle b"));
+  game.runForPlayer(PLAYER_ID, map->prepareA);
+  EXPECT_THAT(calls("displaySubtitle"), ElementsAre("displaySubtitle a"));
+}
+
+TEST_F(Library, ACountMadeDuringThePopupStillMeetsTheGoalOnce) {
+  game.sleep(0s, map->countOne);
+  game.sleep(1s, map->countOne);
+  game.sleep(9s, map->countOne);
+  EXPECT_THAT(subtitles(), ElementsAre("counter", "done"));
+}
+
+TEST_F(Library, ADefeatAskedForBeatsALaterVictoryAndPlaysOnce) {
+  endTurn();
+  map->transitionToFail();
+  map->transitionToFail();
+  game.sleep(0s, map->startVictoryCutscene);
+  EXPECT_THAT(subtitles(), IsEmpty());
+  game.runForPlayer(PLAYER_ID, map->missionFailed);
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_FAILED"));
+}
+
+TEST_F(Library, AVictoryThatHasBegunPlaysAlone) {
+  calls();
+  game.sleep(0s, map->startVictoryCutscene);
+  game.sleep(1s, map->startVictoryCutscene);
+  game.sleep(1s, map->transitionToFail);
+  game.sleep(1s, map->missionFailed);
+  EXPECT_THAT(calls("displaySubtitle"), ElementsAre("3 displaySubtitle T_MISSION_VICTORY"));
+  EXPECT_EQ(game.outcome(), Outcome::victory);
+}
+
+TEST_F(Library, StepPreparationsGuideByFingerOrByCursor) {
+  const std::string only = "disableAllTilesExcept 4 5", also = "enableAdditionalTile 4 5", mark = "showMarkerAt 4 5";
+  const struct {
+    void (Utils::*prepare)(Tile);
+    Lines board, finger;
+    std::string_view presses;
+  } cases[]{
+      {&Utils::tutorialAttackOrMovePreparation,
+       {only, mark},
+       {"moveFingerToTile 4 5", "loopFingerClicks 1.5"},
+       "Double"},
+      {&Utils::tutorialAttackOrMovePreparationNoFinger, {only, mark}, {}, "Double"},
+      {&Utils::tutorialAttackOrMovePreparationAddTile, {also, mark}, {}, "Double"},
+      {&Utils::tutorialAttackOrMovePreparationOuterShipTile, {also}, {}, "Double"},
+      {&Utils::tutorialSelectionPreparation,
+       {only, mark},
+       {"showFingerAtTile 4 5 1.5", "loopFingerClicks 1.5"},
+       "Single"},
+      {&Utils::tutorialSelectionPreparationNoFinger, {only, mark}, {}, "Single"},
+      {&Utils::tutorialSelectionPreparationAddTile, {also, mark}, {}, "Single"},
+      {&Utils::tutorialSelectionPreparationOuterShipTile, {also}, {}, "Single"},
+  };
+  calls();
+  for (const auto& [prepare, board, finger, presses] : cases) {
+    const Lines cursor{
+        formatText("addOnControllerSelectedTileTrigger 4 5 cursorOverUnit%sPressDisable cursorOverUnit", {presses}),
+        "setControllerCursorEnabled true"};
+    for (const bool controller : {false, true}) {
+      Lines expected = board;
+      expected.push_back("isControllerConnected");
+      for (const std::string& line : controller ? cursor : finger) expected.push_back(line);
+      game.circumstances.controllerConnected = controller;
+      (utils().*prepare)({4, 5});
+      EXPECT_EQ(calls(), expected);
+    }
+  }
+}
+
+TEST_F(Library, TheButtonGraphicCountsReleasesAcrossACleanUp) {
+  const auto release = [&] {
+    calls();
+    game.dispatcher.call("removeControllerButtonGfxEnable", {});
+    return calls();
+  };
+  utils().cursorOverUnitDoublePress({4, 5}, EnableCursor::yes);
+  EXPECT_THAT(release(), ElementsAre("setControllerCursorEnabled true"));
+  utils().cleanupController();
+  EXPECT_THAT(release(), ElementsAre("hideControllerButton", "removeTrigger removeControllerButtonGfx",
+                                     "setControllerCursorEnabled true"));
+}
+
+TEST_F(Library, OnlyTheSkeletonsCallbacksCanBeDeclaredAgain) {
+  struct Replacing : MapTemplate {
+    using MapTemplate::MapTemplate;
+    SCRIPT_CALLBACK(void, missionFailed, Unit) {}
+  };
+  const Replacing replacing{game};
+  EXPECT_EQ(replacing.findCallback("missionFailed"), &replacing.missionFailed);
+
+  struct Clashing : Replacing {
+    using Replacing::Replacing;
+    SCRIPT_CALLBACK(void, missionFailed) {}
+  };
+  EXPECT_THROW(Clashing{game}, std::logic_error);
+}
+
+}  // namespace
+}  // namespace campaign
