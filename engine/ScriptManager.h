@@ -21,7 +21,7 @@
 //  7. Has-attacked calls each matching registration once, however many units match it.
 //  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
 //     with its holder, leaves its squad and raises no event.
-//  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner.
+//  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
 //     unloaded there. A stop flag halts the unit even if the callback ignores it.
 // 11. A squad's orders go with its last unit.

@@ -100,7 +100,8 @@ void Battlefield::clear(BoardUnit& bunker, const BoardUnit& attacker, std::vecto
     if (crew != NO_UNIT) kill(world.board.record(crew), losers);
   }
   bunker.playerId = NO_PLAYER;
-  losers.push_back(std::exchange(bunker.squadId, NO_SQUAD));
+  losers.push_back(bunker.membership());
+  bunker.wasCleared = true;
 }
 
 void Battlefield::kill(BoardUnit& unit, std::vector<SquadId>& losers) {
@@ -108,20 +109,21 @@ void Battlefield::kill(BoardUnit& unit, std::vector<SquadId>& losers) {
   for (const UnitId id : world.board.takeOff(unit)) {
     BoardUnit& dead = world.board.record(id);
     dead.health = 0;
-    losers.push_back(dead.squadId);
+    losers.push_back(dead.membership());
   }
 }
 
 void Battlefield::capture(BoardUnit& capturer, BoardUnit& target) {
   target.playerId = capturer.playerId;
-  const SquadId loser = std::exchange(target.squadId, NO_SQUAD);
+  const SquadId loser = target.membership();
+  target.squadId = NO_SQUAD;
   dispatcher.raise(about(target, TriggerKind::UnitCaptured, Captured{handle(capturer), handle(target)}));
   raiseSquadsDestroyed({loser});
 }
 
 void Battlefield::remove(BoardUnit& unit) {
   std::vector<SquadId> losers;
-  for (const UnitId id : world.board.takeOff(unit)) losers.push_back(world.board.record(id).squadId);
+  for (const UnitId id : world.board.takeOff(unit)) losers.push_back(world.board.record(id).membership());
   disbandEmpty(losers);
 }
 

@@ -62,7 +62,7 @@ BoardUnit* Board::unitAt(Tile tile) {
 }
 
 std::vector<UnitId> Board::squad(SquadId squad) const {
-  return select([&](const BoardUnit& unit) { return unit.squadId == squad; });
+  return select([&](const BoardUnit& unit) { return unit.membership() == squad; });
 }
 
 Tile Board::freeTileNear(Tile tile) {
