@@ -50,10 +50,6 @@ struct BoardUnit : UnitState {
   std::vector<TemplateId> notForSale;
   UnitSwitches switches;
   UnitSwitches placedSwitches;
-  /// A captured or cleared unit is a member no more, but maps still tell what it was by its squad id.
-  bool hasLeftSquad = false;
-
-  [[nodiscard]] SquadId membership() const { return hasLeftSquad ? NO_SQUAD : squadId; }
   bool wasCleared = false;
 
   /// A cleared bunker or nest still reads its squad's id, but is no longer a member.

@@ -1,5 +1,6 @@
 #include "playmap/RandomPlay.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "playmap/Playthrough.h"
@@ -8,34 +9,46 @@
 namespace campaign {
 namespace {
 
-constexpr int stepsPerRun = 80;
+constexpr int stepsPerRun = 60;
 constexpr int attemptsPerStep = 30;
 
 class RandomRun {
  public:
   RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed)
-      : play{scenario, loader, texts}, dice(seed), ideas{play.game, dice}, seed{seed} {}
+      : scenario{scenario}, loader{loader}, texts{texts}, dice(seed), seed{seed} {}
 
   /// Throws `ScenarioError` when it has found something.
   void run() {
+    replay();
     if (dice.roll(0, 2) > 0) followOnePlay();
     perform(parseStep(words("seed", seed)));
-    if (!play.game.dispatcher.started()) perform(parseStep("start"));
+    if (!play->game.dispatcher.started()) perform(parseStep("start"));
+    const std::size_t opening = steps.size();
     for (int count = 0; count < stepsPerRun; ++count) {
-      if (dice.roll(0, 3) == 0 && interruptScene()) continue;
-      play.perform(soundness);
-      if (play.game.dispatcher.over() || !improvise("")) break;
+      // Nothing can happen during the intro, when nobody has moved yet.
+      if (steps.size() > opening && dice.roll(0, 1) == 0 && interruptScene()) continue;
+      play->perform(soundness);
+      if (!play->game.dispatcher.over() && improvise("")) continue;
+      if (steps.size() == opening) return;
+      // Most maps can be won or lost in a step or two, so take the last ones back and try another way.
+      steps.resize(steps.size() - std::min<std::size_t>(dice.roll(1, 4), steps.size() - opening));
+      replay();
     }
-    play.perform(soundness);
+    play->perform(soundness);
   }
 
   std::vector<Step> steps;
   const Step soundness = parseStep("expect sound");
 
  private:
+  void replay() {
+    play.emplace(scenario, loader, texts);
+    for (const Step& step : steps) play->perform(step);
+  }
+
   /// Chance alone seldom gets past a map's first goals.
   void followOnePlay() {
-    const auto& plays = play.scenario.plays;
+    const auto& plays = scenario.plays;
     const auto& model = plays[dice.roll(0, 1) == 0 ? 0 : dice.roll(0, static_cast<int>(plays.size()) - 1)].steps;
     std::vector<const Step*> deeds;
     for (const Step& step : model) {
@@ -47,19 +60,19 @@ class RandomRun {
   }
 
   bool interruptScene() {
-    const Seconds delay = 0.5s * dice.roll(0, dice.roll(0, 1) == 0 ? 6 : 40);
-    play.letRun(delay);
-    const Dispatcher& dispatcher = play.game.dispatcher;
+    const Seconds delay = 0.5s * dice.roll(0, dice.roll(0, 1) == 0 ? 4 : 30);
+    play->letRun(delay);
+    const Dispatcher& dispatcher = play->game.dispatcher;
     return dispatcher.busy() && !dispatcher.over() && improvise("after " + word(delay) + "s ");
   }
 
   /// False if nothing that comes to mind can happen.
   bool improvise(const std::string& timing) {
     for (int attempt = 0; attempt < attemptsPerStep; ++attempt) {
-      const std::string idea = ideas.next();
+      const std::string idea = RandomSteps{play->game, dice}.next();
       if (idea.empty()) continue;
       steps.push_back(parseStep(timing + idea));
-      if (play.attempt(steps.back())) return true;
+      if (play->attempt(steps.back())) return true;
       steps.pop_back();
     }
     return false;
@@ -67,12 +80,14 @@ class RandomRun {
 
   void perform(const Step& step) {
     steps.push_back(step);
-    play.perform(step);
+    play->perform(step);
   }
 
-  Playthrough play;
+  const Scenario& scenario;
+  const ScriptLoader& loader;
+  const TextStore& texts;
+  std::optional<Playthrough> play;
   Dice dice;
-  RandomSteps ideas;
   int seed;
 };
 

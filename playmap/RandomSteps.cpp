@@ -105,7 +105,7 @@ std::string RandomSteps::stepFor(const Trigger& wanted) {
       return unit ? attack(pickOwn({}, fights), unit, words("clears", unit->id)) : "";
     case SquadDestroyed: {
       const auto members = game.world.board.select([&](const BoardUnit& member) {
-        return member.squadId == wanted.squad && member.holder == NO_UNIT && member.squadId != NO_SQUAD;
+        return member.membership() == wanted.squad && member.holder == NO_UNIT && wanted.squad != NO_SQUAD;
       });
       return oneIn(2) ? areaAttack(members, true) : killing(pickOneOf(members));
     }
@@ -144,8 +144,8 @@ std::string RandomSteps::attackInvolving(const UnitFilter& wanted) {
                       false);
   }
   const bool wounds = oneIn(2) && involved->health > 1;
-  return attack(pickOwn({}, fights), involved,
-                wounds ? words("wounds", involved->id, "to", dice.roll(1, involved->health)) : "");
+  const std::string result = wounds ? words("wounds", involved->id, "to", dice.roll(1, involved->health)) : "";
+  return attack(pickOwn({}, fights), involved, result);
 }
 
 std::string RandomSteps::attack(const BoardUnit* attacker, const BoardUnit* target, const std::string& result) {
@@ -249,8 +249,8 @@ const BoardUnit* RandomSteps::pickOneOf(const std::vector<UnitId>& units) {
   return units.empty() ? nullptr : game.world.board.find(units[indexBelow(units.size())]);
 }
 
-bool RandomSteps::spares(const BoardUnit& unit) const {
-  if (!careful || unit.playerId != PLAYER_ID) return false;
+bool RandomSteps::spares(const BoardUnit& unit) {
+  if (unit.playerId != PLAYER_ID || oneIn(3)) return false;
   return std::ranges::any_of(game.dispatcher.registry.all(), [&](const auto& entry) {
     const Trigger& trigger = entry.second;
     return trigger.kind == TriggerKind::UnitDestroyed && namesUnits(trigger.unit) && passes(trigger.unit, unit);

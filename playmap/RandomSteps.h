@@ -10,7 +10,7 @@ namespace campaign {
 
 class RandomSteps {
  public:
-  RandomSteps(HeadlessEngine& game, Dice& dice) : game{game}, dice{dice}, careful{oneIn(2)} {}
+  RandomSteps(HeadlessEngine& game, Dice& dice) : game{game}, dice{dice} {}
 
   /// The text of a step, mostly one that a registration waits for. It is plausible, but may yet be refused.
   /// Empty if nothing came to mind.
@@ -39,7 +39,8 @@ class RandomSteps {
   const BoardUnit* pick(const UnitFilter& filter, Test test);
   const BoardUnit* pickOwn(UnitFilter filter, Test test);
   const BoardUnit* pickOneOf(const std::vector<UnitId>& units);
-  [[nodiscard]] bool spares(const BoardUnit& unit) const;
+  /// Mostly true for a key unit of the player, whose loss ends the game.
+  bool spares(const BoardUnit& unit);
   [[nodiscard]] PlayerId onTurn() const { return game.dispatcher.turn().playerId; }
   Tile anyTile() { return {dice.roll(0, 30), dice.roll(0, 30)}; }
   bool oneIn(int count) { return dice.roll(1, count) == 1; }
@@ -47,7 +48,6 @@ class RandomSteps {
 
   HeadlessEngine& game;
   Dice& dice;
-  bool careful;  ///< The player's key units survive, or most runs would be lost within a few steps.
 };
 
 }  // namespace campaign

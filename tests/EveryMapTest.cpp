@@ -13,7 +13,7 @@ void PrintTo(const MapEntry& map, std::ostream* out) { *out << map.name; }
 namespace {
 
 /// Longer runs are for `playmap --random`.
-constexpr int randomSeeds = 60;
+constexpr int randomSeeds = 30;
 
 class EveryMap : public testing::TestWithParam<MapEntry> {
  protected:

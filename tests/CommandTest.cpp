@@ -1,0 +1,91 @@
+#include "playmap/Command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace campaign {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string errors;
+};
+
+Result playmap(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream errors;
+  const int status = runPlaymap(arguments, out, errors);
+  return {status, out.str(), errors.str()};
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+class Command : public testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(file); }
+
+  void write(std::string_view text) { std::ofstream{file} << text; }
+
+  const std::string file = testing::TempDir() + std::to_string(std::random_device{}()) + ".scenario";
+};
+
+TEST_F(Command, PlaysAMapByName) {
+  EXPECT_TRUE(contains(playmap({"--list"}).out, "Map_US1_1\n"));
+
+  const Result story = playmap({"Map_US1_1"});
+  EXPECT_EQ(story.status, 0) << story.errors;
+  EXPECT_TRUE(contains(story.out, "Round 0") && contains(story.out, "mission accomplished")) << story.out;
+  EXPECT_TRUE(story.out.ends_with("\nvictory\n"));
+
+  const Result trace = playmap({"--trace", "--resume", "Map_US1_1"});
+  EXPECT_TRUE(trace.out.starts_with("> start\n0 createMission 1 true "));
+  EXPECT_TRUE(contains(trace.out, "\n9 moveCameraEx 9 9 0.4 3 true\n") && contains(trace.out, "\n> resume\n"));
+  EXPECT_TRUE(trace.out.ends_with("\nvictory\n"));
+}
+
+TEST_F(Command, ChoosesAPlayOfAFile) {
+  write("map Map_US1_1\npart opening\nstart\nplay wrong\nexpect defeat\nplay one turn\ncontinue opening\nend turn\n");
+  const Result chosen = playmap({file, "one turn"});
+  EXPECT_EQ(chosen.status, 0) << chosen.errors;
+  EXPECT_TRUE(chosen.out.ends_with("player 1\nunfinished\n")) << chosen.out;
+
+  const Result all = playmap({"--all", file});
+  EXPECT_NE(all.status, 0);
+  EXPECT_EQ(all.out, "wrong: unfinished\none turn: unfinished\n");
+}
+
+TEST_F(Command, GivesOneMessageAndFails) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* fileText;
+    const char* message;
+  };
+  const Case cases[]{
+      {{}, "", "name a map"},
+      {{"Map_Nowhere"}, "", "unknown map Map_Nowhere"},
+      {{"--fast", "Map_US1_1"}, "", "unknown option --fast"},
+      {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
+      {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
+      {{"no/such.scenario"}, "", "cannot read no/such.scenario"},
+      {{"/"}, "", "cannot read /"},
+      {{file}, "\nmap Map_Nowhere\nplay p", ".scenario:2: unknown map Map_Nowhere"},
+      {{file}, "map Map_US1_1\nplay p\nstart\nexpect victory", ".scenario:4: 'expect victory' failed"},
+      {{file}, "map Map_US1_1\nplay p\nstart\ncall startVictoryCutscene", ".scenario:4: 'call startVictoryCutscene'"},
+  };
+  for (const Case& each : cases) {
+    write(each.fileText);
+    const Result result = playmap(each.arguments);
+    EXPECT_NE(result.status, 0) << each.message;
+    EXPECT_TRUE(contains(result.errors, each.message)) << result.errors;
+    EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << result.errors;
+  }
+}
+
+}  // namespace
+}  // namespace campaign
