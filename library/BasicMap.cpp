@@ -61,6 +61,14 @@ bool BasicMap::isDue(Counter counter) {
   return engine.getMissionProgress(counter.mission) >= counter.target && !isAccomplished(counter.mission);
 }
 
+Task BasicMap::showPopup(Subtitle popup, std::string_view parameter, int value) {
+  utils.disablePlayerInteraction();
+  engine.preparePopupText();
+  engine.addPopupTextParameter(parameter, value);
+  co_await utils.displaySubtitleWithDuration(popup.text, popup.duration);
+  utils.enablePlayerInteraction();
+}
+
 Task BasicMap::queueScene(Scene scene) {
   utils.queueTable.push_back(scene);
   co_await utils.cutsceneQueue();
@@ -70,6 +78,22 @@ Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
   co_await utils.startCutscene();
   for (const Subtitle subtitle : subtitles)
     co_await utils.displaySubtitleWithDuration(subtitle.text, subtitle.duration);
+  co_await utils.endCutscene();
+}
+
+Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile) {
+  const Tile site = discovery.site;
+  co_await utils.startCutscene();
+  co_await engine.moveCameraEx(site, 1, 1s, Block::yes);
+  if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::yes);
+  engine.showMarkerAt(site);
+  co_await utils.displaySubtitleWithDuration(discovery.first.text, discovery.first.duration);
+  engine.displaySubtitle(discovery.second.text);
+  co_await engine.wait(discovery.second.duration);
+  engine.hideMarkerAt(site);
+  if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::no);
+  co_await engine.moveCameraEx(returnTile.value_or(site), NORMAL_ZOOM, 1s, Block::yes);
+  co_await utils.hideDialogue();
   co_await utils.endCutscene();
 }
 

@@ -54,6 +54,8 @@ class BasicMap : public SavingScript {
   Task showCounter(Counter counter);
   /// Whether the target is reached and the mission has yet to be accomplished.
   [[nodiscard]] bool isDue(Counter counter);
+  /// A popup whose text names its own parameter: the duration and 1 blank second, with input blocked.
+  Task showPopup(Subtitle popup, std::string_view parameter, int value);
 
   // ---- Scenes
 
@@ -61,6 +63,8 @@ class BasicMap : public SavingScript {
   Task queueScene(Scene scene);
   /// A cutscene that is nothing but its subtitles.
   Task playCutscene(std::same_as<Subtitle> auto... subtitles) { return playSubtitles({subtitles...}); }
+  /// A cutscene: close in on the site in 1 second, mark it for both lines, and be back at the tile in 1 second.
+  Task playDiscovery(Discovery discovery, std::optional<Tile> returnTile);
   /// Where the camera is now, to bring it back after a scene.
   [[nodiscard]] Tile cameraTile();
   /// The tile of the unit, unless it is gone.
