@@ -1,0 +1,86 @@
+// What the script layer costs a game. Run it from a release build.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/ClockEngine.h"
+#include "library/MapTemplate.h"
+#include "maps/MapList.h"
+#include "playmap/Playthrough.h"
+#include "playmap/ProjectFiles.h"
+
+namespace campaign {
+namespace {
+
+class TalkativeMap final : public MapTemplate {
+  using MapTemplate::MapTemplate;
+
+  SCRIPT_CALLBACK(Task, tenSubtitles) {
+    for (int i = 0; i < 10; ++i) co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_1, 4s);
+  }
+};
+
+struct LoadedMap {
+  MapEntry entry;
+  Scenario scenario;
+};
+
+std::vector<LoadedMap> loadAllMaps() {
+  std::vector<LoadedMap> maps;
+  for (const MapEntry& entry : allMaps()) maps.push_back({entry, readScenario(scenarioFileOf(entry.name))});
+  return maps;
+}
+
+/// How long it takes to construct the script and run `onGameStart`, the units being placed already.
+Seconds timeStart(const LoadedMap& map) {
+  Playthrough playthrough{map.scenario, map.entry.load, projectTexts()};
+  const auto before = std::chrono::steady_clock::now();
+  playthrough.game.start();
+  return std::chrono::steady_clock::now() - before;
+}
+
+/// A callback found by name that shows ten subtitles.
+void scene(benchmark::State& state) {
+  ClockEngine engine;
+  const TalkativeMap map{engine};
+  for (auto _ : state) engine.run(map.findCallback("tenSubtitles")->run({}));
+  if (engine.clock != state.iterations() * 50s) state.SkipWithError("the scene did not play to its end");
+}
+
+/// The start of the map that takes longest to start.
+void start(benchmark::State& state) {
+  const auto maps = loadAllMaps();
+  const LoadedMap& heaviest = *std::ranges::max_element(maps, {}, [](const LoadedMap& map) {
+    Seconds best = Seconds::max();
+    for (int i = 0; i < 20; ++i) best = std::min(best, timeStart(map));
+    return best;
+  });
+  state.SetLabel(std::string{heaviest.entry.name});
+  for (auto _ : state) state.SetIterationTime(timeStart(heaviest).count());
+}
+
+/// The first play of every map, with its expectations but for those that read the trace.
+void firstPlays(benchmark::State& state) {
+  auto maps = loadAllMaps();
+  for (LoadedMap& map : maps) {
+    std::erase_if(map.scenario.plays.front().steps,
+                  [](const Step& step) { return step.role == StepRole::callExpectation; });
+  }
+  state.SetLabel(std::to_string(maps.size()) + " maps");
+  for (auto _ : state) {
+    for (const auto& [entry, scenario] : maps)
+      Playthrough{scenario, entry.load, projectTexts()}.run(scenario.plays.front());
+  }
+}
+
+BENCHMARK(scene);
+BENCHMARK(start)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstPlays)->Name("campaign")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace campaign
+
+BENCHMARK_MAIN();
