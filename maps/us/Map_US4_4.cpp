@@ -1,0 +1,357 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "library/mission_framework.h"
+#include "library/text/US4.h"
+
+namespace campaign {
+namespace {
+
+constexpr struct { MissionId searchSurvivors{1}, capturePrison{2}, rescueSurvivors{3}, captureOutpost{4}; } missionIds;
+
+constexpr MissionRow missions[]{
+    {missionIds.searchSurvivors, Rank::primary, Text::T_CAMP_US4_4_PRIMARY1, 100},
+    {missionIds.capturePrison, Rank::primary, Text::T_CAMP_US4_4_PRIMARY2, 100},
+    {missionIds.rescueSurvivors, Rank::primary, Text::T_CAMP_US4_4_PRIMARY3, 200},
+    {missionIds.captureOutpost, Rank::secondary, Text::T_MISSION_CAP_BASE, 50},
+};
+
+constexpr struct {
+  SquadId southernBridgeDefenders{1}, southernVillageDefenders{2}, westernRoadGuard{3}, southernSniper{4};
+  SquadId southernForestAmbush{5}, crossroadGuard{6}, northernForestAmbush{7}, outpostDefenders{8}, prisonGuard{9};
+  SquadId northernVillageDefenders{10}, warplane{11}, bunker{12};
+} enemySquadIds;
+
+constexpr UnitId firstGuardId{2};
+constexpr UnitId secondGuardId{23};
+
+constexpr Tile prison{4, 24};
+constexpr Tile outpost{4, 29};
+constexpr Tile evacuationTile{18, 31};
+constexpr Tile survivorTiles[]{{5, 24}, {4, 23}, {3, 23}};
+constexpr int survivors = lengthOf(survivorTiles);
+
+constexpr Discovery prisonDiscovery{
+    prison, {Text::T_CAMP_US4_4_PRIMARY2_FLAVOR1, 3s}, {Text::T_CAMP_US4_4_PRIMARY2_FLAVOR2, 5s}};
+constexpr Discovery outpostDiscovery{
+    outpost, {Text::T_CAMP_US4_4_SECONDARY1_FLAVOR1, 3s}, {Text::T_CAMP_US4_4_SECONDARY1_FLAVOR2, 3s}};
+
+constexpr int raidsInAll = 5;
+constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.warplane};
+constexpr OrderRow raidOrder{
+    enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}};
+
+constexpr std::string_view transporterListName = "transporterIds";
+
+/// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
+class Map_US4_4 final : public CampaignMap {
+  using CampaignMap::CampaignMap;
+
+  /// A transporter stands here once for each survivor aboard.
+  std::vector<UnitId> transporterIds;
+  SavedKey<int> savedTransporterCount{*this, "transporterIds_length"};
+  /// The raids sent so far.
+  int maxPlanes = 0;
+  SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
+
+  SavedKey<int> remainingSurvivors{*this, "remainingSurvivors"};
+  SavedKey<int> destoyedSurvivors{*this, "destoyedSurvivors"};
+  SavedTile prisonSeeingUnit{*this, "prisonSeeingUnitX", "prisonSeeingUnitY"};
+  SavedTile outpostSeeingUnit{*this, "outpostSeeingUnitX", "outpostSeeingUnitY"};
+
+  // ---- Start
+
+  void onGameStart() override {
+    utils.createMissions(missions);
+    setTriggers();
+    addAiOrders();
+    engine.gainGold(PLAYER_ID, 500);
+    remainingSurvivors.store(survivors);
+    destoyedSurvivors.store(0);
+    engine.setAiAttackPriority(Units::JP_HEADQUARTER, 1, Preferred::yes);
+    engine.setAiAttackPriority(Units::PRISON, 1, Preferred::yes);
+    engine.fortifyUnit(firstGuardId);
+    engine.fortifyUnit(secondGuardId);
+    scheduleIntro();
+  }
+
+  void setTriggers() override {
+    engine.addOnGameResumeTrigger(loadValues);
+    engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SURVIVORS}, showAttackedWarning);
+    engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::PRISON}, stopAttackingHint, "stopAttackingOutpostHint");
+    engine.addOnUnitSightedTrigger({ANY, Units::PRISON}, Announce::yes, prisonSighted);
+    engine.addOnUnitCapturedTrigger({ANY, Units::PRISON}, prisonCaptured);
+    engine.addOnUnitDestroyedTrigger({ANY, Units::PRISON}, prisonDestroyed);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_SURVIVORS}, unitEnteredTransporter);
+    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::US_SURVIVORS}, unitLeftTransporter);
+    engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_SURVIVORS}, Stop::yes, survivorEvacuated);
+    engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_TRANSPORTER}, Stop::yes, transporterOnTarget);
+    engine.addOnUnitDestroyedTrigger({ANY, Units::US_SURVIVORS}, survivorDestroyed);
+    engine.addOnUnitDestroyedTrigger({ANY, Units::US_TRANSPORTER}, transporterDestroyed);
+    engine.addOnUnitSightedTrigger({AI_ID, Units::JP_HEADQUARTER}, Announce::yes, outpostSighted);
+    engine.addOnUnitCapturedTrigger({ANY, Units::JP_HEADQUARTER}, outpostCaptured);
+    engine.addOnUnitDestroyedTrigger({ANY, Units::JP_HEADQUARTER}, outpostDestroyed);
+    engine.addOnTurnEndTrigger({AI_ID}, onEnemyTurnEnd);
+    engine.addOnTurnStartTrigger({AI_ID}, reduceDepotGuardActionPoints);
+  }
+
+  /// Neither count is stored at the start, so either may read -1.
+  OVERRIDE_CALLBACK(void, loadValues) {
+    transporterIds.resize(static_cast<std::size_t>(std::max(savedTransporterCount.read(), 0)));
+    utils.loadValuesFromSavefileIntoExistingTable(transporterListName, transporterIds);
+    maxPlanes = std::max(savedMaxPlanes.read(), 0);
+  }
+
+  void addAiOrders() override {
+    orders.holdTile(enemySquadIds.southernBridgeDefenders, {15, 3}, 1);
+    orders.holdTile(enemySquadIds.southernVillageDefenders, {4, 8}, 1);
+    orders.holdTile(enemySquadIds.westernRoadGuard, {3, 16}, 1);
+    orders.holdTile(enemySquadIds.southernSniper, {11, 13}, 1);
+    orders.holdTile(enemySquadIds.southernForestAmbush, {8, 15}, 1);
+    orders.holdTile(enemySquadIds.crossroadGuard, {11, 25}, 1);
+    orders.holdTile(enemySquadIds.northernForestAmbush, {8, 27}, 1);
+    orders.holdTile(enemySquadIds.outpostDefenders, outpost, 2);
+    orders.holdTile(enemySquadIds.prisonGuard, prison, 1);
+    orders.holdTile(enemySquadIds.northernVillageDefenders, {16, 27}, 2);
+    orders.holdTile(enemySquadIds.bunker, {6, 29}, 2);
+  }
+
+  SCRIPT_CALLBACK(void, reduceDepotGuardActionPoints) {
+    freeze(secondGuardId);
+    freeze(firstGuardId);
+  }
+
+  // ---- Intro
+
+  OVERRIDE_CALLBACK(Task, startIntroCutscene) {
+    co_await utils.startCutscene();
+    engine.displaySubtitle(Text::T_CAMP_US4_4_INTRO_FLAVOR1);
+    co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, {9, 0}, NO_SQUAD}, {9, 5}, Block::yes);
+    co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_MEDIUM, {9, 0}, NO_SQUAD}, {9, 4}, Block::yes);
+    co_await driveIn(Units::US_INFANTRY_MG, Units::US_INFANTRY_AT, Units::US_INFANTRY_FLAME, {8, 3});
+    co_await driveIn(Units::US_INFANTRY_ENGINEER, Units::US_INFANTRY_MORTAR, Units::US_INFANTRY_MORTAR, {8, 2});
+    engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, {8, 1}, NO_SQUAD);
+    co_await utils.hideDialogue();
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_INTRO_FLAVOR2, 3s);
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_INTRO_FLAVOR3, 5s);
+    co_await utils.endCutscene();
+    utils.disablePlayerInteraction();
+    startTheMission();
+  }
+
+  /// A transporter with these three aboard.
+  Task driveIn(TemplateId first, TemplateId second, TemplateId third, Tile destination) {
+    constexpr Tile edge{8, 0};
+    const Unit transporter = engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_TRANSPORTER, first, edge, NO_SQUAD);
+    engine.spawnUnit(PLAYER_ID, second, edge, NO_SQUAD);
+    engine.spawnUnit(PLAYER_ID, third, edge, NO_SQUAD);
+    co_await engine.moveUnitEx(transporter.getId(), destination, Block::yes);
+  }
+
+  void startTheMission() {
+    engine.setMissionStatus(missionIds.searchSurvivors, MissionStatus::IN_PROGRESS);
+    engine.setMissionStatus(missionIds.capturePrison, MissionStatus::NOT_STARTED);
+    engine.setMissionStatus(missionIds.rescueSurvivors, MissionStatus::NOT_STARTED);
+    utils.setMissionProgress(missionIds.rescueSurvivors, 0, survivors);
+    engine.setMissionStatus(missionIds.captureOutpost, MissionStatus::NOT_STARTED);
+    utils.enablePlayerInteraction();
+  }
+
+  // ---- The prison
+
+  SCRIPT_CALLBACK(Task, prisonSighted, Sighted sighting) {
+    engine.removeTrigger(prisonSighted);
+    prisonSeeingUnit.store(sighting.seeingUnit.getTile());
+    co_await queueScene(prisonSightedCutscene);
+  }
+
+  SCRIPT_CALLBACK(Task, prisonSightedCutscene) {
+    co_await playDiscovery(prisonDiscovery, prisonSeeingUnit.read());
+    startIfNew(missionIds.capturePrison);
+  }
+
+  SCRIPT_CALLBACK(Task, prisonCaptured) {
+    engine.removeTrigger(prisonCaptured);
+    engine.removeTrigger(prisonDestroyed);
+    engine.removeTrigger(prisonSighted);
+    co_await queueScene(prisonCapturedCutscene);
+  }
+
+  SCRIPT_CALLBACK(Task, prisonCapturedCutscene) {
+    co_await utils.startCutscene();
+    co_await engine.moveCameraEx(prison, 1, 1s, Block::yes);
+    freeTheSurvivors();
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_PRIMARY1_FLAVOR1, 5s);
+    co_await engine.moveCameraEx({11, 27}, 0.5, 3s, Block::no);
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_PRIMARY3_FLAVOR1, 3s);
+
+    co_await engine.moveCameraEx({18, 30}, 1, 3s, Block::no);
+    engine.displaySubtitle(Text::T_CAMP_US4_4_PRIMARY3_FLAVOR2);
+    co_await utils.markUnit(evacuationTile, 1, 5s);
+    co_await utils.hideDialogue();
+
+    co_await engine.moveCameraEx(prison, 0.7, 5s, Block::no);
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_PRIMARY3_FLAVOR3, 5s);
+    co_await utils.endCutscene();
+    co_await engine.wait(2s);
+    engine.setMissionStatus(missionIds.capturePrison, MissionStatus::ACCOMPLISHED);
+    engine.setMissionStatus(missionIds.searchSurvivors, MissionStatus::ACCOMPLISHED);
+    co_await engine.wait(3s);
+    engine.setMissionStatus(missionIds.rescueSurvivors, MissionStatus::IN_PROGRESS);
+  }
+
+  void freeTheSurvivors() {
+    for (const Tile tile : survivorTiles) {
+      if (const auto unit = engine.getUnitAt(tile)) engine.removeUnitEx(unit->getId(), Animate::yes);  // friend or foe
+    }
+    for (const Tile tile : survivorTiles) engine.spawnUnit(PLAYER_ID, Units::US_SURVIVORS, tile, NO_SQUAD);
+  }
+
+  SCRIPT_CALLBACK(void, prisonDestroyed) {
+    engine.setMissionStatus(missionIds.capturePrison, MissionStatus::FAILED);
+    transitionToFail();
+  }
+
+  // ---- Survivors in transporters. Those in other holders are not followed.
+
+  void storeTransporterIds() {
+    utils.saveValuesFromTableIntoSavefileByCounter(transporterListName, transporterIds);
+    savedTransporterCount.store(lengthOf(transporterIds));
+  }
+
+  /// Takes one entry off the list and stores it. Nothing if the transporter has none.
+  void strikeOff(UnitId transporter) {
+    const auto entry = std::ranges::find(transporterIds, transporter);
+    if (entry == transporterIds.end()) return;
+    transporterIds.erase(entry);
+    storeTransporterIds();
+  }
+
+  SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
+    engine.print("unit entered transporter");
+    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) return;
+    transporterIds.push_back(boarding.holder.getId());
+    storeTransporterIds();
+  }
+
+  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
+    if (unloading.holder.getTemplateId() == Units::US_TRANSPORTER) strikeOff(unloading.holder.getId());
+  }
+
+  // ---- The rescue
+
+  SCRIPT_CALLBACK(Task, survivorEvacuated, EnterTile entry) {
+    engine.removeUnitEx(entry.unitId, Animate::yes);
+    countRescued(1);
+    co_await checkForVictory();
+  }
+
+  SCRIPT_CALLBACK(Task, transporterOnTarget, EnterTile entry) {
+    const auto aboard = static_cast<int>(std::erase(transporterIds, entry.unitId));
+    if (aboard == 0) co_return;
+    countRescued(aboard);
+    storeTransporterIds();
+    engine.removeUnitEx(entry.unitId, Animate::yes);
+    co_await checkForVictory();
+  }
+
+  void countRescued(int rescued) {
+    utils.updateMissionProgress(missionIds.rescueSurvivors, rescued);
+    remainingSurvivors.store(remainingSurvivors.read() - rescued);
+  }
+
+  SCRIPT_CALLBACK(Task, survivorDestroyed) {
+    countLoss();
+    co_await checkForVictory();
+  }
+
+  SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
+    auto aboard = std::ranges::count(transporterIds, transporter.getId());
+    if (aboard == 0) co_return;
+    for (; aboard > 0; --aboard) {
+      countLoss();
+      strikeOff(transporter.getId());
+    }
+    co_await checkForVictory();
+  }
+
+  void countLoss() {
+    const int lost = destoyedSurvivors.read() + 1;
+    destoyedSurvivors.store(lost);
+    if (lost >= survivors) {
+      transitionToFail();
+    } else {
+      remainingSurvivors.store(remainingSurvivors.read() - 1);
+    }
+  }
+
+  PREPARE_CALLBACK(prepareRemainingSurvivorsPopup, remainingSurvivorsPopup);
+
+  SCRIPT_CALLBACK(Task, remainingSurvivorsPopup) {
+    if (destoyedSurvivors.read() >= survivors) co_return;  // the last one fell while this waited for the player's turn
+    co_await showPopup({Text::T_CAMP_US4_4_PRIMARY3_COUNTER, 3s}, "remainingSurvivors", remainingSurvivors.read());
+  }
+
+  // ---- The raids
+
+  SCRIPT_CALLBACK(void, onEnemyTurnEnd) {
+    if (!isAccomplished(missionIds.capturePrison) || engine.getCurrentRound() % 2 != 1) return;
+    if (maxPlanes >= raidsInAll) return;
+    utils.spawnUnitFromTable(raider);
+    orders.give(raidOrder);  // behind those of the earlier raids
+    ++maxPlanes;
+    engine.print(std::to_string(maxPlanes));
+    savedMaxPlanes.store(maxPlanes);
+  }
+
+  // ---- The outpost
+
+  SCRIPT_CALLBACK(Task, outpostSighted, Sighted sighting) {
+    engine.removeTrigger(outpostSighted);
+    outpostSeeingUnit.store(sighting.seeingUnit.getTile());
+    co_await queueScene(outpostSightedCutscene);
+  }
+
+  SCRIPT_CALLBACK(Task, outpostSightedCutscene) {
+    co_await playDiscovery(outpostDiscovery, outpostSeeingUnit.read());
+    startIfNew(missionIds.captureOutpost);
+  }
+
+  SCRIPT_CALLBACK(void, outpostCaptured) {
+    engine.removeTrigger(outpostDestroyed);
+    engine.setMissionStatus(missionIds.captureOutpost, MissionStatus::ACCOMPLISHED);
+  }
+
+  SCRIPT_CALLBACK(void, outpostDestroyed) { engine.setMissionStatus(missionIds.captureOutpost, MissionStatus::FAILED); }
+
+  // ---- Victory
+
+  Task checkForVictory() {
+    if (ending.is(Ending::defeat)) co_return;
+    if (remainingSurvivors.read() != 0) {
+      engine.runForPlayer(PLAYER_ID, prepareRemainingSurvivorsPopup);
+      co_return;
+    }
+    engine.setMissionStatus(missionIds.rescueSurvivors, MissionStatus::ACCOMPLISHED);
+    co_await engine.wait(2s);
+    co_await startVictoryCutscene();
+  }
+
+  OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
+    co_await playVictory(Subtitle{Text::T_CAMP_US4_4_VICTORY_FLAVOR1, 3s},
+                         Subtitle{Text::T_CAMP_US4_4_VICTORY_FLAVOR2, 3s},
+                         Subtitle{Text::T_CAMP_US4_4_VICTORY_FLAVOR3, 3s});
+  }
+
+  // ---- Defeat
+
+  WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::US_SURVIVORS);
+  WARNING_CALLBACK(stopAttackingHint, stopAttackingBuilding, Units::PRISON);
+};
+
+}  // namespace
+
+EXPORT_MAP(Map_US4_4)
+
+}  // namespace campaign
