@@ -1,0 +1,64 @@
+#include "library/LateCampaignMap.h"
+
+namespace campaign {
+
+void LateCampaignMap::startMission(MissionId mission) { startIfNew(mission); }
+
+void LateCampaignMap::startMission(Counter counter, int progress) {
+  startMission(counter.mission);
+  utils.setMissionProgress(counter.mission, progress, counter.target);
+}
+
+void LateCampaignMap::countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare) {
+  utils.incrementMissionProgress(counter.mission);
+  saved.set(engine.getMissionProgress(counter.mission));
+  engine.runForPlayer(PLAYER_ID, prepare);
+}
+
+Task LateCampaignMap::showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger) {
+  co_await showCounter(counter);
+  if (!isDue(counter)) co_return;
+  if (countingTrigger) engine.removeTrigger(*countingTrigger);
+  co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
+}
+
+void LateCampaignMap::resetCutsceneHighlight() { cutsceneHighlightUnitId = NO_UNIT; }
+
+Task LateCampaignMap::showHighlight(int revealRadius) {
+  const auto tile = tileOf(cutsceneHighlightUnitId);
+  if (!tile) co_return;
+  engine.revealFogOfWar(*tile, revealRadius, Reveal::yes);
+  co_await engine.moveCameraEx(*tile, NORMAL_ZOOM, 1.5s, Block::yes);
+}
+
+Task LateCampaignMap::coverHighlight(int revealRadius) {
+  const auto unit = engine.getUnitById(cutsceneHighlightUnitId);
+  if (!unit) co_return;
+  co_await engine.wait(0.5s);
+  engine.revealFogOfWar(unit->getTile(), revealRadius, Reveal::no);
+}
+
+std::vector<Unit> LateCampaignMap::scanUnits() {
+  constexpr int heuristicMaxNumberOfUnits = 100;
+  std::vector<Unit> units;
+  for (int id = 0; id <= heuristicMaxNumberOfUnits; ++id) {
+    if (const auto unit = engine.getUnitById(UnitId{id})) units.push_back(*unit);
+  }
+  return units;
+}
+
+std::vector<Unit> LateCampaignMap::scanSquad(SquadId squad) {
+  std::vector<Unit> units = scanUnits();
+  std::erase_if(units, [squad](Unit unit) { return unit.getSquadId() != squad; });
+  return units;
+}
+
+Task LateCampaignMap::marchIn(MarchTable table) {
+  for (const MarchRow& row : table) {
+    co_await spawnAndWalk({AI_ID, row.templateId, row.spawnTile, row.squad}, row.moveTile, Block::yes);
+  }
+}
+
+void LateCampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }
+
+}  // namespace campaign

@@ -1,0 +1,93 @@
+// What the maps of US campaign 6 have in common beyond the skeleton.
+#pragma once
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "library/mission_framework.h"
+
+namespace campaign {
+
+/// A unit of the computer that comes in on one tile and walks to another.
+struct MarchRow {
+  TemplateId templateId;
+  Tile spawnTile;
+  Tile moveTile;
+  SquadId squad;
+};
+
+using MarchTable = std::span<const MarchRow>;
+
+/// The most that a `SavedCount` may hold.
+struct Cap {
+  int value = std::numeric_limits<int>::max();
+};
+
+/// A saved count from 0, which a counted mission takes as its progress when it starts.
+class SavedCount {
+ public:
+  SavedCount(SavingScript& script, std::string_view key, Cap cap = {}) : count{script, key, 0}, cap{cap} {}
+
+  operator int() const { return count; }
+  void set(int value) { count = std::min(value, cap.value); }
+  void increment() { set(count + 1); }
+
+ private:
+  SavedVariable<int> count;
+  Cap cap;
+};
+
+constexpr bool isJapanesePlane(TemplateId templateId) {
+  return isBetween(templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER);
+}
+
+/// A campaign map whose defeat waits its turn in the cutscene queue, whose counts are saved, and whose scenes are
+/// told their unit through one saved value.
+class LateCampaignMap : public CampaignMap {
+ public:
+  using CampaignMap::CampaignMap;
+
+ protected:
+  // ---- Missions
+
+  /// A mission that is over already keeps its status. No wait.
+  void startMission(MissionId mission);
+  /// The same, then the progress, and the target as the maximum.
+  void startMission(Counter counter, int progress);
+  /// As `count`, with the new progress copied into the saved count.
+  void countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare);
+  /// A whole show function: the popup; at the target the counting trigger, if one is named, is removed and the
+  /// mission accomplished through `utils.setMissionStatus`.
+  Task showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger = {});
+
+  // ---- Scenes
+
+  /// The unit that the next scene is about. A later contact overwrites it, and the first scene to play clears it.
+  SavedVariable<UnitId> cutsceneHighlightUnitId{*this, "cutsceneHighlightUnitId", NO_UNIT};
+
+  void resetCutsceneHighlight();
+  /// Lifts the fog around the highlighted unit and moves the camera there in 1.5 seconds. Nothing if it is gone.
+  Task showHighlight(int revealRadius);
+  /// Half a second, then the fog around the highlighted unit is covered. Nothing if it is gone.
+  Task coverHighlight(int revealRadius);
+
+  // ---- Units
+
+  /// The units with the ids 0 to 100, in that order. Any with a higher id are not seen.
+  [[nodiscard]] std::vector<Unit> scanUnits();
+  /// Those of them that are in the squad.
+  [[nodiscard]] std::vector<Unit> scanSquad(SquadId squad);
+  /// Spawns the rows one by one; each unit has arrived before the next comes.
+  Task marchIn(MarchTable table);
+
+  // ---- Defeat
+
+  OVERRIDE_CALLBACK(void, transitionToFail);
+  PREPARE_CALLBACK(prepareMissionFailed, missionFailed);
+};
+
+}  // namespace campaign
