@@ -59,6 +59,8 @@ struct BoardUnit : UnitState {
 /// Units that are gone stay in here, so that a script's handles stay readable and references never dangle.
 class Board {
  public:
+  /// Before any unit is placed: the first id to give out, unless a placed unit has that one or a higher.
+  void numberNewUnitsFrom(UnitId first) { nextId = number(first); }
   /// Throws `Refused` if the id is taken, or the holder is missing or has no room for the unit.
   void place(const PlacedUnit& placed);
   BoardUnit& create(PlayerId player, TemplateId templateId, Tile tile, SquadId squad);

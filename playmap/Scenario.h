@@ -43,6 +43,7 @@ struct Scenario {
   std::string mapName;
   int mapLine = 0;
   std::vector<PlacedUnit> units;
+  std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
   std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
   std::vector<Play> plays;  ///< At least one.

@@ -74,6 +74,9 @@ class ScenarioReader {
   void readSetUp(WordReader& reader) {
     if (reader.take("unit")) {
       readUnits(reader);
+    } else if (reader.take("new ids from")) {
+      scenario.firstNewId = UnitId{reader.integer(1)};
+      reader.requireEnd();
     } else if (reader.take("may reopen")) {
       do scenario.mayReopen.push_back(reader.mission());
       while (!reader.atEnd());
@@ -81,7 +84,7 @@ class ScenarioReader {
       do scenario.aids.push_back(reader.word("the name of a callback"));
       while (!reader.atEnd());
     } else {
-      reader.fail("'unit', 'may reopen', 'aid', 'play' or 'part'");
+      reader.fail("'unit', 'new ids from', 'may reopen', 'aid', 'play' or 'part'");
     }
   }
 
