@@ -193,8 +193,7 @@ class Map_US2_4 final : public CampaignMap {
   /// Cargo dies with its holder and raises no event of its own.
   void loseCargo(Unit cargo) {
     onPlayerUnitDestroyed(cargo);
-    const bool isMediumTank = cargo.getId() == mediumTankIds.north || cargo.getId() == mediumTankIds.south;
-    if (isMediumTank && hasStatus(missionIds.keepTanks, MissionStatus::IN_PROGRESS)) onMediumTankDestroyed();
+    if (cargo.getId() == mediumTankIds.north || cargo.getId() == mediumTankIds.south) onMediumTankDestroyed();
   }
 
   void checkTroopPartStatus(TrackedUnits& half, UnitId lostUnit) {
@@ -288,6 +287,7 @@ class Map_US2_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, failMediumTankMission) {
+    if (hasStatus(missionIds.keepTanks, MissionStatus::FAILED)) co_return;  // the second tank was lost as cargo
     co_await utils.setMissionStatus(missionIds.keepTanks, MissionStatus::FAILED);
   }
 
