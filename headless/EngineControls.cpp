@@ -22,7 +22,10 @@ void HeadlessEngine::disableAllInteractionButtons() {
 }
 
 void HeadlessEngine::disableInteractionButton(InteractionButton button) {
-  if (accept("disableInteractionButton", button)) controls.button(button).enabled = false;
+  if (!accept("disableInteractionButton", button)) return;
+  const bool isCarrierMenu = InteractionButton::CARRIER_LAND <= button && button <= InteractionButton::CARRIER_SEA;
+  if (isCarrierMenu && controls.button(button).enabled) tell("Purchase menu locked:", button);
+  controls.button(button).enabled = false;
 }
 
 void HeadlessEngine::enableInteractionButton(InteractionButton button) {

@@ -55,6 +55,14 @@ void HeadlessEngine::tellMission(const MissionState& mission) {
                                        news[number(mission.status)], texts.render(mission.title)));
 }
 
+void HeadlessEngine::tellExperience() {
+  int earned = 0;
+  for (const auto& [id, mission] : world.missions) {
+    if (mission.status == MissionStatus::ACCOMPLISHED) earned += mission.xp;
+  }
+  if (earned > 0) tell("Experience from accomplished missions:", earned);
+}
+
 void HeadlessEngine::gainGold(PlayerId player, int amount) {
   if (accept("gainGold", player, amount)) world.gold[player] += amount;
 }

@@ -113,6 +113,7 @@ void HeadlessEngine::enableComponent(UnitId id, ComponentType component, int com
 void HeadlessEngine::setReinforcementPoints(UnitId base, Tile edgeTile, Tile innerTile) {
   if (BoardUnit* unit = acceptFor("setReinforcementPoints", base, edgeTile, innerTile)) {
     unit->reinforcementTile = innerTile;
+    tell("Units bought from unit", base, "come in at", edgeTile, "and move to", innerTile);
   }
 }
 

@@ -30,6 +30,7 @@ void HeadlessEngine::resume() {
   controls = {};
   popupParameters.clear();
   world.board.forgetSwitches();
+  tell("-- Saved and resumed");
   dispatcher.resumeGame(loadScript());
 }
 
@@ -50,7 +51,7 @@ std::unique_ptr<MapScript> HeadlessEngine::loadScript() {
 void HeadlessEngine::beginTurn(Turn turn) {
   if (turn.turn > 0) world.board.refill(turn.playerId);
   controls.selected = NO_UNIT;
-  if (journal.keepsStory) note(JournalLine::Kind::story, words("-- Round", turn.round, "/ player", turn.playerId));
+  tell("-- Round", turn.round, "/ player", turn.playerId);
 }
 
 void HeadlessEngine::note(JournalLine::Kind kind, std::string text) {
@@ -97,7 +98,9 @@ void HeadlessEngine::endTurn() {
 }
 
 void HeadlessEngine::endGame() {
-  if (accept("endGame")) dispatcher.endGame();
+  if (!accept("endGame")) return;
+  tellExperience();
+  dispatcher.endGame();
 }
 
 // ---- Triggers

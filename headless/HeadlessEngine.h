@@ -205,11 +205,16 @@ class HeadlessEngine final : public ScriptManager {
     return accept(operation, unit, arguments...) ? world.board.find(unit) : nullptr;
   }
   void note(JournalLine::Kind kind, std::string text);
+  /// Adds a line to what the player sees.
+  void tell(const auto&... parts) {
+    if (journal.keepsStory) note(JournalLine::Kind::story, words(parts...));
+  }
 
   std::unique_ptr<MapScript> loadScript();
   void beginTurn(Turn turn);
   void showSubtitle(TextKey text);
   void tellMission(const MissionState& mission);
+  void tellExperience();
   void leaveCutscene();
   Unit spawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad);
   Unit spawnLoaded(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile, SquadId squad);

@@ -49,6 +49,13 @@ TEST_F(Command, PlaysAMapByName) {
   EXPECT_TRUE(trace.out.ends_with("\nvictory\n"));
 }
 
+TEST_F(Command, TellsOfReinforcementsLockedMenusAndExperience) {
+  const std::string match = playmap({"PVP_1_4"}).out;
+  EXPECT_TRUE(contains(match, "unit 39 come in at 0 4 and move to 3 4\n")) << match;
+  EXPECT_TRUE(contains(match, "resumed\n     0  Purchase menu locked: CARRIER_SEA\n")) << match;
+  EXPECT_TRUE(contains(playmap({"MapAiTest", "the carrier sinks as the victory begins"}).out, "missions: 100\n"));
+}
+
 TEST_F(Command, ChoosesAPlayOfAFile) {
   write("map Map_US1_1\npart opening\nstart\nplay wrong\nexpect defeat\nplay one turn\ncontinue opening\nend turn\n");
   const Result chosen = playmap({file, "one turn"});
