@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Types.h"
+#include "library/Constants.h"
 
 namespace campaign {
 
@@ -17,6 +17,28 @@ struct ButtonState {
 
   [[nodiscard]] bool pressable() const { return enabled && !blocked; }
 };
+
+/// What the player has begun with the selected unit.
+struct Gesture {
+  InteractionButton mode = InteractionButton::NONE;  ///< Lasts even if its button is disabled or blocked meanwhile.
+  InteractionButton menu = InteractionButton::NONE;  ///< The carrier's menu that was opened last.
+  Tile picked = NO_TILE;                             ///< Waits for the tap that confirms it.
+  Tile wheel = NO_TILE;                              ///< Where the selection wheel is open.
+};
+
+/// The template of a button from the range that begins at `REINFORCEMENT` or `BUILDER`.
+inline std::optional<TemplateId> templateOf(InteractionButton button, InteractionButton range) {
+  constexpr int rangeLength = 1000;
+  if (button < range || button >= range + rangeLength) return std::nullopt;
+  return TemplateId{number(button) - number(range)};
+}
+
+/// The slot, counted from 0, of an unload button.
+inline std::optional<int> unloadSlotOf(InteractionButton button) {
+  using enum InteractionButton;
+  if (button < TRANSPORT_UNLOAD_1 || button > TRANSPORT_UNLOAD_5) return std::nullopt;
+  return number(button) - number(TRANSPORT_UNLOAD_1);
+}
 
 struct Controls {
   bool inputBlocked = false;
@@ -29,6 +51,7 @@ struct Controls {
   bool cursorEnabled = true;
   Tile cursor{0, 0};
   UnitId selected = NO_UNIT;
+  Gesture gesture;
 
   [[nodiscard]] bool inputFree() const { return !inputBlocked && !inCutscene && blockingCameraMoves == 0; }
   [[nodiscard]] bool isOpen(Tile tile) const {

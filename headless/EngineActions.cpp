@@ -27,8 +27,12 @@ Task HeadlessEngine::attackUnitEx(UnitId attacker, UnitId target, Block shouldBl
 }
 
 void HeadlessEngine::finishAttack(UnitId attacker, UnitId target) {
-  const BoardUnit* defender = world.board.find(target);
+  BoardUnit* defender = world.board.find(target);
   if (!defender || !world.board.find(attacker)) return;
+  // Return fire uses up an attack. Infantry does not return a vehicle's.
+  const bool outgunned = kindOf(defender->templateId) == UnitKind::infantry &&
+                         kindOf(world.board.record(attacker).templateId) == UnitKind::vehicle;
+  if (!outgunned) ++defender->attacksMade;
   Victim victim = defender->health <= 1 ? Victim::target : Victim::nobody;
   if (!circumstances.victims.empty()) {
     victim = circumstances.victims.front();

@@ -41,9 +41,10 @@ void HeadlessEngine::showSubtitle(TextKey text) {
   texts.check(text, popupParameters);
   if (journal.keepsStory) note(JournalLine::Kind::story, '"' + texts.render(text, popupParameters) + '"');
   journal.subtitles.push_back({std::string{text}, std::exchange(popupParameters, {})});
-  if (text == Text::T_MISSION_VICTORY || text == Text::T_MISSION_FAILED) {
-    journal.endings.push_back(text == Text::T_MISSION_VICTORY);
-  }
+  // A tutorial closes with a text of its own.
+  const bool won =
+      text == Text::T_MISSION_VICTORY || (text.starts_with("T_TUTORIAL") && text.ends_with("_VICTORY_FLAVOR"));
+  if (won || text == Text::T_MISSION_FAILED) journal.endings.push_back(won);
 }
 
 void HeadlessEngine::dismissSubtitle() { accept("dismissSubtitle"); }

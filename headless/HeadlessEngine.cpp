@@ -51,6 +51,7 @@ std::unique_ptr<MapScript> HeadlessEngine::loadScript() {
 void HeadlessEngine::beginTurn(Turn turn) {
   if (turn.turn > 0) world.board.refill(turn.playerId);
   controls.selected = NO_UNIT;
+  controls.gesture = {};
   tell("-- Round", turn.round, "/ player", turn.playerId);
 }
 

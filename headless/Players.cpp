@@ -1,6 +1,5 @@
 #include "headless/Players.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "headless/Errors.h"
@@ -8,14 +7,6 @@
 
 namespace campaign {
 namespace {
-
-InteractionButton carrierMenuFor(TemplateId templateId) {
-  switch (kindOf(templateId)) {
-    case UnitKind::plane: return InteractionButton::CARRIER_AIR;
-    case UnitKind::ship: return InteractionButton::CARRIER_SEA;
-    default: return InteractionButton::CARRIER_LAND;
-  }
-}
 
 void requireEnemies(const BoardUnit& one, const BoardUnit& other) {
   if (one.playerId == other.playerId) throw Refused{words("units", one.id, "and", other.id, "are on the same side")};
@@ -74,6 +65,7 @@ void Players::deselect() {
   const BoardUnit* unit = game.world.board.find(game.controls.selected);
   if (!unit) throw Refused{"no unit is selected"};
   game.controls.selected = NO_UNIT;
+  game.controls.gesture = {};
   raise(*unit, TriggerKind::UnitDeselected, handle(*unit));
 }
 
@@ -114,15 +106,14 @@ void Players::rotate(UnitId id, FaceDirection direction) {
 }
 
 void Players::buy(TemplateId templateId, UnitId baseId, std::optional<Tile> tile) {
-  BoardUnit& base = actor(baseId, ComponentType::DEALER);
-  const bool isBase = isCarrier(base.templateId) || kindOf(base.templateId) == UnitKind::building;
-  if (!isBase || std::ranges::count(base.notForSale, templateId) > 0) {
-    throw Refused{words("unit", baseId, "does not sell", templateId)};
-  }
+  BoardUnit& base = seller(baseId, templateId);
   if (isCarrier(base.templateId)) requireButton(carrierMenuFor(templateId));
   requireButton(InteractionButton::REINFORCEMENT + templateId);
   if (tile) requireOpen(*tile);
+  deliver(templateId, base, tile);
+}
 
+void Players::deliver(TemplateId templateId, BoardUnit& base, std::optional<Tile> tile) {
   Board& board = game.world.board;
   const bool goesAboard = !tile && kindOf(templateId) == UnitKind::plane && Board::hasRoom(base, templateId);
   if (!tile) tile = board.freeTileNear(base.reinforcementTile == NO_TILE ? base.tile : base.reinforcementTile);

@@ -49,7 +49,7 @@ class Players {
   /// Throws `Refused` unless the game has started and is not over.
   void requireGame() const;
 
- private:
+ protected:
   [[nodiscard]] bool humanOnTurn() const { return game.dispatcher.turn().playerId == PLAYER_ID; }
   void requireInput() const;
   void requireOpen(Tile tile) const;
@@ -62,6 +62,10 @@ class Players {
   /// A unit of the side on turn that is free to act, and has that ability switched on.
   BoardUnit& actor(UnitId unit, std::optional<ComponentType> ability);
   BoardUnit& mover(UnitId unit);
+  /// A base that is free to act and has that template for sale.
+  BoardUnit& seller(UnitId base, TemplateId templateId);
+  /// Brings a bought unit into the game.
+  void deliver(TemplateId templateId, BoardUnit& base, std::optional<Tile> tile);
   void raise(const BoardUnit& unit, TriggerKind kind, Event event = {});
   void raiseDefendCall(TriggerKind kind, const SquadOrder& order);
   [[nodiscard]] Unit handle(const BoardUnit& unit) const { return game.battlefield.handle(unit); }

@@ -102,4 +102,13 @@ BoardUnit& Players::mover(UnitId id) {
   return unit;
 }
 
+BoardUnit& Players::seller(UnitId baseId, TemplateId templateId) {
+  BoardUnit& base = actor(baseId, ComponentType::DEALER);
+  const bool isBase = isCarrier(base.templateId) || kindOf(base.templateId) == UnitKind::building;
+  if (!isBase || std::ranges::count(base.notForSale, templateId) > 0) {
+    throw Refused{words("unit", baseId, "does not sell", templateId)};
+  }
+  return base;
+}
+
 }  // namespace campaign

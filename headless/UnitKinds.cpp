@@ -50,6 +50,29 @@ bool isMobile(TemplateId id) { return kindOf(id) <= UnitKind::ship; }
 
 bool isCarrier(TemplateId id) { return isOneOf(id, US_SHIP_AC, JP_SHIP_AC, TUT_US_SHIP_AC); }
 
+bool isSubmarine(TemplateId id) { return isOneOf(id, US_SUBMARINE, JP_SUBMARINE, TUT_US_SUBMARINE); }
+
+bool isSupplier(TemplateId id) {
+  return isOneOf(id, US_SUPPLYTRUCK, JP_SUPPLYTRUCK, TUT_US_SUPPLYTRUCK, US_SUPPLYTRUCK_CAP, US_SHIP_SUPPLY,
+                 JP_SHIP_SUPPLY, TUT_US_SHIP_SUPPLY);
+}
+
+int lengthInTiles(TemplateId id) {
+  if (isCarrier(id) || isOneOf(id, US_SHIP_BS, JP_SHIP_BS, JP_SHIP_BS_LEVIATHAN, TUT_US_SHIP_BS, TUT_JP_SHIP_BS))
+    return 5;
+  const bool isDestroyer =
+      isOneOf(id, US_SHIP_DESTROYER, JP_SHIP_DESTROYER, TUT_US_SHIP_DESTROYER, TUT_JP_SHIP_DESTROYER);
+  return isDestroyer || isSubmarine(id) ? 3 : 1;
+}
+
+InteractionButton carrierMenuFor(TemplateId templateId) {
+  switch (kindOf(templateId)) {
+    case UnitKind::plane: return InteractionButton::CARRIER_AIR;
+    case UnitKind::ship: return InteractionButton::CARRIER_SEA;
+    default: return InteractionButton::CARRIER_LAND;
+  }
+}
+
 int cargoSlots(TemplateId holder) {
   if (isCarrier(holder)) return carrierSlots;
   return isLandingCraft(holder) || isTruck(holder) || kindOf(holder) == UnitKind::bunker ? CARGO_SLOTS : 0;

@@ -106,6 +106,8 @@ constexpr StepForm forms[]{
 
 }  // namespace
 
+std::function<Strike(Playthrough&)> readStrikeResults(WordReader& reader) { return readStrike(reader, {}); }
+
 std::span<const StepForm> attackSteps() { return forms; }
 
 }  // namespace campaign

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "headless/Gestures.h"
 #include "headless/HeadlessEngine.h"
 #include "headless/Players.h"
 #include "playmap/Scenario.h"
@@ -51,6 +52,7 @@ class Playthrough {
   const PlayOptions options;
   HeadlessEngine game;
   Players players{game};
+  Gestures gestures{game};
   std::map<std::string, UnitId> names;
   Mark lastAction;
   /// The journal line at which an `expect call` starts to look. Such a step leaves `matchedUpTo` for the next one.

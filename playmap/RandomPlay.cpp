@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "playmap/Playthrough.h"
+#include "playmap/RandomGestures.h"
 #include "playmap/RandomSteps.h"
 
 namespace campaign {
@@ -69,7 +70,8 @@ class RandomRun {
   /// False if nothing that comes to mind can happen.
   bool improvise(const std::string& timing) {
     for (int attempt = 0; attempt < attemptsPerStep; ++attempt) {
-      const std::string idea = RandomSteps{play->game, dice}.next();
+      const bool byHand = scenario.guided && dice.roll(0, 2) > 0;
+      const std::string idea = byHand ? randomGesture(*play, dice) : RandomSteps{play->game, dice}.next();
       if (idea.empty()) continue;
       steps.push_back(parseStep(timing + idea));
       if (play->attempt(steps.back())) return true;
@@ -113,6 +115,7 @@ void shorten(Play& failing, const auto& failsAlike) {
 
 std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
                                         int seed) {
+  if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed);
   RandomRun run{scenario, loader, texts, seed};
   std::string problem;
   try {

@@ -46,6 +46,7 @@ struct Scenario {
   std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
   std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
+  bool guided = false;      ///< The map leads the player from one input to the next.
   std::vector<Play> plays;  ///< At least one.
 };
 

@@ -83,8 +83,11 @@ class ScenarioReader {
     } else if (reader.take("aid")) {
       do scenario.aids.push_back(reader.word("the name of a callback"));
       while (!reader.atEnd());
+    } else if (reader.take("guided")) {
+      reader.requireEnd();
+      scenario.guided = true;
     } else {
-      reader.fail("'unit', 'new ids from', 'may reopen', 'aid', 'play' or 'part'");
+      reader.fail("'unit', 'new ids from', 'may reopen', 'aid', 'guided', 'play' or 'part'");
     }
   }
 

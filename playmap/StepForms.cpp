@@ -6,8 +6,8 @@ namespace campaign {
 
 const StepForm& readStepForm(WordReader& reader) {
   const StepForm* best = nullptr;
-  for (const auto table :
-       {gameSteps(), actionSteps(), attackSteps(), stateExpectations(), unitExpectations(), journalExpectations()}) {
+  for (const auto table : {gameSteps(), actionSteps(), attackSteps(), gestureSteps(), stateExpectations(),
+                           unitExpectations(), journalExpectations()}) {
     for (const StepForm& form : table) {
       if (reader.at(form.opening) && (!best || form.opening.size() > best->opening.size())) best = &form;
     }

@@ -21,6 +21,7 @@ struct StepForm {
 std::span<const StepForm> gameSteps();
 std::span<const StepForm> actionSteps();
 std::span<const StepForm> attackSteps();
+std::span<const StepForm> gestureSteps();
 std::span<const StepForm> stateExpectations();
 std::span<const StepForm> unitExpectations();
 std::span<const StepForm> journalExpectations();
@@ -30,6 +31,9 @@ const StepForm& readStepForm(WordReader& reader);
 
 /// `R [player P]`, as the number of that turn.
 int readTurn(WordReader& reader);
+
+/// `RESULT...`, the rest of the line, as a strike that has only those filled in.
+std::function<Strike(Playthrough&)> readStrikeResults(WordReader& reader);
 
 /// Fails an expectation, saying what is so instead.
 template <class... Words>
