@@ -1,0 +1,280 @@
+#include "library/mission_framework.h"
+#include "library/text/JP5.h"
+
+namespace campaign {
+namespace {
+
+constexpr struct { MissionId destroyCarrier{1}, destroyAirfields{2}, destroyFleet{3}; } missionIds;
+
+constexpr MissionRow missions[]{
+    {missionIds.destroyCarrier, Rank::primary, Text::T_CAMP_JP5_1_PRIMARY1, 125},
+    {missionIds.destroyAirfields, Rank::primary, Text::T_CAMP_JP5_1_PRIMARY2, 150},
+    {missionIds.destroyFleet, Rank::secondary, Text::T_CAMP_JP5_1_SECONDARY, 75},
+};
+
+constexpr struct {
+  SquadId airfieldWaveNorth{1}, airfieldWaveSouth{2}, carrierWave{3}, reinforcements{4};
+  SquadId artyCliff1{5}, artyCliff2{6}, artyCliff3{7}, artyCliff4{8}, artyAirfieldN{9}, artyAirfieldS{10};
+  SquadId artyForest{11}, fleet{12}, carrierDefPlanes{13}, carrier{14};
+} enemySquadIds;
+
+constexpr UnitId playerAcId{0};
+constexpr UnitId enemyAcId{3};
+constexpr struct { UnitId north{2}, center{1}; } airfieldIds;  // `center` is the southern one
+
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.artyCliff1, Tile{15, 33}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyCliff2, Tile{14, 26}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyCliff3, Tile{13, 21}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyCliff4, Tile{17, 18}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyAirfieldN, Tile{23, 38}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyAirfieldS, Tile{18, 24}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artyForest, Tile{18, 39}, 6, AiOrder::DEFEND},
+    {enemySquadIds.fleet, Tile{26, 24}, 7, AiOrder::DEFEND},
+    {enemySquadIds.carrierDefPlanes, enemyAcId, 5, AiOrder::DEFEND},
+    {enemySquadIds.carrier, Tile{27, 32}, 6, AiOrder::DEFEND},
+};
+
+using Wave = std::span<const TemplateId>;
+
+constexpr int planeWaveRespawnInterval = 4;
+constexpr Tile airfieldNorthSpawn[]{{21, 39}, {22, 38}};
+constexpr Tile airfieldSouthSpawn[]{{17, 23}, {17, 22}};
+constexpr Tile waypointTable[]{{6, 31}, {4, 24}, {11, 13}, {23, 12}, {26, 25}, {20, 36}};
+constexpr TemplateId planeAttackWaveUnits1[]{Units::US_PLANE_LIGHT, Units::US_PLANE_LIGHT};
+constexpr TemplateId planeAttackWaveUnits2[]{Units::US_PLANE_BOMBER};
+constexpr TemplateId planeAttackWaveUnits3[]{Units::US_PLANE_HEAVY, Units::US_PLANE_LIGHT};
+constexpr Wave planeAttackWaves[]{planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3};
+
+constexpr Tile fleetArrival{2, 14};
+constexpr ShortSpawnRow enemyReinforcements[]{
+    {Units::US_SUBMARINE, {2, 16}},      {Units::US_SUBMARINE, {2, 18}},      {Units::US_SHIP_BS, {1, 21}},
+    {Units::US_SHIP_DESTROYER, {1, 15}}, {Units::US_SHIP_DESTROYER, {1, 17}}, {Units::US_SHIP_DESTROYER, {1, 19}},
+};
+
+constexpr int airfieldsToDestroy = 2;
+constexpr int shipsToSink = lengthOf(enemyReinforcements);
+// The airfields are the second goal, but their counter's key is numbered 1.
+constexpr Counter airfieldCounter{missionIds.destroyAirfields, airfieldsToDestroy, Text::T_CAMP_JP5_1_PRIMARY1_COUNTER};
+constexpr Counter fleetCounter{missionIds.destroyFleet, shipsToSink, Text::T_CAMP_JP5_1_SECONDARY_COUNTER};
+
+/// Sink a carrier and destroy two airfields, all of which send planes. Closing in calls a fleet into the player's rear.
+class Map_JP5_1 final : public CampaignMap {
+  using CampaignMap::CampaignMap;
+
+  SavedVariable<bool> spawnWaveNorth{*this, "spawnWaveNorth", true};
+  SavedVariable<bool> spawnWaveSouth{*this, "spawnWaveSouth", true};
+
+  // ---- Start
+
+  void onGameStart() override {
+    utils.createMissions(missions);
+    setTriggers();
+    storeValues();
+    addAiOrders();
+    engine.gainGold(PLAYER_ID, 750);
+    engine.setReinforcementPoints(playerAcId, {6, 41}, {8, 38});
+    for (int i = 0; i < 3; ++i) engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 37}, SquadId{0});  // on deck
+    scheduleIntro();
+  }
+
+  void setTriggers() override {
+    engine.addOnGameResumeTrigger(loadValues);
+    engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_SHIP_AC}, showAttackedWarning);
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_AC}, transitionToFail);
+    engine.addOnAiCalculationTrigger(checkWaypoints);
+    engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
+    engine.addOnTurnStartTrigger({.player = AI_ID, .round = 0}, spawnNewWaveNorth);
+    engine.addOnTurnStartTrigger({.player = AI_ID, .round = 1}, spawnNewWaveSouth);
+    engine.addOnTurnStartTrigger({.player = AI_ID, .round = 3}, spawnNewWaveCarrier);
+    engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SHIP_AC}, onCarrierAttacked);
+    for (int row = 1; row <= 15; ++row) {
+      engine.addOnEnterTileTrigger({18, row}, {PLAYER_ID}, Stop::no, reinforcementsTriggered);
+    }
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD_LOWHP}, onAirfieldDestroyed);
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onCarrierDestroyed);
+    for (const TemplateId ship : {Units::US_SHIP_BS, Units::US_SHIP_DESTROYER, Units::US_SUBMARINE}) {
+      engine.addOnUnitDestroyedTrigger({AI_ID, ship}, onFleetUnitDestroyed);
+    }
+  }
+
+  void addAiOrders() override { orders.giveAll(startOrders); }
+
+  // ---- Intro
+
+  OVERRIDE_CALLBACK(Task, startIntroCutscene) {
+    co_await utils.startCutscene();
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_1_INTRO_FLAVOR1, 4s);
+    co_await flyTo({16, 12}, 7s, Text::T_CAMP_JP5_1_INTRO_FLAVOR2);
+    co_await utils.antiRush();
+    co_await flyTo({17, 24}, 5s, Text::T_CAMP_JP5_1_INTRO_FLAVOR3);
+    co_await utils.antiRush();
+    co_await flyTo({24, 36}, 6s, Text::T_CAMP_JP5_1_INTRO_FLAVOR4);
+    co_await utils.antiRush();
+    co_await flyTo({5, 34}, 6s, Text::T_SUBTITLE_INTRO_END_1);
+    co_await utils.endCutscene();
+    utils.disablePlayerInteraction();
+    startTheMission({missionIds.destroyAirfields, missionIds.destroyCarrier});
+  }
+
+  /// The line is up while the camera travels, zoomed out.
+  Task flyTo(Tile tile, Seconds duration, TextKey line) {
+    engine.displaySubtitle(line);
+    co_await engine.moveCameraEx(tile, 0.5, duration, Block::yes);
+    co_await utils.hideDialogue();
+  }
+
+  // ---- The waves. The spawner of a fallen source stays registered, and spawns nothing.
+
+  Wave findWave() { return pickAtRandom(planeAttackWaves); }
+
+  SCRIPT_CALLBACK(void, spawnNewWaveNorth) {
+    engine.removeTrigger(spawnNewWaveNorth);
+    if (spawnWaveNorth) spawnNewWave(enemySquadIds.airfieldWaveNorth, airfieldNorthSpawn);
+  }
+
+  SCRIPT_CALLBACK(void, spawnNewWaveSouth) {
+    engine.removeTrigger(spawnNewWaveSouth);
+    if (spawnWaveSouth) spawnNewWave(enemySquadIds.airfieldWaveSouth, airfieldSouthSpawn);
+  }
+
+  void spawnNewWave(SquadId squadId, TileList spawnPos) {
+    const Wave wave = findWave();
+    for (std::size_t i = 0; i < wave.size(); ++i) engine.spawnUnit(AI_ID, wave[i], spawnPos[i], squadId);
+    orders.give({squadId, spawnPos[wave.size() - 1], 3, AiOrder::ATTACK});  // it clears its own airfield first
+  }
+
+  SCRIPT_CALLBACK(void, spawnNewWaveCarrier) {
+    engine.removeTrigger(spawnNewWaveCarrier);
+    if (isAccomplished(missionIds.destroyCarrier)) return;
+    for (const TemplateId plane : findWave()) {
+      if (const auto deck = tileOf(enemyAcId)) {
+        engine.spawnUnitFreeTileSearch(AI_ID, plane, *deck, enemySquadIds.carrierWave);
+      }
+    }
+  }
+
+  SCRIPT_CALLBACK(void, checkWaypoints, AiCalculation calculation) {
+    const SquadId squadId = calculation.squadId;
+    if (squadId == enemySquadIds.airfieldWaveNorth || squadId == enemySquadIds.airfieldWaveSouth ||
+        squadId == enemySquadIds.carrierWave) {
+      utils.checkWaypoints(calculation, waypointTable);
+    }
+  }
+
+  SCRIPT_CALLBACK(void, waveSquadDestroyed, SquadId squadId) {
+    if (squadId == enemySquadIds.airfieldWaveNorth && spawnWaveNorth) {
+      armSpawner(spawnNewWaveNorth, planeWaveRespawnInterval);
+    } else if (squadId == enemySquadIds.airfieldWaveSouth && spawnWaveSouth) {
+      armSpawner(spawnNewWaveSouth, planeWaveRespawnInterval);
+    } else if (squadId == enemySquadIds.carrierWave && !isAccomplished(missionIds.destroyCarrier)) {
+      armSpawner(spawnNewWaveCarrier, planeWaveRespawnInterval);
+    }
+  }
+
+  // ---- The airfields
+
+  SCRIPT_CALLBACK(void, onAirfieldDestroyed, Unit airfield) {
+    (airfield.getId() == airfieldIds.north ? spawnWaveNorth : spawnWaveSouth) = false;
+    count(airfieldCounter, prepareAirfieldMissionProgress);
+  }
+
+  PREPARE_CALLBACK(prepareAirfieldMissionProgress, showAirfieldMissionProgress);
+
+  SCRIPT_CALLBACK(Task, showAirfieldMissionProgress) {
+    co_await showCounter(airfieldCounter);
+    if (!isDue(airfieldCounter)) co_return;
+    engine.removeTrigger(onAirfieldDestroyed);
+    co_await utils.setMissionStatus(missionIds.destroyAirfields, MissionStatus::ACCOMPLISHED);
+    co_await checkForVictory();
+  }
+
+  // ---- The enemy's carrier
+
+  SCRIPT_CALLBACK(void, onCarrierDestroyed) {
+    engine.runForPlayer(PLAYER_ID, prepareCarrierMissionFinished);
+    engine.removeAllOrders(enemySquadIds.carrierDefPlanes);
+    orders.give({enemySquadIds.carrierDefPlanes, playerAcId, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+  }
+
+  PREPARE_CALLBACK(prepareCarrierMissionFinished, showCarrierMissionFinished);
+
+  SCRIPT_CALLBACK(Task, showCarrierMissionFinished) {
+    co_await utils.setMissionStatus(missionIds.destroyCarrier, MissionStatus::ACCOMPLISHED);
+    co_await checkForVictory();
+  }
+
+  // ---- The enemy's fleet
+
+  SCRIPT_CALLBACK(void, reinforcementsTriggered, EnterTile entry) {
+    if (!isBetween(entry.templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER)) onCarrierAttacked();
+  }
+
+  /// The carrier's own attack calls the fleet as well.
+  SCRIPT_CALLBACK(void, onCarrierAttacked) {
+    engine.removeTrigger(onCarrierAttacked);
+    engine.removeTrigger(reinforcementsTriggered);
+    engine.runForPlayer(AI_ID, spawnEnemyReinforcements);
+  }
+
+  SCRIPT_CALLBACK(void, spawnEnemyReinforcements) {
+    for (const ShortSpawnRow& ship : enemyReinforcements) {
+      utils.spawnUnitFromShortTable(AI_ID, enemySquadIds.reinforcements, ship);
+    }
+    engine.runForPlayer(PLAYER_ID, prepareReinforcementCutscene);
+  }
+
+  PREPARE_CALLBACK(prepareReinforcementCutscene, startReinforcementCutscene);
+
+  SCRIPT_CALLBACK(Task, startReinforcementCutscene) {
+    co_await utils.startCutscene();
+    engine.displaySubtitle(Text::T_MISSION_REINFORCEMENTS_ENEMY);
+    co_await utils.revealArea(fleetArrival, 5s, 5, Block::yes);
+    co_await engine.wait(2s);
+    if (const auto carrier = tileOf(playerAcId)) {
+      co_await utils.hideArea(*carrier, 5s, 5, fleetArrival, Block::yes);
+    } else {
+      engine.revealFogOfWar(fleetArrival, 5, Reveal::no);
+      co_await utils.antiRush();
+    }
+    co_await utils.hideDialogue();
+    co_await utils.endCutscene();
+    co_await utils.setMissionStatus(missionIds.destroyFleet, MissionStatus::IN_PROGRESS);
+    // Only now, so that the scene finds the ships where they came in.
+    orders.give({enemySquadIds.reinforcements, playerAcId, 6, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+  }
+
+  SCRIPT_CALLBACK(void, onFleetUnitDestroyed, Unit ship) {
+    if (ship.getSquadId() == enemySquadIds.reinforcements) count(fleetCounter, prepareFleetMissionProgress);
+  }
+
+  PREPARE_CALLBACK(prepareFleetMissionProgress, showFleetMissionProgress);
+
+  SCRIPT_CALLBACK(Task, showFleetMissionProgress) {
+    co_await showCounter(fleetCounter);
+    if (!isDue(fleetCounter)) co_return;
+    engine.removeTrigger(onFleetUnitDestroyed);
+    co_await utils.setMissionStatus(missionIds.destroyFleet, MissionStatus::ACCOMPLISHED);
+  }
+
+  // ---- Victory
+
+  Task checkForVictory() {
+    if (allAccomplished({missionIds.destroyCarrier, missionIds.destroyAirfields})) co_await startVictoryCutscene();
+  }
+
+  OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
+    co_await playVictory(Subtitle{Text::T_CAMP_JP5_1_VICTORY_FLAVOR1, 5s},
+                         Subtitle{Text::T_CAMP_JP5_1_VICTORY_FLAVOR2, 6s});
+  }
+
+  // ---- Defeat
+
+  WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::JP_SHIP_AC);
+};
+
+}  // namespace
+
+EXPORT_MAP(Map_JP5_1)
+
+}  // namespace campaign
