@@ -132,11 +132,17 @@ void Players::build(TemplateId templateId, UnitId builderId, Tile tile) {
   raise(unit, TriggerKind::UnitCreated, handle(unit));
 }
 
-void Players::detect(UnitId mineId, UnitId finderId) {
-  const BoardUnit& found = mine(mineId);
-  requireEnemies(actor(finderId, ComponentType::DETECT_MINE), found);
+void Players::detect(const std::vector<UnitId>& mineIds, UnitId finderId) {
+  if (mineIds.empty()) throw Refused{"there are no such units"};
+  for (const UnitId id : mineIds) {
+    const BoardUnit& found = mine(id);
+    requireEnemies(actor(finderId, ComponentType::DETECT_MINE), found);
+  }
   requireButton(InteractionButton::DETECT_MINES);
-  raise(found, TriggerKind::MineDetected, MineContact{found.tile, finderId});
+  for (const UnitId id : mineIds) {
+    const BoardUnit& found = mine(id);
+    raise(found, TriggerKind::MineDetected, MineContact{found.tile, finderId});
+  }
 }
 
 void Players::disarm(UnitId mineId, UnitId engineerId) {

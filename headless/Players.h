@@ -28,7 +28,7 @@ class Players {
   void rotate(UnitId unit, FaceDirection direction);
   void buy(TemplateId templateId, UnitId base, std::optional<Tile> tile);
   void build(TemplateId templateId, UnitId builder, Tile tile);
-  void detect(UnitId mine, UnitId finder);
+  void detect(const std::vector<UnitId>& mines, UnitId finder);
   void disarm(UnitId mine, UnitId engineer);
 
   // ---- Reactions, in either turn

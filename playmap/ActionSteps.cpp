@@ -14,9 +14,14 @@ Deed twoUnits(WordReader& reader, std::string_view between, void (Players::*acti
 
 Deed capture(WordReader& reader) { return twoUnits(reader, "by", &Players::capture); }
 Deed sight(WordReader& reader) { return twoUnits(reader, "by", &Players::sight); }
-Deed detect(WordReader& reader) { return twoUnits(reader, "by", &Players::detect); }
 Deed disarm(WordReader& reader) { return twoUnits(reader, "by", &Players::disarm); }
 Deed board(WordReader& reader) { return twoUnits(reader, "into", &Players::board); }
+
+Deed detect(WordReader& reader) {
+  const SomeUnits mines = readUnits(reader);
+  reader.require("by");
+  return [mines, finder = readUnit(reader)](Playthrough& play) { play.players.detect(mines(play), finder(play)); };
+}
 
 Deed move(WordReader& reader) {
   const OneUnit unit = readUnit(reader);
