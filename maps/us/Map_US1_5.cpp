@@ -180,7 +180,7 @@ class Map_US1_5 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, showDepotCaptureMissionProgress) {
     co_await showCounter(depotCounter);
-    if (!isDue(depotCounter)) co_return;
+    if (engine.getMissionProgress(missionIds.capDepots) != depotCounter.target) co_return;  // above it, nothing
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.capDepots, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);
