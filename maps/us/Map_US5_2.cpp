@@ -1,0 +1,190 @@
+#include "library/mission_framework.h"
+#include "library/text/US5.h"
+
+namespace campaign {
+namespace {
+
+// There is no mission 1.
+constexpr struct { MissionId captureDepot{2}, captureDestroyHarbor{3}, destroyWatchtowers{4}; } missionIds;
+
+constexpr MissionRow missions[]{
+    {missionIds.captureDepot, Rank::primary, Text::T_CAMP_US5_2_PRIMARY2, 75},
+    {missionIds.captureDestroyHarbor, Rank::primary, Text::T_CAMP_US5_2_PRIMARY3, 50},
+    {missionIds.destroyWatchtowers, Rank::secondary, Text::T_CAMP_US5_2_SECONDARY1, 50},
+};
+
+constexpr struct {
+  SquadId depot{1}, harborEast{2}, harborSouth{55}, squadWatchtowerLeft{3}, squadWatchtowerRight{4};
+  SquadId squadForestHarbor{5}, squadNorth{6}, squadSouth{7}, watchtowerLeft{20}, watchtowerRight{21};
+  SquadId mgNestNorth{22}, mgNestHarbor{23}, mgNestBridge{24};
+  SquadId artilleryNorthCenter{30}, artilleryNorthCenterGuard{31}, artilleryNorthRight{40};
+  SquadId artilleryNorthRightGuard{41}, artilleryNorthLeft{50}, eastBridge{51};
+} enemySquadIds;
+
+constexpr Tile depotTile{8, 7};
+constexpr Tile eastHarborTile{2, 13};
+constexpr Tile southHarborTile{19, 5};
+constexpr Tile watchtowerLines[]{{15, -1}, {-1, 12}};  // all of column 15 and of row 12
+
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.depot, depotTile, 2, AiOrder::DEFEND},
+    {enemySquadIds.harborEast, eastHarborTile, 2, AiOrder::DEFEND},
+    {enemySquadIds.harborSouth, southHarborTile, 2, AiOrder::DEFEND},
+    {enemySquadIds.squadWatchtowerLeft, Tile{8, 15}, 2, AiOrder::DEFEND},
+    {enemySquadIds.squadWatchtowerRight, Tile{21, 7}, 2, AiOrder::DEFEND},
+    {enemySquadIds.squadForestHarbor, Tile{4, 17}, 2, AiOrder::DEFEND},
+    {enemySquadIds.squadNorth, Tile{17, 19}, 2, AiOrder::DEFEND},
+    {enemySquadIds.squadSouth, Tile{15, 5}, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerLeft, Tile{8, 15}, 4, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerRight, Tile{19, 7}, 4, AiOrder::DEFEND},
+    {enemySquadIds.mgNestNorth, Tile{5, 22}, 3, AiOrder::DEFEND},
+    {enemySquadIds.mgNestHarbor, Tile{3, 14}, 3, AiOrder::DEFEND},
+    {enemySquadIds.mgNestBridge, Tile{14, 6}, 3, AiOrder::DEFEND},
+    {enemySquadIds.artilleryNorthCenter, Tile{7, 24}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artilleryNorthCenterGuard, Tile{7, 24}, 1, AiOrder::DEFEND},
+    {enemySquadIds.artilleryNorthRight, Tile{14, 24}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artilleryNorthRightGuard, Tile{14, 21}, 2, AiOrder::DEFEND},
+    {enemySquadIds.artilleryNorthLeft, Tile{3, 24}, 6, AiOrder::DEFEND},
+    {enemySquadIds.eastBridge, Tile{5, 6}, 3, AiOrder::DEFEND},
+};
+
+constexpr SpawnRow depotReinforcements[]{
+    {PLAYER_ID, Units::US_TANK_LIGHT, depotTile, SquadId{0}},
+    {PLAYER_ID, Units::US_INFANTRY_FLAME, depotTile, SquadId{0}},
+    {PLAYER_ID, Units::US_SUPPLYTRUCK, depotTile, SquadId{0}},
+};
+
+constexpr int harborsToGet = 2;
+constexpr int watchtowersToDestroy = 2;
+// The harbors' counter key says 2, though their title says 3.
+constexpr Counter harborCounter{missionIds.captureDestroyHarbor, harborsToGet, Text::T_CAMP_US5_2_PRIMARY2_COUNTER};
+constexpr Counter watchtowerCounter{missionIds.destroyWatchtowers, watchtowersToDestroy,
+                                    Text::T_CAMP_US5_2_SECONDARY1_COUNTER};
+
+/// Six elite units come ashore to capture a depot and take out two harbors. The map has no defeat.
+class Map_US5_2 final : public CampaignMap {
+  using CampaignMap::CampaignMap;
+
+  // ---- Start
+
+  void onGameStart() override { startGame(missions, 750); }
+
+  void setTriggers() override {
+    engine.addOnGameResumeTrigger(loadValues);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onDepotCaptured);
+    addTileLine(watchtowerLines, Stop::yes, watchtowerCutscene);
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onWatchtowerDestroyed);
+    addCaptureOrDestroyGoal(Units::JP_HARBOR, ANY, onHarborCapturedDestroyed);
+  }
+
+  void addAiOrders() override { orders.giveAll(startOrders); }
+
+  // ---- Intro
+
+  OVERRIDE_CALLBACK(Task, startIntroCutscene) {
+    co_await utils.startCutscene();
+    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR1);
+    co_await engine.wait(1s);
+    co_await spawnAndMoveElite(Units::US_INFANTRY_MG_ELITE, {23, 20}, {22, 18});
+    co_await spawnAndMoveElite(Units::US_INFANTRY_AT_ELITE, {23, 21}, {21, 19});
+    co_await spawnAndMoveElite(Units::US_INFANTRY_MG_ELITE, {23, 22}, {22, 19});
+    co_await spawnAndMoveElite(Units::US_INFANTRY_AT_ELITE, {23, 21}, {22, 20});
+    co_await spawnAndMoveElite(Units::US_INFANTRY_MG_ELITE, {23, 22}, {21, 21});
+    co_await spawnAndMoveElite(Units::US_INFANTRY_AT_ELITE, {23, 22}, {22, 21});
+    co_await utils.hideDialogue();
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR2, 7s);
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR3, 6s);
+
+    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR4);
+    co_await engine.moveCameraEx({14, 14}, 0.7, 4s, Block::yes);
+    co_await showGoal(depotTile, 4s);
+    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR5);
+    co_await showGoal(eastHarborTile, 4s);
+    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR6, 4s);
+    co_await showGoal(southHarborTile, 6s);
+
+    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR7, 4s);
+    co_await engine.moveCameraEx({22, 20}, 0.7, 4s, Block::yes);
+    co_await utils.hideDialogue();
+    co_await utils.endCutscene();
+    utils.disablePlayerInteraction();
+    startTheMission({missionIds.captureDepot, missionIds.captureDestroyHarbor});
+  }
+
+  Task spawnAndMoveElite(TemplateId templateId, Tile spawnTile, Tile moveTile) {
+    co_await spawnAndWalk({PLAYER_ID, templateId, spawnTile, NO_SQUAD}, moveTile, Block::yes);
+    co_await engine.wait(0.5s);
+  }
+
+  /// Moves to the building and marks it, then takes down the subtitle about it.
+  Task showGoal(Tile building, Seconds camMoveDuration) {
+    co_await engine.moveCameraEx(building, 0.7, camMoveDuration, Block::yes);
+    co_await utils.markUnit(building, 1, 3s);
+    co_await utils.hideDialogue();
+  }
+
+  // ---- The depot and the harbors
+
+  SCRIPT_CALLBACK(Task, onDepotCaptured) {
+    engine.removeTrigger(onDepotCaptured);
+    co_await utils.setMissionStatus(missionIds.captureDepot, MissionStatus::ACCOMPLISHED);
+    spawnAll(depotReinforcements);
+    co_await checkForVictory();
+  }
+
+  /// Every capture counts, also that of a harbor taken back.
+  SCRIPT_CALLBACK(Task, onHarborCapturedDestroyed) {
+    utils.incrementMissionProgress(missionIds.captureDestroyHarbor);
+    if (isDue(harborCounter)) {
+      engine.removeTrigger(onHarborCapturedDestroyed);
+      co_await utils.setMissionStatus(missionIds.captureDestroyHarbor, MissionStatus::ACCOMPLISHED);
+      co_await checkForVictory();
+    } else {
+      co_await showCounter(harborCounter);
+    }
+  }
+
+  // ---- The watchtowers
+
+  SCRIPT_CALLBACK(Task, watchtowerCutscene, EnterTile entry) {
+    engine.removeTrigger(watchtowerCutscene);
+    co_await utils.startCutscene();
+    co_await utils.revealArea(entry.tile, 2s, 1, Block::yes);
+    co_await engine.wait(1s);
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_2_SECONDARY1_FLAVOR1, 6s);
+    co_await engine.wait(1s);
+    engine.revealFogOfWar(entry.tile, 1, Reveal::no);
+    co_await utils.endCutscene();
+    co_await startIfNewAndWait(missionIds.destroyWatchtowers);
+  }
+
+  SCRIPT_CALLBACK(void, onWatchtowerDestroyed) { count(watchtowerCounter, prepareWatchtowerCount); }
+
+  PREPARE_CALLBACK(prepareWatchtowerCount, showWatchtowerProgress);
+
+  SCRIPT_CALLBACK(Task, showWatchtowerProgress) {
+    co_await showCounter(watchtowerCounter);
+    if (!isDue(watchtowerCounter)) co_return;
+    engine.removeTrigger(onWatchtowerDestroyed);
+    co_await utils.setMissionStatus(missionIds.destroyWatchtowers, MissionStatus::ACCOMPLISHED);
+  }
+
+  // ---- Victory
+
+  Task checkForVictory() {
+    const bool won = allAccomplished({missionIds.captureDepot, missionIds.captureDestroyHarbor});
+    if (won) co_await startVictoryCutscene();
+  }
+
+  OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
+    co_await playVictory(Subtitle{Text::T_CAMP_US5_2_VICTORY_FLAVOR1, 5s},
+                         Subtitle{Text::T_CAMP_US5_2_VICTORY_FLAVOR2, 4s},
+                         Subtitle{Text::T_CAMP_US5_2_VICTORY_FLAVOR3, 4s});
+  }
+};
+
+}  // namespace
+
+EXPORT_MAP(Map_US5_2)
+
+}  // namespace campaign
