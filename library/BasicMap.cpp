@@ -81,10 +81,20 @@ Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
   co_await utils.endCutscene();
 }
 
-Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile) {
-  const Tile site = discovery.site;
+Task BasicMap::startSceneAt(Tile site) {
   co_await utils.startCutscene();
   co_await engine.moveCameraEx(site, 1, 1s, Block::yes);
+}
+
+Task BasicMap::endSceneAt(Tile returnTile) {
+  co_await engine.moveCameraEx(returnTile, NORMAL_ZOOM, 1s, Block::yes);
+  co_await utils.hideDialogue();
+  co_await utils.endCutscene();
+}
+
+Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile) {
+  const Tile site = discovery.site;
+  co_await startSceneAt(site);
   if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::yes);
   engine.showMarkerAt(site);
   co_await utils.displaySubtitleWithDuration(discovery.first.text, discovery.first.duration);
@@ -92,9 +102,7 @@ Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile
   co_await engine.wait(discovery.second.duration);
   engine.hideMarkerAt(site);
   if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::no);
-  co_await engine.moveCameraEx(returnTile.value_or(site), NORMAL_ZOOM, 1s, Block::yes);
-  co_await utils.hideDialogue();
-  co_await utils.endCutscene();
+  co_await endSceneAt(returnTile.value_or(site));
 }
 
 Tile BasicMap::cameraTile() {
@@ -131,6 +139,14 @@ void BasicMap::spawnAll(SpawnTable table) {
 Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {
   const UnitId unit = utils.spawnUnitFromTable(row);
   co_await engine.moveUnitEx(unit, destination, shouldBlock);
+}
+
+Task BasicMap::driveIn(SpawnRow first, TemplateId second, TemplateId third, Tile destination) {
+  const auto [player, cargo, tile, squad] = first;
+  const Unit transporter = engine.spawnUnitWithTransporter(player, Units::US_TRANSPORTER, cargo, tile, squad);
+  engine.spawnUnit(player, second, tile, squad);
+  engine.spawnUnit(player, third, tile, squad);
+  co_await engine.moveUnitEx(transporter.getId(), destination, Block::yes);
 }
 
 void BasicMap::planesInCarrier(UnitId carrier, TemplateId plane, int planes) {

@@ -63,6 +63,10 @@ class BasicMap : public SavingScript {
   Task queueScene(Scene scene);
   /// A cutscene that is nothing but its subtitles.
   Task playCutscene(std::same_as<Subtitle> auto... subtitles) { return playSubtitles({subtitles...}); }
+  /// Starts a cutscene and closes in on the site in 1 second.
+  Task startSceneAt(Tile site);
+  /// Takes the camera back to the tile in 1 second, hides the subtitle and ends the cutscene.
+  Task endSceneAt(Tile returnTile);
   /// A cutscene: close in on the site in 1 second, mark it for both lines, and be back at the tile in 1 second.
   Task playDiscovery(Discovery discovery, std::optional<Tile> returnTile);
   /// Where the camera is now, to bring it back after a scene.
@@ -85,6 +89,8 @@ class BasicMap : public SavingScript {
   void spawnAll(SpawnTable table);
   /// Spawns the row's unit and moves it to the tile.
   Task spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock);
+  /// Spawns a transporter with the row's unit and two more aboard, and waits while it drives to the tile.
+  Task driveIn(SpawnRow first, TemplateId second, TemplateId third, Tile destination);
   /// Spawns planes of the player, in squad 0, aboard the carrier. Nothing if it is gone.
   void planesInCarrier(UnitId carrier, TemplateId plane, int planes);
   /// Leaves the unit no action points for this turn. Nothing if it is gone.

@@ -164,8 +164,7 @@ class Map_US4_1 final : public CampaignMap {
 
   /// A cutscene of one line about a site.
   Task showSite(Tile site, Subtitle line, Tile returnTile) {
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(site, 1, 1s, Block::yes);
+    co_await startSceneAt(site);
     co_await markSite(site, line);
     co_await leaveSite(site, returnTile);
   }
@@ -180,12 +179,6 @@ class Map_US4_1 final : public CampaignMap {
   Task leaveSite(Tile site, Tile returnTile) {
     engine.hideMarkerAt(site);
     co_await endSceneAt(returnTile);
-  }
-
-  Task endSceneAt(Tile returnTile) {
-    co_await engine.moveCameraEx(returnTile, 0.7, 1s, Block::yes);
-    co_await utils.hideDialogue();
-    co_await utils.endCutscene();
   }
 
   // ---- The enemy fleet
@@ -273,8 +266,7 @@ class Map_US4_1 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, outpostSightedCutscene) {
     const Tile seeingUnit = seeingUnitOutpost.read().value_or(outpost);
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(outpost, 1, 1s, Block::yes);
+    co_await startSceneAt(outpost);
     co_await markSite(outpost, {Text::T_CAMP_US4_1_SECONDARY2_FLAVOR1, 3s});
     co_await utils.hideDialogue();
     co_await markSite(outpost, {Text::T_CAMP_US4_1_SECONDARY2_FLAVOR2, 3s});

@@ -156,11 +156,8 @@ class Map_US4_2 final : public CampaignMap {
     constexpr SquadId squad{0};  // all but the medium tank
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, edge, squad}, {22, 10}, Block::yes);
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_MEDIUM, {23, 11}, NO_SQUAD}, {21, 11}, Block::yes);
-    const Unit transporter =
-        engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_TRANSPORTER, Units::US_INFANTRY_ENGINEER, edge, squad);
-    engine.spawnUnit(PLAYER_ID, Units::US_INFANTRY_FLAME, edge, squad);
-    engine.spawnUnit(PLAYER_ID, Units::US_INFANTRY_MG, edge, squad);
-    co_await engine.moveUnitEx(transporter.getId(), {22, 11}, Block::yes);
+    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_ENGINEER, edge, squad}, Units::US_INFANTRY_FLAME,
+                     Units::US_INFANTRY_MG, {22, 11});
     engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, truckStart, squad);
   }
 
@@ -220,8 +217,7 @@ class Map_US4_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, truckOnTargetCutscene) {
     co_await engine.wait(0.5s);
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(headquarter, 1, 1s, Block::yes);
+    co_await startSceneAt(headquarter);
     engine.spawnUnit(PLAYER_ID, Units::US_HEADQUARTER, headquarter, SquadId{0});
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_2_PRIMARY3_FLAVOR2, 5s);
@@ -302,8 +298,7 @@ class Map_US4_2 final : public CampaignMap {
   PREPARE_CALLBACK(prepareWatchtowerSightedCutscene, watchtowerSightedCutscene);
 
   SCRIPT_CALLBACK(Task, watchtowerSightedCutscene) {
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(watchtower, 1, 1s, Block::yes);
+    co_await startSceneAt(watchtower);
     engine.revealFogOfWar(watchtower, 1, Reveal::yes);
     co_await engine.wait(1s);
     engine.showMarkerAt(watchtower);

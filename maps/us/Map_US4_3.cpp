@@ -129,11 +129,8 @@ class Map_US4_3 final : public CampaignMap {
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, arrival, NO_SQUAD}, {26, 16}, Block::yes);
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_MEDIUM, arrival, NO_SQUAD}, mediumTankStart, Block::yes);
     co_await spawnAndWalk({PLAYER_ID, Units::US_MOBILE_AA, arrival, NO_SQUAD}, {27, 18}, Block::yes);
-    const Unit transporter =
-        engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_TRANSPORTER, Units::US_INFANTRY_MG, arrival, NO_SQUAD);
-    engine.spawnUnit(PLAYER_ID, Units::US_INFANTRY_AT, transporter.getTile(), NO_SQUAD);
-    engine.spawnUnit(PLAYER_ID, Units::US_INFANTRY_FLAME, transporter.getTile(), NO_SQUAD);
-    co_await engine.moveUnitEx(transporter.getId(), {28, 18}, Block::yes);
+    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_MG, arrival, NO_SQUAD}, Units::US_INFANTRY_AT,
+                     Units::US_INFANTRY_FLAME, {28, 18});
     engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, {28, 19}, NO_SQUAD);
   }
 

@@ -129,8 +129,10 @@ class Map_US4_4 final : public CampaignMap {
     engine.displaySubtitle(Text::T_CAMP_US4_4_INTRO_FLAVOR1);
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, {9, 0}, NO_SQUAD}, {9, 5}, Block::yes);
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_MEDIUM, {9, 0}, NO_SQUAD}, {9, 4}, Block::yes);
-    co_await driveIn(Units::US_INFANTRY_MG, Units::US_INFANTRY_AT, Units::US_INFANTRY_FLAME, {8, 3});
-    co_await driveIn(Units::US_INFANTRY_ENGINEER, Units::US_INFANTRY_MORTAR, Units::US_INFANTRY_MORTAR, {8, 2});
+    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_MG, {8, 0}, NO_SQUAD}, Units::US_INFANTRY_AT,
+                     Units::US_INFANTRY_FLAME, {8, 3});
+    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_ENGINEER, {8, 0}, NO_SQUAD}, Units::US_INFANTRY_MORTAR,
+                     Units::US_INFANTRY_MORTAR, {8, 2});
     engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, {8, 1}, NO_SQUAD);
     co_await utils.hideDialogue();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_INTRO_FLAVOR2, 3s);
@@ -138,15 +140,6 @@ class Map_US4_4 final : public CampaignMap {
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
-  }
-
-  /// A transporter with these three aboard.
-  Task driveIn(TemplateId first, TemplateId second, TemplateId third, Tile destination) {
-    constexpr Tile edge{8, 0};
-    const Unit transporter = engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_TRANSPORTER, first, edge, NO_SQUAD);
-    engine.spawnUnit(PLAYER_ID, second, edge, NO_SQUAD);
-    engine.spawnUnit(PLAYER_ID, third, edge, NO_SQUAD);
-    co_await engine.moveUnitEx(transporter.getId(), destination, Block::yes);
   }
 
   void startTheMission() {
@@ -179,8 +172,7 @@ class Map_US4_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, prisonCapturedCutscene) {
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(prison, 1, 1s, Block::yes);
+    co_await startSceneAt(prison);
     freeTheSurvivors();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_4_PRIMARY1_FLAVOR1, 5s);
     co_await engine.moveCameraEx({11, 27}, 0.5, 3s, Block::no);

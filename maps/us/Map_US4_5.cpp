@@ -467,17 +467,6 @@ class Map_US4_5 final : public CampaignMap {
 
   // ---- Steps that the secondary goals share
 
-  Task startSceneAt(Tile site) {
-    co_await utils.startCutscene();
-    co_await engine.moveCameraEx(site, 1, 1s, Block::yes);
-  }
-
-  Task endSceneAt(Tile returnTile) {
-    co_await engine.moveCameraEx(returnTile, 0.7, 1s, Block::yes);
-    co_await utils.hideDialogue();
-    co_await utils.endCutscene();
-  }
-
   void markInFog(Tile site) {
     engine.revealFogOfWar(site, 1, Reveal::yes);
     engine.showMarkerAt(site);
