@@ -421,6 +421,11 @@ class Map_JP1_3 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
     co_await utils.setMissionStatus(missionIds.raidTheConvois, MissionStatus::ACCOMPLISHED);
+    // The failure may still wait in the queue, behind scenes that outlast the victory.
+    if (engine.getMissionProgress(missionIds.noEscape) > 0 &&
+        hasStatus(missionIds.noEscape, MissionStatus::IN_PROGRESS)) {
+      engine.setMissionStatus(missionIds.noEscape, MissionStatus::FAILED);
+    }
     utils.missionCheckerAccomplish(missionIds.noEscape);
     co_await playVictory(Subtitle{Text::T_CAMP_JP1_3_VICTORY_FLAVOR1, 4s},
                          Subtitle{Text::T_CAMP_JP1_3_VICTORY_FLAVOR2, 6s});
