@@ -22,6 +22,13 @@ Task LateCampaignMap::showOrAccomplish(Counter counter, std::optional<TriggerNam
   co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
 }
 
+void LateCampaignMap::announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
+  if (announced) return;
+  announced = true;
+  cutsceneHighlightUnitId = enemy.getId();
+  engine.runForPlayer(PLAYER_ID, prepare);
+}
+
 void LateCampaignMap::resetCutsceneHighlight() { cutsceneHighlightUnitId = NO_UNIT; }
 
 Task LateCampaignMap::showHighlight(int revealRadius) {
@@ -60,5 +67,11 @@ Task LateCampaignMap::marchIn(MarchTable table) {
 }
 
 void LateCampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }
+
+Task LateCampaignMap::prepareMissionFailedBody() {
+  // A game resumed in the computer's turn has forgotten the defeat, and a counter ahead in the queue might win it.
+  ending.decide(Ending::defeat);
+  co_await queueScene(missionFailed);
+}
 
 }  // namespace campaign

@@ -69,6 +69,8 @@ class LateCampaignMap : public CampaignMap {
   /// The unit that the next scene is about. A later contact overwrites it, and the first scene to play clears it.
   SavedVariable<UnitId> cutsceneHighlightUnitId{*this, "cutsceneHighlightUnitId", NO_UNIT};
 
+  /// A first contact: unless the flag is set, sets it, highlights the unit and asks for the prepare function.
+  void announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare);
   void resetCutsceneHighlight();
   /// Lifts the fog around the highlighted unit and moves the camera there in 1.5 seconds. Nothing if it is gone.
   Task showHighlight(int revealRadius);
@@ -87,7 +89,7 @@ class LateCampaignMap : public CampaignMap {
   // ---- Defeat
 
   OVERRIDE_CALLBACK(void, transitionToFail);
-  PREPARE_CALLBACK(prepareMissionFailed, missionFailed);
+  SCRIPT_CALLBACK(Task, prepareMissionFailed);
 };
 
 }  // namespace campaign

@@ -267,13 +267,6 @@ class Map_US6_1 final : public LateCampaignMap {
 
   static bool isInWesternBlockade(Unit unit) { return unit.getSquadId() == enemySquadIds.FLEET_BLOCKADE_WEST; }
 
-  void announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
-    if (announced) return;
-    announced = true;
-    cutsceneHighlightUnitId = enemy.getId();
-    engine.runForPlayer(PLAYER_ID, prepare);
-  }
-
   PREPARE_CALLBACK(prepareEnemyFleetBlockadeEastCutscene, playEnemyFleetBlockadeEastCutscene);
   PREPARE_CALLBACK(prepareEnemyFleetBlockadeWestCutscene, playEnemyFleetBlockadeWestCutscene);
   PREPARE_CALLBACK(prepareEnemyAircraftWarningCutscene, playEnemyAircraftWarningCutscene);

@@ -193,15 +193,33 @@ class Map_US6_2 final : public LateCampaignMap {
 
   // ---- The ambush
 
-  SCRIPT_CALLBACK(Task, onEnterSouthAmbushArea) { co_await startAmbushCutscene({9, 5}, enemySouthernAmbushSquad); }
-  SCRIPT_CALLBACK(Task, onEnterNorthAmbushArea) { co_await startAmbushCutscene({4, 14}, enemyNorthernAmbushSquad); }
-  SCRIPT_CALLBACK(Task, onEnterEastAmbushArea) { co_await startAmbushCutscene({9, 18}, enemyEasternAmbushSquad); }
+  SCRIPT_CALLBACK(Task, onEnterSouthAmbushArea) {
+    removeAmbushAreas();
+    co_await startSouthernAmbushCutscene();
+  }
 
-  Task startAmbushCutscene(Tile site, MarchTable ambushSquad) {
+  SCRIPT_CALLBACK(Task, onEnterNorthAmbushArea) {
+    removeAmbushAreas();
+    co_await startNorthernAmbushCutscene();
+  }
+
+  SCRIPT_CALLBACK(Task, onEnterEastAmbushArea) {
+    removeAmbushAreas();
+    co_await startEasternAmbushCutscene();
+  }
+
+  /// Only the area entered first has its ambush.
+  void removeAmbushAreas() {
     engine.removeTrigger(onEnterSouthAmbushArea);
     engine.removeTrigger(onEnterNorthAmbushArea);
     engine.removeTrigger(onEnterEastAmbushArea);
+  }
 
+  Task startSouthernAmbushCutscene() { return playAmbush({9, 5}, enemySouthernAmbushSquad); }
+  Task startNorthernAmbushCutscene() { return playAmbush({4, 14}, enemyNorthernAmbushSquad); }
+  Task startEasternAmbushCutscene() { return playAmbush({9, 18}, enemyEasternAmbushSquad); }
+
+  Task playAmbush(Tile site, MarchTable ambushSquad) {
     const Tile returnTile = cameraTile();
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_2_AMBUSH_FLAVOR1, 2s);

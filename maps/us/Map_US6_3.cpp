@@ -109,6 +109,7 @@ class Map_US6_3 final : public LateCampaignMap {
   SavedVariable<bool> enemyConvoyHasReachedDestination{*this, "enemyConvoyHasReachedDestination", false};
   SavedCount convoyUnitsDestroyed{*this, "convoyUnitsDestroyed"};
   SavedVariable<bool> playerHasEnteredCity{*this, "playerHasEnteredCity", false};
+  // Saved, though nothing tests it: both waves come in one scene.
   SavedCount enemyCityDefenderWaveSpawned{*this, "enemyCityDefenderWaveSpawned"};
   SavedCount enemyCityDefendersDestroyed{*this, "enemyCityDefendersDestroyed", Cap{CITY_ENEMIES_TO_DESTROY}};
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
@@ -359,7 +360,11 @@ class Map_US6_3 final : public LateCampaignMap {
 
   PREPARE_CALLBACK(prepareConvoyMissionProgress, showConvoyMissionProgress);
 
-  SCRIPT_CALLBACK(Task, showConvoyMissionProgress) { co_await showOrAccomplish(convoyCounter); }
+  SCRIPT_CALLBACK(Task, showConvoyMissionProgress) {
+    co_await showCounter(convoyCounter);
+    if (!isDue(convoyCounter) || enemyConvoyHasReachedDestination) co_return;  // a truck lost in the city got through
+    co_await utils.setMissionStatus(missionIds.DESTROY_REINFORCEMENT_CONVOY, MissionStatus::ACCOMPLISHED);
+  }
 
   PREPARE_CALLBACK(prepareCityDefendersMissionProgress, showCityDefendersMissionProgress);
 

@@ -257,6 +257,7 @@ class Map_US6_4 final : public LateCampaignMap {
     }
   }
 
+  /// Unlike `announceOnce`, stores the highlight before the flag.
   void announce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
     cutsceneHighlightUnitId = enemy.getId();
     announced = true;
@@ -399,8 +400,6 @@ class Map_US6_4 final : public LateCampaignMap {
   // ---- Victory
 
   Task checkForVictory() {
-    // A game resumed in the computer's turn has forgotten that the defeat was decided.
-    if (!engine.getUnitById(PLAYER_HEADQUARTER_UNIT_ID)) co_return;
     if (isAccomplished(missionIds.DEFEAT_ENEMY_ATTACKERS)) co_await startVictoryCutscene();
   }
 

@@ -336,27 +336,19 @@ class Map_US6_5 final : public LateCampaignMap {
 
   SCRIPT_CALLBACK(void, onEnemySighted, Sighted sighting) {
     const Unit enemy = sighting.seenUnit;
-    if (enemy.getSquadId() == enemySquadIds.LANDING_TROOP && !landingTroopsWarningCutsceneShown) {
-      announce(landingTroopsWarningCutsceneShown, enemy, prepareLandingTroopsSightedCutscene);
+    if (enemy.getSquadId() == enemySquadIds.LANDING_TROOP) {
+      announceOnce(landingTroopsWarningCutsceneShown, enemy, prepareLandingTroopsSightedCutscene);
     }
-    if (isFirstPlane(enemy)) announce(aircraftWarningCutsceneShown, enemy, prepareAircraftSightedCutscene);
+    if (isJapanesePlane(enemy.getTemplateId())) {
+      announceOnce(aircraftWarningCutsceneShown, enemy, prepareAircraftSightedCutscene);
+    }
   }
 
   /// Stays registered if a sighting came first.
   SCRIPT_CALLBACK(void, onEnemyAttacked, HasAttacked attack) {
-    if (!isFirstPlane(attack.attacker)) return;
+    if (!isJapanesePlane(attack.attacker.getTemplateId()) || aircraftWarningCutsceneShown) return;
     engine.removeTrigger(onEnemyAttacked);
-    announce(aircraftWarningCutsceneShown, attack.attacker, prepareAircraftSightedCutscene);
-  }
-
-  bool isFirstPlane(Unit enemy) const {
-    return isJapanesePlane(enemy.getTemplateId()) && !aircraftWarningCutsceneShown;
-  }
-
-  void announce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
-    announced = true;
-    cutsceneHighlightUnitId = enemy.getId();
-    engine.runForPlayer(PLAYER_ID, prepare);
+    announceOnce(aircraftWarningCutsceneShown, attack.attacker, prepareAircraftSightedCutscene);
   }
 
   PREPARE_CALLBACK(prepareAircraftSightedCutscene, playAircraftSightedCutscene);
