@@ -14,6 +14,7 @@ void Utils::showControllerButtonGfx(ControllerButton button, int buttonPressesNe
                                     EnableCursor enableCursor) {
   engine.showControllerButtonAtTile(button, tile, 0.2s);
   controllerButtonPressesNeeded = buttonPressesNeeded;
+  controllerButtonOutdated = false;
   const auto& onRelease =
       enableCursor == EnableCursor::yes ? removeControllerButtonGfxEnable : removeControllerButtonGfxDisable;
   engine.addOnControllerButtonReleasedTrigger(button, onRelease, RELEASE_TRIGGER);
@@ -26,7 +27,8 @@ void Utils::removeControllerButtonGfxEnableBody() {
 
 void Utils::removeControllerButtonGfxDisableBody() {
   removeControllerButtonGfx();
-  engine.setControllerCursorEnabled(false);
+  // A press left over from an earlier step would strand the cursor away from the new target.
+  if (!controllerButtonOutdated) engine.setControllerCursorEnabled(false);
 }
 
 void Utils::removeControllerButtonGfx() {
@@ -60,6 +62,7 @@ void Utils::cursorOverUnitDoublePressDisableBody(Tile tile) { cursorOverUnitDoub
 void Utils::cleanupController() {
   engine.removeTrigger(CURSOR_TRIGGER);
   engine.hideControllerButton();
+  controllerButtonOutdated = true;
 }
 
 void Utils::checkControllerAndHideButton() {
@@ -97,7 +100,6 @@ void Utils::tutorialFunctionInit(TriggerName name, RemoveSubtitle removeSubtitle
   if (removeMarker == RemoveMarker::yes) engine.removeAllMarkers();
 }
 
-/// Gives false if no controller is connected.
 bool Utils::guideCursorTo(Tile target, CallbackFor<Tile> onArrival) {
   if (!engine.isControllerConnected()) return false;
   engine.addOnControllerSelectedTileTrigger(target, onArrival, CURSOR_TRIGGER);

@@ -171,7 +171,9 @@ class Utils : public ScriptPart {
   void cursorOverUnitDoublePress(Tile tile, EnableCursor enableCursor);
   SCRIPT_CALLBACK(void, cursorOverUnitSinglePressDisable, Tile tile);
   SCRIPT_CALLBACK(void, cursorOverUnitDoublePressDisable, Tile tile);
-  /// Leaves the release registration and the count of presses as they are.
+  /// Switches the cursor on and waits for it to reach the target. Gives false if no controller is connected.
+  bool guideCursorTo(Tile target, CallbackFor<Tile> onArrival);
+  /// Leaves the release registration and the count of presses, but such a press no longer switches the cursor off.
   void cleanupController();
   void checkControllerAndHideButton();
   void onControllerConnect();
@@ -195,7 +197,6 @@ class Utils : public ScriptPart {
 
  private:
   void showMarker(Tile tile, BigShip isBigShip);
-  bool guideCursorTo(Tile target, CallbackFor<Tile> onArrival);
 
   SCRIPT_CALLBACK(Task, prepareProtectIt);
   SCRIPT_CALLBACK(Task, protectIt);
@@ -211,6 +212,7 @@ class Utils : public ScriptPart {
 
   int controllerButtonPressesNeeded = 0;
   int controllerButtonPressedCount = 0;
+  bool controllerButtonOutdated = false;  ///< The step that showed the last graphic is over.
 };
 
 // The two warning functions, as `attackedWarning` takes them.

@@ -465,10 +465,6 @@ class Map_Tutorial1 final : public TutorialMap {
     utils.cursorOverUnitSinglePress(tile, EnableCursor::yes);
   }
 
-  SCRIPT_CALLBACK(void, cursorOverUnitDoublePressEnable, Tile tile) {
-    utils.cursorOverUnitDoublePress(tile, EnableCursor::yes);
-  }
-
   // ---- Buttons
 
   void offerDepotButton(InteractionButton button, int controllerPresses) {

@@ -160,7 +160,7 @@ class Map_Tutorial3 final : public TutorialMap {
     for (const Tile tile : bsRotationTiles) {
       engine.enableAdditionalTile(tile);
       engine.addOnTileSelectedTrigger(tile, PLAYER_ID, blockAllOtherRotationTiles);
-      guideCursorTo(tile, utils.cursorOverUnitDoublePressDisable);
+      utils.guideCursorTo(tile, utils.cursorOverUnitDoublePressDisable);
     }
     engine.addOnUnitRotatedTrigger(ANY, bsRotated);
   }
@@ -611,7 +611,10 @@ class Map_Tutorial3 final : public TutorialMap {
     const Tile destroyer = playerUnitsFirstMove[rightDestroyer].middle();
     beginStep(supplyShipSelected, Clear::both);
     engine.displaySubtitle(Text::T_TUTORIAL3_PRIMARY_FLAVOR49);
-    utils.tutorialAttackOrMovePreparationNoFinger(destroyer);
+    // Not the usual preparation, which would hold the cursor on the destroyer even with the supply ship deselected.
+    engine.disableAllTilesExcept(destroyer);
+    engine.showMarkerAt(destroyer);
+    utils.guideCursorTo(destroyer, cursorOverUnitDoublePressEnable);
     engine.enableAdditionalTile({16, 13});  // where the supply ship comes alongside, to select it again
     co_await panTo(destroyer, 2s);
     engine.addOnUnitSelectedTrigger(ownDestroyer, removeMarker);
@@ -726,13 +729,7 @@ class Map_Tutorial3 final : public TutorialMap {
   void onlyShipTileSelectable(Tile tile) {
     engine.disableAllTilesExcept(tile);
     engine.showScaledMarkerAt(tile, BIG_SHIP_MARKER_SCALE);
-    guideCursorTo(tile, utils.cursorOverUnitSinglePressDisable);
-  }
-
-  void guideCursorTo(Tile tile, CallbackFor<Tile> onCursorOver) {
-    if (!engine.isControllerConnected()) return;
-    engine.addOnControllerSelectedTileTrigger(tile, onCursorOver, "cursorOverUnit");
-    engine.setControllerCursorEnabled(true);  // the last guided press left it off, on another tile
+    utils.guideCursorTo(tile, utils.cursorOverUnitSinglePressDisable);
   }
 
   Task panTo(Tile tile, Seconds duration) { return engine.moveCameraEx(tile, 0.6, duration, Block::yes); }

@@ -83,6 +83,10 @@ Task TutorialMap::removeMarkerFingerSubsBody() {
   co_await utils.hideDialogue();
 }
 
+void TutorialMap::cursorOverUnitDoublePressEnableBody(Tile tile) {
+  utils.cursorOverUnitDoublePress(tile, EnableCursor::yes);
+}
+
 // ---- Turns
 
 void TutorialMap::promptTurnEnd(Tile buttonGfxTile, PlainCallback skip) {

@@ -65,6 +65,9 @@ class TutorialMap : public BasicMap {
   SCRIPT_CALLBACK(void, removeMarkerAndFinger);
   SCRIPT_CALLBACK(Task, removeMarkerFingerSubs);
 
+  /// Two presses, after each of which the cursor is free to go to another open tile.
+  SCRIPT_CALLBACK(void, cursorOverUnitDoublePressEnable, Tile tile);
+
   // ---- Turns
 
   /// Lets the player end the turn, and asks for the skip function in the computer's.
