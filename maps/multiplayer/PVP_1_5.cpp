@@ -5,10 +5,8 @@ namespace {
 
 constexpr MultiplayerMap::Side bothSides[]{
     {.base = UnitId{3}, .carrier = UnitId{8}, .edgeTile = {0, 11}, .innerTile = {3, 11}},
-    {.base = UnitId{7},
-     .carrier = UnitId{10},
-     .edgeTile = {29, 11},
-     .innerTile = {25, 11}},  // four columns in, not three
+    // This side's inner tile is four columns in, not three.
+    {.base = UnitId{7}, .carrier = UnitId{10}, .edgeTile = {29, 11}, .innerTile = {25, 11}},
 };
 
 constexpr InteractionButton carrierMenus[]{InteractionButton::CARRIER_SEA};
