@@ -250,6 +250,7 @@ class Map_JP2_2 final : public CampaignMap {
     if (trucksOnTheWay()) co_await showEscortCounter();
     // Look again: a truck lost during the popup gets no check of its own.
     if (trucksOnTheWay() || isAccomplished(missionIds.escortTrucks)) co_return;
+    if (ending.is(Ending::defeat)) co_return;  // a lost map must not end with every primary goal met
     if (deliveries() == 0) {
       transitionToFail();
       co_return;

@@ -306,6 +306,7 @@ class Map_JP2_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, showAssaultMissionProgress) {
     co_await showCounter(assaultCounter);
     if (!isDue(assaultCounter)) co_return;
+    if (ending.is(Ending::defeat)) co_return;  // a lost map must not end with every primary goal met
     co_await utils.setMissionStatus(missionIds.surviveAssault, MissionStatus::ACCOMPLISHED);
     co_await startVictoryCutscene();
   }
