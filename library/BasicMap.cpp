@@ -57,6 +57,11 @@ Task BasicMap::showCounter(Counter counter) {
   if (progress < counter.target) co_await utils.showMissionProgress(progress, counter.text);
 }
 
+Task BasicMap::showCounterAtMilestones(Counter counter) {
+  const int progress = engine.getMissionProgress(counter.mission);
+  if (progress == 1 || progress % 5 == 0 || progress >= counter.target - 3) co_await showCounter(counter);
+}
+
 bool BasicMap::isDue(Counter counter) {
   return engine.getMissionProgress(counter.mission) >= counter.target && !isAccomplished(counter.mission);
 }

@@ -52,6 +52,8 @@ class BasicMap : public SavingScript {
   void count(Counter counter, PlainCallback prepare);
   /// Shows the popup if the progress is below the target.
   Task showCounter(Counter counter);
+  /// For a long count: the same, but only at 1, at every fifth and at the last three before the target.
+  Task showCounterAtMilestones(Counter counter);
   /// Whether the target is reached and the mission has yet to be accomplished.
   [[nodiscard]] bool isDue(Counter counter);
   /// A popup whose text names its own parameter: the duration and 1 blank second, with input blocked.
