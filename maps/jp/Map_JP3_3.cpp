@@ -187,29 +187,45 @@ class Map_JP3_3 final : public CampaignMap {
   // ---- The frozen fleet. A button is off for all of the player's units, the scouting plane included.
 
   void disablePlayerFleet() {
+    disablePlayerCarrier();
+    disablePlayerBattleship();
+    for (const UnitId escort : playerEscorts) disablePlayerShip(escort);
+    disablePlayerSupplyship();
+  }
+
+  void disablePlayerCarrier() {
     switchOff(playerCarrierId, ComponentType::MOVEMENT);
     switchOff(playerCarrierId, ComponentType::DEALER);
     engine.disableInteractionButton(InteractionButton::ROTATE);
-    disablePlayerShip(playerBattleshipId);
-    engine.disableInteractionButton(InteractionButton::SONAR);
-    for (const UnitId escort : playerEscorts) disablePlayerShip(escort);
-    switchOff(playerSupplyshipId, ComponentType::MOVEMENT);
-    switchOff(playerSupplyshipId, ComponentType::DETECT_MINE);
   }
 
-  /// Sonar and mine detection stay off until the third battleship is sunk.
-  void preparePlayerEnablement() {
-    switchOn(playerCarrierId, ComponentType::MOVEMENT);
-    switchOn(playerCarrierId, ComponentType::DEALER);
-    engine.enableInteractionButton(InteractionButton::ROTATE);
-    enablePlayerShip(playerBattleshipId);
-    for (const UnitId escort : playerEscorts) enablePlayerShip(escort);
-    switchOn(playerSupplyshipId, ComponentType::MOVEMENT);
+  void disablePlayerBattleship() {
+    disablePlayerShip(playerBattleshipId);
+    engine.disableInteractionButton(InteractionButton::SONAR);
+  }
+
+  void disablePlayerSupplyship() {
+    switchOff(playerSupplyshipId, ComponentType::MOVEMENT);
+    switchOff(playerSupplyshipId, ComponentType::DETECT_MINE);
   }
 
   void disablePlayerShip(UnitId ship) {
     switchOff(ship, ComponentType::MOVEMENT);
     engine.disableInteractionButton(InteractionButton::ROTATE);
+  }
+
+  /// Sonar and mine detection stay off until the third battleship is sunk.
+  void preparePlayerEnablement() {
+    enablePlayerCarrier();
+    enablePlayerShip(playerBattleshipId);
+    for (const UnitId escort : playerEscorts) enablePlayerShip(escort);
+    switchOn(playerSupplyshipId, ComponentType::MOVEMENT);
+  }
+
+  void enablePlayerCarrier() {
+    switchOn(playerCarrierId, ComponentType::MOVEMENT);
+    switchOn(playerCarrierId, ComponentType::DEALER);
+    engine.enableInteractionButton(InteractionButton::ROTATE);
   }
 
   void enablePlayerShip(UnitId ship) {
