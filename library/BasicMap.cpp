@@ -122,7 +122,11 @@ std::optional<Tile> BasicMap::tileOf(UnitId unit) {
 }
 
 void BasicMap::addTileLine(TileList tiles, Stop stopUnit, CallbackFor<EnterTile> callback) {
-  for (const Tile tile : tiles) engine.addOnEnterTileTrigger(tile, {PLAYER_ID}, stopUnit, callback);
+  addTileLine(tiles, {PLAYER_ID}, stopUnit, callback);
+}
+
+void BasicMap::addTileLine(TileList tiles, UnitFilter unit, Stop stopUnit, CallbackFor<EnterTile> callback) {
+  for (const Tile tile : tiles) engine.addOnEnterTileTrigger(tile, unit, stopUnit, callback);
 }
 
 void BasicMap::addCaptureOrDestroyGoal(TemplateId templateId, UnitId building, const Callback<Task()>& callback) {

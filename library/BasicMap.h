@@ -80,6 +80,8 @@ class BasicMap : public SavingScript {
 
   /// One enter-tile trigger per tile, for every unit of the player.
   void addTileLine(TileList tiles, Stop stopUnit, CallbackFor<EnterTile> callback);
+  /// The same for the units that pass the filter.
+  void addTileLine(TileList tiles, UnitFilter unit, Stop stopUnit, CallbackFor<EnterTile> callback);
   /// The player's capture of the building, then its destruction while it is the computer's.
   void addCaptureOrDestroyGoal(TemplateId templateId, UnitId building, const Callback<Task()>& callback);
   void addCaptureOrDestroyGoal(TemplateId templateId, UnitId building, const Callback<void()>& callback);

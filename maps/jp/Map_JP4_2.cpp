@@ -197,14 +197,14 @@ class Map_JP4_2 final : public CampaignMap {
 
     constexpr UnitFilter anyEngineer{PLAYER_ID, Units::JP_INFANTRY_ENGINEER};
     utils.addOnEnterAreaTrigger(shipyardTile, 2, anyEngineer, Stop::no, onEngineerAtShipyard);
-    watchTiles(engineerExitShipyardTiles, anyEngineer, Stop::no, onEngineerExitShipyard);
-    watchTiles(engineerEnterMissionLostTiles, anyEngineer, Stop::yes, engineerOnWrongIsland);
+    addTileLine(engineerExitShipyardTiles, anyEngineer, Stop::no, onEngineerExitShipyard);
+    addTileLine(engineerEnterMissionLostTiles, anyEngineer, Stop::yes, engineerOnWrongIsland);
     engine.addOnUnitCreatedTrigger(ANY, Units::JP_MG_NEST, onMGnestPlaced);  // a new nest has no owner
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_COAST_ARTILLERY_CAP}, onArtilleryCaptured);
 
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onACdestroyed);
-    watchTiles(enemyWarningNorthWestTiles, {AI_ID}, Stop::no, NorthWestWarning);
-    watchTiles(enemyWarningRoadWestTiles, {AI_ID}, Stop::no, WestRoadWarning);
+    addTileLine(enemyWarningNorthWestTiles, {AI_ID}, Stop::no, NorthWestWarning);
+    addTileLine(enemyWarningRoadWestTiles, {AI_ID}, Stop::no, WestRoadWarning);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::JP_SHIP_BS_LEVIATHAN}, onLeviathanHasAttacked);
     engine.addOnAiCalculationTrigger(checkWaypoints);
     watchSquads({enemySquadIds.northwestLCTs1, enemySquadIds.northwestLCTs2}, onLCTsquadDestroyed);
@@ -214,10 +214,6 @@ class Map_JP4_2 final : public CampaignMap {
     watchSquads({enemySquadIds.shipsEast, enemySquadIds.shipsNorth, enemySquadIds.shipsSouth}, onShipSquadDestroyed);
     watchSquads({enemySquadIds.westRoad1, enemySquadIds.westRoad2, enemySquadIds.westRoad3, enemySquadIds.westRoad4},
                 onRoadSquadDestroyed);
-  }
-
-  void watchTiles(TileList tiles, UnitFilter unit, Stop stopUnit, CallbackFor<EnterTile> callback) {
-    for (const Tile tile : tiles) engine.addOnEnterTileTrigger(tile, unit, stopUnit, callback);
   }
 
   void watchSquads(std::initializer_list<SquadId> squads, CallbackFor<SquadId> onDestroyed) {

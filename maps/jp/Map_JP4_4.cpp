@@ -157,7 +157,7 @@ class Map_JP4_4 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AIRFIELD}, onAirfieldCaptured, onAirfieldCapturedDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD}, onAirfieldDestroyed, onAirfieldCapturedDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed);
-    for (const Tile tile : canalCrossedTiles) engine.addOnEnterTileTrigger(tile, leviathan, Stop::yes, onCanalCrossed);
+    addTileLine(canalCrossedTiles, leviathan, Stop::yes, onCanalCrossed);
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {

@@ -291,8 +291,8 @@ class Map_JP4_5 final : public CampaignMap {
     engine.removeTrigger(startHarborCutscene);
     co_await utils.startCutscene();
     co_await utils.revealArea(harborTile, 1s, 1, Block::yes);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_5_PRIMARY3_FLAVOR4,
-                                               5s);  // a key of the carrier's mission
+    // The key is one of the carrier's mission.
+    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_5_PRIMARY3_FLAVOR4, 5s);
     engine.revealFogOfWar(harborTile, 1, Reveal::no);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyHarbor);
