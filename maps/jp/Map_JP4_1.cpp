@@ -65,8 +65,7 @@ class Map_JP4_1 final : public CampaignMap {
     engine.addOnBunkerClearedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestCleared);
 
     utils.addOnEnterAreaTrigger(harbor, 1, anyEngineer, Stop::yes, onEngineerHasArrived);
-    for (const Tile tile : engineerLeftTiles)
-      engine.addOnEnterTileTrigger(tile, anyEngineer, Stop::no, onEngineerHasLeft);
+    addTileLine(engineerLeftTiles, anyEngineer, Stop::no, onEngineerHasLeft);
     utils.addOnEnterAreaTrigger(harbor, 1, {PLAYER_ID, Units::JP_TRANSPORTER}, Stop::yes, onTransporterHasArrived);
 
     engine.addOnUnitUnloadedTrigger({PLAYER_ID}, onUnitUnloadedVillageCutscene);
@@ -194,16 +193,13 @@ class Map_JP4_1 final : public CampaignMap {
     const auto truck = engine.getUnitById(entry.unitId);
     if (!truck) co_return;
     int newlyCounted = 0;
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) newlyCounted += checkForEngi(engineerIn(*truck, slot));
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) newlyCounted += checkForEngi(truck->getLoadedUnitAt(slot));
     if (newlyCounted > 0) co_await winOrShowCounter();
   }
 
-  int checkForEngi(EngineerCount::Engineer* passenger) { return passenger && engineers.arrive(*passenger) ? 1 : 0; }
-
-  /// Null if the slot is empty or holds another unit.
-  EngineerCount::Engineer* engineerIn(Unit holder, int slot) {
-    const auto cargo = holder.getLoadedUnitAt(slot);
-    return cargo ? engineers.find(cargo->getId()) : nullptr;
+  int checkForEngi(std::optional<Unit> passenger) {
+    auto* engineer = passenger ? engineers.find(passenger->getId()) : nullptr;
+    return engineer && engineers.arrive(*engineer) ? 1 : 0;
   }
 
   Task showEngiProgress() {
@@ -369,9 +365,11 @@ class Map_JP4_1 final : public CampaignMap {
 
   bool isRecorded(Unit holder) const { return holder.getId() == transporter1Id || holder.getId() == transporter2Id; }
 
+  /// Also one who sits in a truck aboard.
   bool carriesEngineer(Unit holder) {
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (engineerIn(holder, slot)) return true;
+      const auto cargo = holder.getLoadedUnitAt(slot);
+      if (cargo && (engineers.find(cargo->getId()) || isRecorded(*cargo))) return true;
     }
     return false;
   }
