@@ -325,6 +325,8 @@ class Map_US3_4 final : public CampaignMap {
       co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_4_PRIMARY1_FLAVOR2, 5s);
     }
     if (islandProgress() != fallen.both) co_return;  // read anew: the other may have fallen during the line
+    // A lost map must not end with every primary goal met.
+    if (ending.is(Ending::defeat) && isAccomplished(missionIds.destroyHarbors)) co_return;
     co_await utils.setMissionStatus(missionIds.getIslandSE, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
   }

@@ -299,6 +299,8 @@ class Map_US3_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, showSinkBsProgress) {
     co_await showCounter(battleshipCounter);
     if (!isDue(battleshipCounter)) co_return;
+    // A lost map must not end with every primary goal met.
+    if (ending.is(Ending::defeat) && allAccomplished({missionIds.capGovernment, missionIds.getAllHarbors})) co_return;
     co_await utils.setMissionStatus(missionIds.sinkBothBattleships, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory(missionIds.sinkBothBattleships);
   }
