@@ -110,6 +110,12 @@ Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile
   co_await endSceneAt(returnTile.value_or(site));
 }
 
+Task BasicMap::showGoal(Tile goal, Seconds camMoveDuration) {
+  co_await engine.moveCameraEx(goal, NORMAL_ZOOM, camMoveDuration, Block::yes);
+  co_await utils.markUnit(goal, 1, 3s);
+  co_await utils.hideDialogue();
+}
+
 Tile BasicMap::cameraTile() {
   const CameraPosition camera = engine.getCurrentCameraPosition();
   return {camera.getMapPositionX(), camera.getMapPositionY()};
@@ -143,6 +149,10 @@ void BasicMap::armSpawner(CallbackFor<Turn> spawner, int rounds, TriggerName nam
 
 void BasicMap::spawnAll(SpawnTable table) {
   for (const SpawnRow& row : table) utils.spawnUnitFromTable(row);
+}
+
+void BasicMap::spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpawnRow> table) {
+  for (const ShortSpawnRow& row : table) utils.spawnUnitFromShortTable(player, squad, row);
 }
 
 Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {

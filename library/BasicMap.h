@@ -71,6 +71,8 @@ class BasicMap : public SavingScript {
   Task endSceneAt(Tile returnTile);
   /// A cutscene: close in on the site in 1 second, mark it for both lines, and be back at the tile in 1 second.
   Task playDiscovery(Discovery discovery, std::optional<Tile> returnTile);
+  /// Moves the camera to the tile and marks it for 3 seconds, then hides the subtitle about it.
+  Task showGoal(Tile goal, Seconds camMoveDuration);
   /// Where the camera is now, to bring it back after a scene.
   [[nodiscard]] Tile cameraTile();
   /// The tile of the unit, unless it is gone.
@@ -91,6 +93,7 @@ class BasicMap : public SavingScript {
   // ---- Units
 
   void spawnAll(SpawnTable table);
+  void spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpawnRow> table);
   /// Spawns the row's unit and moves it to the tile.
   Task spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock);
   /// Spawns a transporter with the row's unit and two more aboard, and waits while it drives to the tile.

@@ -1,8 +1,6 @@
 // What the maps of US campaign 6 have in common beyond the skeleton.
 #pragma once
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,25 +19,6 @@ struct MarchRow {
 };
 
 using MarchTable = std::span<const MarchRow>;
-
-/// The most that a `SavedCount` may hold.
-struct Cap {
-  int value = std::numeric_limits<int>::max();
-};
-
-/// A saved count from 0, which a counted mission takes as its progress when it starts.
-class SavedCount {
- public:
-  SavedCount(SavingScript& script, std::string_view key, Cap cap = {}) : count{script, key, 0}, cap{cap} {}
-
-  operator int() const { return count; }
-  void set(int value) { count = std::min(value, cap.value); }
-  void increment() { set(count + 1); }
-
- private:
-  SavedVariable<int> count;
-  Cap cap;
-};
 
 constexpr bool isJapanesePlane(TemplateId templateId) {
   return isBetween(templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER);

@@ -1,7 +1,9 @@
 // Typed access to the numbers in the saved game.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,6 +117,25 @@ class SavedVariable : public SavedVariableBase {
   }
   SavedVariable& operator+=(T change) { return *this = get() + change; }
   SavedVariable& operator-=(T change) { return *this = get() - change; }
+};
+
+/// The most that a `SavedCount` may hold.
+struct Cap {
+  int value = std::numeric_limits<int>::max();
+};
+
+/// A saved count from 0, which a counted mission takes as its progress when it starts.
+class SavedCount {
+ public:
+  SavedCount(SavingScript& script, std::string_view key, Cap cap = {}) : count{script, key, 0}, cap{cap} {}
+
+  operator int() const { return count; }
+  void set(int value) { count = std::min(value, cap.value); }
+  void increment() { set(count + 1); }
+
+ private:
+  SavedVariable<int> count;
+  Cap cap;
 };
 
 }  // namespace campaign

@@ -82,17 +82,14 @@ constexpr std::string_view transportedListName = "_unitsTransported";
 class Map_US5_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
-  SavedVariable<int> roadBlocksDestroyed{*this, "roadBlocksDestroyed", 0};
-  SavedVariable<int> unitsUnloaded{*this, "unitsUnloaded", 0};
+  SavedCount roadBlocksDestroyed{*this, "roadBlocksDestroyed", Cap{ROAD_BLOCKS_TO_DESTROY}};
+  SavedCount unitsUnloaded{*this, "unitsUnloaded", Cap{UNITS_TO_UNLOAD}};
   SavedVariable<bool> rubberBoatCutsceneShown{*this, "rubberBoatCutsceneShown", false};
   SavedVariable<bool> enemyFleetArrived{*this, "enemyFleetArrived", false};
   SavedVariable<int> roundOfEnemyFleetDetection{*this, "roundOfEnemyFleetDetection", -1};
   SavedVariable<OrderId> enemyFleetOrder{*this, "enemyFleetOrder", OrderId{-1}};
   SavedVariable<bool> enemyPlanePatrolIsActive{*this, "enemyPlanePatrolIsActive", true};
   std::vector<UnitId> _unitsTransported;
-
-  void setRoadBlocksDestroyed(int squads) { roadBlocksDestroyed = std::min(squads, ROAD_BLOCKS_TO_DESTROY); }
-  void setUnitsUnloaded(int units) { unitsUnloaded = std::min(units, UNITS_TO_UNLOAD); }
 
   // ---- Start
 
@@ -160,6 +157,8 @@ class Map_US5_1 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
     _unitsTransported = utils.loadValuesFromSavefileIntoeEmptyTable(transportedListName);
+    // The scene of such a loss waits in the saved game, and a ship sunk before it must not win the map.
+    if (!engine.getUnitById(PLAYER_AC_ID) || !engine.getUnitById(ENEMY_AIRFIELD_ID)) ending.decide(Ending::defeat);
   }
 
   void addAiOrders() override {
@@ -249,7 +248,7 @@ class Map_US5_1 final : public CampaignMap {
     const Unit unit = landing.unit;
     if (unit.getY() > LAST_BEACH_ROW || checkUnitTransported(unit.getId())) co_return;
     utils.incrementMissionProgress(missionIds.BRING_UNITS_TO_BEACH);
-    setUnitsUnloaded(engine.getMissionProgress(missionIds.BRING_UNITS_TO_BEACH));
+    unitsUnloaded.set(engine.getMissionProgress(missionIds.BRING_UNITS_TO_BEACH));
     if (unitsUnloaded >= UNITS_TO_UNLOAD) {
       engine.removeTrigger(onUnitUnloaded);
       engine.setMissionStatus(missionIds.BRING_UNITS_TO_BEACH, MissionStatus::ACCOMPLISHED);
@@ -303,7 +302,7 @@ class Map_US5_1 final : public CampaignMap {
 
   Task countRoadBlock() {
     utils.incrementMissionProgress(missionIds.ELIMINATE_ROAD_BLOCKS);
-    setRoadBlocksDestroyed(engine.getMissionProgress(missionIds.ELIMINATE_ROAD_BLOCKS));
+    roadBlocksDestroyed.set(engine.getMissionProgress(missionIds.ELIMINATE_ROAD_BLOCKS));
     if (roadBlocksDestroyed >= ROAD_BLOCKS_TO_DESTROY) {
       co_await utils.setMissionStatus(missionIds.ELIMINATE_ROAD_BLOCKS, MissionStatus::ACCOMPLISHED);
     } else {

@@ -116,13 +116,6 @@ class Map_US5_2 final : public CampaignMap {
     co_await engine.wait(0.5s);
   }
 
-  /// Moves to the building and marks it, then takes down the subtitle about it.
-  Task showGoal(Tile building, Seconds camMoveDuration) {
-    co_await engine.moveCameraEx(building, 0.7, camMoveDuration, Block::yes);
-    co_await utils.markUnit(building, 1, 3s);
-    co_await utils.hideDialogue();
-  }
-
   // ---- The depot and the harbors
 
   SCRIPT_CALLBACK(Task, onDepotCaptured) {

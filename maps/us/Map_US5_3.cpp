@@ -217,7 +217,7 @@ class Map_US5_3 final : public CampaignMap {
 
   void spawnConvoy(SquadId squad, std::span<const ShortSpawnRow> convoy) {
     convoyCounter += 1;
-    for (const ShortSpawnRow& row : convoy) utils.spawnUnitFromShortTable(AI_ID, squad, row);
+    spawnAll(AI_ID, squad, convoy);
     orders.give({squad, convoyRallyTile, 2, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
     orders.give({squad, depotId, 2, AiOrder::ATTACK});
     orders.holdTile(squad, convoyRallyTile, 3);
@@ -259,6 +259,7 @@ class Map_US5_3 final : public CampaignMap {
 
   // ---- The supply crates
 
+  /// Every capture counts, also that of a crate taken back.
   SCRIPT_CALLBACK(Task, onSupplyCratesCaptured) {
     utils.incrementMissionProgress(missionIds.captureCrates);
     if (isDue(crateCaptures)) {

@@ -340,13 +340,13 @@ class Map_US5_4 final : public CampaignMap {
   }
 
   void setUpShipWaveUnits(Wave wave, Tile target, int defendRadius, SquadId squad) {
-    spawnWave(wave, squad);
+    spawnAll(AI_ID, squad, wave);
     orders.give({squad, target, 1, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
     orders.holdTile(squad, target, defendRadius);
   }
 
   void setUpPlaneWaveUnits(Wave wave, int attackRadius, SquadId squad) {
-    spawnWave(wave, squad);
+    spawnAll(AI_ID, squad, wave);
     attackHarbor(squad, attackRadius);
   }
 
@@ -359,10 +359,6 @@ class Map_US5_4 final : public CampaignMap {
     orders.give({squad, landingPoint, 2, AiOrder::MOVE, {FLAG_MOVE_TO_COAST_AND_UNLOAD}});
     if (const auto harbor = tileOf(ENEMY_HARBOR_ID)) orders.give({squad, *harbor, 1, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
     attackHarbor(squad, attackRadius);
-  }
-
-  void spawnWave(Wave wave, SquadId squad) {
-    for (const ShortSpawnRow& row : wave) utils.spawnUnitFromShortTable(AI_ID, squad, row);
   }
 
   void attackHarbor(SquadId squad, int radius) {

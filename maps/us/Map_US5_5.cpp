@@ -106,14 +106,9 @@ class Map_US5_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_5_INTRO_FLAVOR1, 4s);
 
     engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR2);
-    co_await engine.moveCameraEx(baseTile, 0.7, 6s, Block::yes);
-    co_await utils.markUnit(baseTile, 1, 3s);
-    co_await utils.hideDialogue();
-
+    co_await showGoal(baseTile, 6s);
     engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx(northWestCrateTile, 0.7, 5s, Block::yes);
-    co_await utils.markUnit(northWestCrateTile, 1, 3s);
-    co_await utils.hideDialogue();
+    co_await showGoal(northWestCrateTile, 5s);
 
     engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR4);
     co_await engine.moveCameraEx({2, 21}, 0.7, 6s, Block::yes);
