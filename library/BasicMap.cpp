@@ -86,6 +86,19 @@ Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
   co_await utils.endCutscene();
 }
 
+Task BasicMap::sayWhileMoving(TextKey text, std::optional<Tile> tile, Seconds camMoveDuration, double zoom) {
+  engine.displaySubtitle(text);
+  if (tile) co_await engine.moveCameraEx(*tile, zoom, camMoveDuration, Block::yes);
+  co_await utils.hideDialogue();
+}
+
+Task BasicMap::sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seconds markDuration) {
+  engine.displaySubtitle(text);
+  co_await engine.moveCameraEx(site, NORMAL_ZOOM, camMoveDuration, Block::yes);
+  co_await utils.markUnit(site, 1, markDuration);
+  co_await utils.hideDialogue();
+}
+
 Task BasicMap::startSceneAt(Tile site) {
   co_await utils.startCutscene();
   co_await engine.moveCameraEx(site, 1, 1s, Block::yes);

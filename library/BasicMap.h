@@ -65,6 +65,10 @@ class BasicMap : public SavingScript {
   Task queueScene(Scene scene);
   /// A cutscene that is nothing but its subtitles.
   Task playCutscene(std::same_as<Subtitle> auto... subtitles) { return playSubtitles({subtitles...}); }
+  /// The subtitle is up while the camera travels to the tile; then `hideDialogue`. Without a tile the camera stays.
+  Task sayWhileMoving(TextKey text, std::optional<Tile> tile, Seconds camMoveDuration, double zoom = NORMAL_ZOOM);
+  /// The subtitle is up while the camera travels to the site and `markUnit` shows it in radius 1; then `hideDialogue`.
+  Task sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seconds markDuration);
   /// Starts a cutscene and closes in on the site in 1 second.
   Task startSceneAt(Tile site);
   /// Takes the camera back to the tile in 1 second, hides the subtitle and ends the cutscene.

@@ -105,23 +105,16 @@ class Map_JP5_1 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_1_INTRO_FLAVOR1, 4s);
-    co_await flyTo({16, 12}, 7s, Text::T_CAMP_JP5_1_INTRO_FLAVOR2);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR2, Tile{16, 12}, 7s, 0.5);
     co_await utils.antiRush();
-    co_await flyTo({17, 24}, 5s, Text::T_CAMP_JP5_1_INTRO_FLAVOR3);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR3, Tile{17, 24}, 5s, 0.5);
     co_await utils.antiRush();
-    co_await flyTo({24, 36}, 6s, Text::T_CAMP_JP5_1_INTRO_FLAVOR4);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR4, Tile{24, 36}, 6s, 0.5);
     co_await utils.antiRush();
-    co_await flyTo({5, 34}, 6s, Text::T_SUBTITLE_INTRO_END_1);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{5, 34}, 6s, 0.5);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.destroyAirfields, missionIds.destroyCarrier});
-  }
-
-  /// The line is up while the camera travels, zoomed out.
-  Task flyTo(Tile tile, Seconds duration, TextKey line) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(tile, 0.5, duration, Block::yes);
-    co_await utils.hideDialogue();
   }
 
   // ---- The waves. The spawner of a fallen source stays registered, and spawns nothing.

@@ -131,11 +131,11 @@ class Map_JP5_2 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_2_INTRO_FLAVOR1, 5s);
-    co_await flyTo(Tile{4, 17}, 4s, Text::T_CAMP_JP5_2_INTRO_FLAVOR2);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR2, Tile{4, 17}, 4s);
     co_await utils.antiRush();
-    co_await flyTo(Tile{18, 14}, 6s, Text::T_CAMP_JP5_2_INTRO_FLAVOR3);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR3, Tile{18, 14}, 6s);
     co_await utils.antiRush();
-    co_await flyTo(Tile{18, 3}, 4s, Text::T_SUBTITLE_INTRO_END_1);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{18, 3}, 4s);
     co_await utils.antiRush();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -149,21 +149,6 @@ class Map_JP5_2 final : public CampaignMap {
       resetCounter(counter);
     }
     utils.enablePlayerInteraction();
-  }
-
-  /// The line is up while the camera travels. Without a tile the camera stays.
-  Task flyTo(std::optional<Tile> tile, Seconds duration, TextKey line) {
-    engine.displaySubtitle(line);
-    if (tile) co_await engine.moveCameraEx(*tile, 0.7, duration, Block::yes);
-    co_await utils.hideDialogue();
-  }
-
-  /// The line is up while the camera travels and the site is marked.
-  Task pointOut(Tile site, TextKey line) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(site, 0.7, 4s, Block::yes);
-    co_await utils.markUnit(site, 1, 2s);
-    co_await utils.hideDialogue();
   }
 
   // ---- The waves
@@ -212,9 +197,9 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startAirfieldsCutscene) {
     co_await utils.startCutscene();
-    co_await pointOut(northAirfield, Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR1);
-    co_await pointOut(eastAirfield, Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR2);
-    co_await flyTo(planeCutsceneTile.read(), 4s, Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR3);
+    co_await sayAndMark(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR1, northAirfield, 4s, 2s);
+    co_await sayAndMark(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR2, eastAirfield, 4s, 2s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR3, planeCutsceneTile.read(), 4s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.captureAirfields);
   }
@@ -264,8 +249,8 @@ class Map_JP5_2 final : public CampaignMap {
     const std::optional<Tile> back = returnTile.read();
     const Tile shown = defensesTile.read().value_or(cutsceneWatchtowerPos);
     co_await utils.startCutscene();
-    co_await pointOut(shown, Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR1);
-    co_await flyTo(back, 4s, Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR2);
+    co_await sayAndMark(Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR1, shown, 4s, 2s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR2, back, 4s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyDefenses);
   }

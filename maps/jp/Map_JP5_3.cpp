@@ -102,8 +102,8 @@ class Map_JP5_3 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_3_INTRO_FLAVOR1, 7s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_3_INTRO_FLAVOR2, 6s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_3_INTRO_FLAVOR3, 5s);
-    co_await pointOut(airfieldTile, 7s, 3s, Text::T_CAMP_JP5_3_INTRO_FLAVOR4);
-    co_await flyTo(playerStart, 8s, Text::T_CAMP_JP5_3_INTRO_FLAVOR5);
+    co_await sayAndMark(Text::T_CAMP_JP5_3_INTRO_FLAVOR4, airfieldTile, 7s, 3s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_3_INTRO_FLAVOR5, playerStart, 8s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.destroyAirfield, missionIds.destroyWithKami});
@@ -113,30 +113,15 @@ class Map_JP5_3 final : public CampaignMap {
     engine.removeTrigger(startSecondaryIntroCutscene);
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_3_INTRO_FLAVOR6, 5s);
-    co_await pointOut(crateTile, 6s, 2s, Text::T_CAMP_JP5_3_INTRO_FLAVOR7);
-    co_await pointOut(depotTile, 6s, 2s, Text::T_CAMP_JP5_3_INTRO_FLAVOR8);
-    co_await flyTo(playerStart, 6s, Text::T_SUBTITLE_INTRO_END_1);  // wherever the selected unit stands
+    co_await sayAndMark(Text::T_CAMP_JP5_3_INTRO_FLAVOR7, crateTile, 6s, 2s);
+    co_await sayAndMark(Text::T_CAMP_JP5_3_INTRO_FLAVOR8, depotTile, 6s, 2s);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, playerStart, 6s);  // wherever the selected unit stands
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startIfNew(missionIds.capDeopt);
     startIfNew(missionIds.capCrate);
     co_await engine.wait(2s);
     utils.enablePlayerInteraction();
-  }
-
-  /// The line is up while the camera travels.
-  Task flyTo(Tile tile, Seconds duration, TextKey line) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(tile, 0.7, duration, Block::yes);
-    co_await utils.hideDialogue();
-  }
-
-  /// The line is up while the camera travels and the site is marked.
-  Task pointOut(Tile site, Seconds camMoveDuration, Seconds markDuration, TextKey line) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(site, 0.7, camMoveDuration, Block::yes);
-    co_await utils.markUnit(site, 1, markDuration);
-    co_await utils.hideDialogue();
   }
 
   // ---- The depot, the airfield and the crate

@@ -106,24 +106,15 @@ class Map_JP5_4 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_4_INTRO_FLAVOR1, 5s);
-    co_await pointOut(depotTile, 7s, Text::T_CAMP_JP5_4_INTRO_FLAVOR2);
-    co_await pointOut(outpostTile, 6s, Text::T_CAMP_JP5_4_INTRO_FLAVOR3);
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx({3, 6}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_JP5_4_INTRO_FLAVOR2, depotTile, 7s, 2s);
+    co_await utils.antiRush();
+    co_await sayAndMark(Text::T_CAMP_JP5_4_INTRO_FLAVOR3, outpostTile, 6s, 2s);
+    co_await utils.antiRush();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{3, 6}, 6s);
     co_await utils.antiRush();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.capDepot, missionIds.getOutpost});
-  }
-
-  /// The line is up while the camera travels and the building is marked. A pause follows.
-  Task pointOut(Tile building, Seconds camMoveDuration, TextKey line) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(building, 0.7, camMoveDuration, Block::yes);
-    co_await utils.markUnit(building, 1, 2s);
-    co_await utils.hideDialogue();
-    co_await utils.antiRush();
   }
 
   // ---- The buildings
@@ -151,15 +142,16 @@ class Map_JP5_4 final : public CampaignMap {
     engine.removeTrigger(startNearFortificationsCutscene);
 
     co_await utils.startCutscene();
-    engine.displaySubtitle(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR1);
-    co_await engine.moveCameraEx(lineCenter, 0.7, 4s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR1, lineCenter, 4s);
     engine.revealFogOfWar(lineCenter, 3, Reveal::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR2, 6s);
     engine.revealFogOfWar(lineCenter, 3, Reveal::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR3, 5s);
     const bool harborStands = hasStatus(missionIds.getHarbor, MissionStatus::NOT_STARTED);
-    if (harborStands) co_await pointOut(harborTile, 6s, Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR4);
+    if (harborStands) {
+      co_await sayAndMark(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR4, harborTile, 6s, 2s);
+      co_await utils.antiRush();
+    }
     co_await engine.moveCameraEx(entry.tile, 0.7, 5s, Block::yes);
     co_await utils.endCutscene();
 

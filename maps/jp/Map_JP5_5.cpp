@@ -119,9 +119,7 @@ class Map_JP5_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_5_INTRO_FLAVOR2, 4s);
     co_await utils.antiRush();
     co_await markTheBase(Text::T_CAMP_JP5_5_INTRO_FLAVOR3);
-    engine.displaySubtitle(Text::T_CAMP_JP5_5_INTRO_FLAVOR4);
-    co_await engine.moveCameraEx({3, 4}, 0.7, 8s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP5_5_INTRO_FLAVOR4, Tile{3, 4}, 8s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.capBase, missionIds.destroyTanks});
@@ -300,9 +298,7 @@ class Map_JP5_5 final : public CampaignMap {
     }
     co_await utils.hideDialogue();
     co_await utils.antiRush();
-    engine.displaySubtitle(Text::T_CAMP_JP5_5_PRIMARY1_FLAVOR2);
-    co_await engine.moveCameraEx(returnTile, 0.7, 2s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP5_5_PRIMARY1_FLAVOR2, returnTile, 2s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
