@@ -66,6 +66,10 @@ bool BasicMap::isDue(Counter counter) {
   return engine.getMissionProgress(counter.mission) >= counter.target && !isAccomplished(counter.mission);
 }
 
+void BasicMap::accomplishIfDue(Counter counter) {
+  if (isDue(counter)) engine.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
+}
+
 Task BasicMap::showPopup(Subtitle popup, std::string_view parameter, int value) {
   utils.disablePlayerInteraction();
   engine.preparePopupText();

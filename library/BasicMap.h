@@ -56,6 +56,8 @@ class BasicMap : public SavingScript {
   Task showCounterAtMilestones(Counter counter);
   /// Whether the target is reached and the mission has yet to be accomplished.
   [[nodiscard]] bool isDue(Counter counter);
+  /// Accomplishes the mission if it `isDue`. No wait.
+  void accomplishIfDue(Counter counter);
   /// A popup whose text names its own parameter: the duration and 1 blank second, with input blocked.
   Task showPopup(Subtitle popup, std::string_view parameter, int value);
 

@@ -55,6 +55,7 @@ Task CampaignMap::endInVictoryAfter(Task scene) {
 }
 
 Task CampaignMap::victoryEndGame() {
+  settleQueuedGoals();
   co_await utils.hideDialogue();
   co_await endGameWith(Text::T_MISSION_VICTORY);
 }

@@ -67,8 +67,10 @@ class CampaignMap : public BasicMap {
   virtual Task startVictoryCutsceneSteps();
   /// The usual steps of a victory: a cutscene of these subtitles, input blocked, `victoryEndGame`.
   Task playVictory(std::same_as<Subtitle> auto... subtitles) { return endInVictoryAfter(playCutscene(subtitles...)); }
-  /// `hideDialogue`, then `endGameWith` the victory text.
+  /// `settleQueuedGoals`, `hideDialogue`, then `endGameWith` the victory text.
   virtual Task victoryEndGame();
+  /// Settles the goals whose popups will never play: they wait behind the victory in the queue, or for the next turn.
+  virtual void settleQueuedGoals() {}
 
   // ---- Defeat
 

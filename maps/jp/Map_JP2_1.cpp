@@ -365,6 +365,13 @@ class Map_JP2_1 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP2_1_VICTORY_FLAVOR2, 4s});
   }
 
+  void settleQueuedGoals() override {
+    accomplishIfDue(planeCounter);
+    if (std::ranges::count(utils.queueTable, Scene{startBattleshipMissionEnd}) > 0) {
+      engine.setMissionStatus(missionIds.sinkBs, MissionStatus::ACCOMPLISHED);
+    }
+  }
+
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, onPlayerUnitDestroyed, Unit unit) {

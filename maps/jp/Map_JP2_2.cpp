@@ -391,6 +391,8 @@ class Map_JP2_2 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP2_2_VICTORY_FLAVOR2, 4s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(mgNestCounter); }
+
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, checkForEnd) { failIfNoUnitsLeft({Units::MINE_LAND}); }

@@ -318,6 +318,8 @@ class Map_JP2_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP2_5_VICTORY_FLAVOR2, 6s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(lctCounter); }
+
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, checkForEnd) { failIfNoUnitsLeft({Units::MINE_LAND}); }

@@ -261,6 +261,8 @@ class Map_JP5_1 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP5_1_VICTORY_FLAVOR2, 6s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(fleetCounter); }
+
   // ---- Defeat
 
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::JP_SHIP_AC);

@@ -334,6 +334,11 @@ class Map_JP5_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP5_5_VICTORY_FLAVOR2, 4s});
   }
 
+  void settleQueuedGoals() override {
+    accomplishIfDue(tankCounter);
+    accomplishIfDue(engiCounter);
+  }
+
   // ---- Defeat, which only the destruction of the base brings
 
   WARNING_CALLBACK(stopAttackingHint1, stopAttackingBuilding, Units::US_HEADQUARTER);

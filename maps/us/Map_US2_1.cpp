@@ -225,6 +225,8 @@ class Map_US2_1 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US2_1_VICTORY_FLAVOR3, 5s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(planeCounter); }
+
   // ---- Defeat
 
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::US_SHIP_AC);

@@ -287,6 +287,11 @@ class Map_US2_3 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US2_3_VICTORY_FLAVOR3, 6s});
   }
 
+  void settleQueuedGoals() override {
+    accomplishIfDue(bridgeCounter);
+    accomplishIfDue(sniperCounter);
+  }
+
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, checkGameOver) { failIfNoUnitsLeft({Units::BUNKER, Units::MINE_LAND, Units::SUPPLY_CRATES}); }

@@ -348,11 +348,7 @@ class Map_US3_4 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US3_4_VICTORY_FLAVOR2, 5s});
   }
 
-  Task victoryEndGame() override {
-    // The last defender may have fallen with the last building. Its popup then waits behind the victory for good.
-    if (isDue(defenderCounter)) engine.setMissionStatus(missionIds.destroyAllDefenders, MissionStatus::ACCOMPLISHED);
-    return CampaignMap::victoryEndGame();
-  }
+  void settleQueuedGoals() override { accomplishIfDue(defenderCounter); }
 
   // ---- Defeat
 

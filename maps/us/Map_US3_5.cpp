@@ -464,8 +464,8 @@ class Map_US3_5 final : public CampaignMap {
   }
 
   /// A victory by the last battleship plays inside the queue, and what waits behind it never plays.
-  void settleQueuedGoals() {
-    if (isDue(fleetCounter())) engine.setMissionStatus(missionIds.sinkAllShips, MissionStatus::ACCOMPLISHED);
+  void settleQueuedGoals() override {
+    accomplishIfDue(fleetCounter());
     if (std::ranges::count(utils.queueTable, Scene{showFailDefStructureMission}) > 0) {
       engine.setMissionStatus(missionIds.keepEnemyBunkers, MissionStatus::FAILED);
     }

@@ -456,6 +456,8 @@ class Map_US5_4 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US5_4_VICTORY_FLAVOR2, 4s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(artilleryCounter); }
+
   // ---- Defeat
 
   SCRIPT_CALLBACK(Task, showAttackedWarningForHarbor, HasAttacked attack) {

@@ -245,6 +245,8 @@ class Map_US5_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US5_5_VICTORY_FLAVOR2, 6s});
   }
 
+  void settleQueuedGoals() override { accomplishIfDue(southCounter); }
+
   // ---- Defeat
 
   /// An area attack that hits `SE` gets the hint all the same.

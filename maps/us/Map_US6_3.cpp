@@ -433,7 +433,7 @@ class Map_US6_3 final : public LateCampaignMap {
   void checkForVictory() {
     if (!allAccomplished({missionIds.CAPTURE_DESTROY_ENEMY_DEPOT, missionIds.DESTROY_CITY_DEFENDERS})) return;
     if (!ending.decide(Ending::victory)) return;
-    if (!hasStatus(missionIds.DO_NOT_LOSE_ENGINEERS, MissionStatus::FAILED)) {  // even if it never started
+    if (engineersLeft > 0) {  // even if it never started; not by its status, as the failure may still be queued
       engine.setMissionStatus(missionIds.DO_NOT_LOSE_ENGINEERS, MissionStatus::ACCOMPLISHED);
     }
     engine.runForPlayer(PLAYER_ID, startVictoryCutscene);

@@ -409,6 +409,12 @@ class Map_US6_4 final : public LateCampaignMap {
                          Subtitle{Text::T_CAMP_US6_4_VICTORY_FLAVOR3, 3s});
   }
 
+  void settleQueuedGoals() override {
+    accomplishIfDue(tankCounter);
+    accomplishIfDue(infantryCounter);
+    accomplishIfDue(mineCounter);
+  }
+
   // ---- Defeat
 
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::US_HEADQUARTER);

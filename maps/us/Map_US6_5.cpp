@@ -472,6 +472,11 @@ class Map_US6_5 final : public LateCampaignMap {
         Subtitle{Text::T_CAMP_US6_5_VICTORY_FLAVOR3, 3s}, Subtitle{Text::T_CAMP_US6_5_VICTORY_FLAVOR4, 3s});
   }
 
+  void settleQueuedGoals() override {
+    accomplishIfDue(aircraftCounter);
+    accomplishIfDue(antiAirCounter);
+  }
+
   // ---- Defeat
 
   WARNING_CALLBACK(showAttackedWarningForAirfield, protectBuildingOrUnit, Units::US_AIRFIELD);
