@@ -84,6 +84,9 @@ Request readArguments(const std::vector<std::string>& arguments) {
   if ((request.all || request.seeds) && !request.playName.empty()) {
     throw std::runtime_error{"--all and --random take no play"};
   }
+  if (request.seeds && (request.all || request.options.trace || request.options.resume)) {
+    throw std::runtime_error{"--random takes no other option"};
+  }
   request.options.story = !request.options.trace && !request.all;
   return request;
 }
@@ -139,6 +142,8 @@ bool runPlay(const Scenario& scenario, const Play& play, const Request& request,
 }
 
 bool runSeeds(const Scenario& scenario, std::pair<int, int> seeds, std::ostream& out) {
+  // Random play sets out from the plays, and a fault in one of them is no finding of a seed.
+  for (const Play& play : scenario.plays) Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
   for (int seed = seeds.first; seed <= seeds.second; ++seed) {
     if (const auto report = playAtRandom(scenario, loaderFor(scenario), projectTexts(), seed)) {
       out << *report;

@@ -55,8 +55,10 @@ class RandomRun {
     for (const Step& step : model) {
       if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.push_back(&step);
     }
-    // Short of the last one, which as a rule ends the game.
-    if (!deeds.empty()) deeds.resize(dice.roll(0, static_cast<int>(deeds.size()) - 1));
+    if (deeds.empty()) return;
+    // Short of the last one, which as a rule ends the game; often only just, or a long map's end would go untried.
+    const int last = static_cast<int>(deeds.size()) - 1;
+    deeds.resize(dice.roll(dice.roll(0, 2) == 0 ? std::max(0, last - 2) : 0, last));
     for (const Step* step : deeds) perform(*step);
   }
 

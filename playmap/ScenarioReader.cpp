@@ -9,8 +9,11 @@
 namespace campaign {
 namespace {
 
-/// Parts that continue each other twice over double in length with every line.
-constexpr std::size_t mostSteps = 20'000;
+/// Of all steps in a file, with each `continue` written out: parts that continue each other twice over double in
+/// length with every line.
+constexpr std::size_t mostCharacters = 200'000;
+/// Also bounds the number of placed units, which most lookups go through.
+constexpr int highestPlacedId = 999;
 
 void readUnitOption(WordReader& reader, PlacedUnit& unit, std::vector<Tile>& tiles) {
   if (reader.take("at")) {
@@ -53,8 +56,9 @@ class ScenarioReader {
     } else if (reader.take("continue")) {
       continueBlock(words(reader.rest()));
     } else {
-      blocks.back().play.steps.push_back(parseStep(line));
-      blocks.back().play.steps.back().line = lineNumber;
+      Step step = parseStep(line);
+      step.line = lineNumber;
+      addStep(std::move(step));
     }
   }
 
@@ -75,7 +79,7 @@ class ScenarioReader {
     if (reader.take("unit")) {
       readUnits(reader);
     } else if (reader.take("new ids from")) {
-      scenario.firstNewId = UnitId{reader.integer(1)};
+      scenario.firstNewId = UnitId{reader.integer(1, highestPlacedId + 1)};
       reader.requireEnd();
     } else if (reader.take("may reopen")) {
       do scenario.mayReopen.push_back(reader.mission());
@@ -93,7 +97,7 @@ class ScenarioReader {
 
   void readUnits(WordReader& reader) {
     std::vector<UnitId> ids;
-    do std::ranges::copy(reader.unitIds(), std::back_inserter(ids));
+    do std::ranges::copy(reader.unitIds(highestPlacedId), std::back_inserter(ids));
     while (reader.atNumber());
     PlacedUnit unit{.templateId = reader.templateId()};
     reader.require("player");
@@ -123,9 +127,13 @@ class ScenarioReader {
   void continueBlock(const std::string& name) {
     const Block* earlier = findBlock(name);
     if (!earlier || earlier == &blocks.back()) throw std::runtime_error{"no earlier play or part '" + name + '\''};
-    auto& steps = blocks.back().play.steps;
-    steps.insert(steps.end(), earlier->play.steps.begin(), earlier->play.steps.end());
-    if (steps.size() > mostSteps) throw std::runtime_error{"the play is too long"};
+    for (const Step& step : earlier->play.steps) addStep(step);
+  }
+
+  void addStep(Step step) {
+    characters += step.text.size();
+    if (characters > mostCharacters) throw std::runtime_error{"the plays are too long"};
+    blocks.back().play.steps.push_back(std::move(step));
   }
 
   [[nodiscard]] const Block* findBlock(const std::string& name) const {
@@ -135,6 +143,7 @@ class ScenarioReader {
 
   Scenario& scenario;
   std::vector<Block> blocks;
+  std::size_t characters = 0;
   Board trialBoard;  ///< Finds a unit that cannot be placed while its line is still known.
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "headless/Errors.h"
 #include "headless/UnitKinds.h"
@@ -102,9 +103,10 @@ SomeUnits readUnits(WordReader& reader) {
   while (atUnit(reader)) groups.push_back(readGroup(reader));
   return [groups](Playthrough& play) {
     std::vector<UnitId> all;
+    std::set<UnitId> seen;
     for (const SomeUnits& group : groups) {
       for (const UnitId id : group(play)) {
-        if (std::ranges::count(all, id) == 0) all.push_back(id);
+        if (seen.insert(id).second) all.push_back(id);
       }
     }
     return all;

@@ -16,10 +16,10 @@ using OneUnit = std::function<UnitId(Playthrough&)>;
 /// Without repeats, and possibly empty.
 using SomeUnits = std::function<std::vector<UnitId>(Playthrough&)>;
 
-OneUnit readUnit(WordReader& words);
+OneUnit readUnit(WordReader& reader);
 /// As many as follow, at least one.
-SomeUnits readUnits(WordReader& words);
+SomeUnits readUnits(WordReader& reader);
 /// A word that `let` may give to a unit.
-std::string readUnitName(WordReader& words);
+std::string readUnitName(WordReader& reader);
 
 }  // namespace campaign

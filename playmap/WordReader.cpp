@@ -1,6 +1,7 @@
 #include "playmap/WordReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -13,7 +14,7 @@ namespace {
 // Far beyond any real scenario; they keep a damaged one from overflowing or running for ever.
 constexpr std::size_t mostWords = 500;
 constexpr int highestCoordinate = 999;
-constexpr int highestUnitId = 9999;
+constexpr int longestRange = 100;
 constexpr double longestTime = 86'400;
 
 template <class Number>
@@ -45,6 +46,11 @@ std::optional<Tile> toTile(std::string_view word) {
 
 WordReader::WordReader(std::string_view line) : words{splitWords(line)} {
   if (words.size() > mostWords) throw std::runtime_error{"the line is too long"};
+  // They would garble the message that quotes the word.
+  const auto isControl = [](unsigned char letter) { return std::iscntrl(letter) != 0; };
+  for (const std::string& word : words) {
+    if (std::ranges::any_of(word, isControl)) throw std::runtime_error{"the line has a control character"};
+  }
 }
 
 std::string_view WordReader::peek(std::size_t ahead) const {
@@ -128,8 +134,11 @@ std::pair<int, int> WordReader::range(int highest) {
   return {first, last};
 }
 
-std::vector<UnitId> WordReader::unitIds() {
-  const auto [first, last] = range(highestUnitId);
+std::vector<UnitId> WordReader::unitIds(int highest) {
+  const auto [first, last] = range(highest);
+  if (last - first >= longestRange) {
+    throw std::runtime_error{"a range has at most " + std::to_string(longestRange) + " units"};
+  }
   std::vector<UnitId> ids;
   for (int id = first; id <= last; ++id) ids.push_back(UnitId{id});
   return ids;

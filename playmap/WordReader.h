@@ -40,7 +40,7 @@ class WordReader {
   std::vector<Tile> tiles();
   /// `4` or `4-6`: the first and the last.
   std::pair<int, int> range(int highest);
-  std::vector<UnitId> unitIds();
+  std::vector<UnitId> unitIds(int highest = 1'000'000'000);
   PlayerId player() { return PlayerId{integer(-1, 1)}; }
   SquadId squad() { return SquadId{integer(-1)}; }
   MissionId mission() { return MissionId{integer()}; }

@@ -79,11 +79,13 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{"--fast", "Map_US1_1"}, "", "unknown option --fast"},
       {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
       {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
+      {{"--random", "1", "--trace", "Map_US1_1"}, "", "--random takes no other option"},
       {{"no/such.scenario"}, "", "cannot read no/such.scenario"},
       {{"/"}, "", "cannot read /"},
       {{file}, "\nmap Map_Nowhere\nplay p", ".scenario:2: unknown map Map_Nowhere"},
       {{file}, "map Map_US1_1\nplay p\nstart\nexpect victory", ".scenario:4: 'expect victory' failed"},
       {{file}, "map Map_US1_1\nplay p\nstart\ncall startVictoryCutscene", ".scenario:4: 'call startVictoryCutscene'"},
+      {{"--random", "1", file}, "map Map_US1_1\nplay p\nstart\nstart\nend turn", ".scenario:4: 'start' cannot happen"},
   };
   for (const Case& each : cases) {
     write(each.fileText);

@@ -45,7 +45,7 @@ TEST_P(EveryMap, Plays) {
 }
 
 TEST_P(EveryMap, FirstPlayEndsAlikeWhenResumed) {
-  if (GetParam().name.starts_with("Map_Tutorial")) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
+  if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
   EXPECT_EQ(run(scenario.plays.front(), {.resume = true}), run(scenario.plays.front()));
 }
 

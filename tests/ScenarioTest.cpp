@@ -6,6 +6,15 @@
 namespace campaign {
 namespace {
 
+/// Each part is twice the one before.
+std::string doublingParts(int count) {
+  std::string text = "part 0\nend turn\n";
+  for (int part = 0; part < count; ++part) {
+    text += words("part", part + 1, "\ncontinue", part, "\ncontinue", part) + '\n';
+  }
+  return text;
+}
+
 TEST(Scenario, MalformedLinesAreToldWithTheirPlace) {
   const std::pair<std::string, const char*> cases[]{
       {"", "f:1: the file has no play"},
@@ -24,6 +33,11 @@ TEST(Scenario, MalformedLinesAreToldWithTheirPlace) {
       {"map M\nplay p\nskip to round 2000000000", "f:3: expected a number from 0 to 1000, found '2000000000'"},
       {"map M\nplay p\ncontinue p", "f:3: no earlier play or part 'p'"},
       {"map M\npart p\nplay p", "f:3: the name 'p' is taken"},
+      {"map M\nplay p\nst\033art", "f:3: the line has a control character"},
+      {"map M\nunit 1000 BUNKER player 0 at 1,1", "f:2: expected N or FIRST-LAST, up to 999, found '1000'"},
+      {"map M\nnew ids from 1000000000", "f:2: expected a number from 1 to 1000, found '1000000000'"},
+      {"map M\nplay p\nexpect count 0 0-9999", "f:3: a range has at most 100 units"},
+      {"map M\n" + doublingParts(13) + "play p\ncontinue 13\nplay q\ncontinue 13", "f:46: the plays are too long"},
   };
   for (const auto& [text, message] : cases) {
     try {
