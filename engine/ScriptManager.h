@@ -73,7 +73,7 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void runForPlayer(PlayerId player, PlainCallback callback) = 0;
   [[nodiscard]] virtual int getCurrentRound() = 0;
   [[nodiscard]] virtual int getCurrentTurn() = 0;
-  /// Ends the running turn once the calling callback has returned.
+  /// Ends the running turn once the calling callback has returned. Requests made from now on wait for a later turn.
   virtual void endTurn() = 0;
   /// Ends the map. The outcome is in the missions and the last subtitle.
   virtual void endGame() = 0;
