@@ -13,13 +13,6 @@ void watchCaptureAndDestruction(ScriptManager& engine, TemplateId templateId, Un
 
 }  // namespace
 
-std::optional<std::pair<Unit, Unit>> partiesOf(const Contact& contact) {
-  if (const auto* sighting = std::get_if<Sighted>(&contact)) return std::pair{sighting->seeingUnit, sighting->seenUnit};
-  const auto& attack = std::get<HasAttacked>(contact);
-  if (!attack.defender) return std::nullopt;
-  return std::pair{attack.attacker, *attack.defender};
-}
-
 std::optional<Unit> unitOfTemplateIn(const HasAttacked& attack, TemplateId templateId) {
   if (attack.attacker.getTemplateId() == templateId) return attack.attacker;
   if (attack.defender && attack.defender->getTemplateId() == templateId) return attack.defender;
@@ -70,14 +63,6 @@ void BasicMap::accomplishIfDue(Counter counter) {
   if (isDue(counter)) engine.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
 }
 
-Task BasicMap::showPopup(Subtitle popup, std::string_view parameter, int value) {
-  utils.disablePlayerInteraction();
-  engine.preparePopupText();
-  engine.addPopupTextParameter(parameter, value);
-  co_await utils.displaySubtitleWithDuration(popup.text, popup.duration);
-  utils.enablePlayerInteraction();
-}
-
 Task BasicMap::queueScene(Scene scene) {
   utils.queueTable.push_back(scene);
   co_await utils.cutsceneQueue();
@@ -101,30 +86,6 @@ Task BasicMap::sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seco
   co_await engine.moveCameraEx(site, NORMAL_ZOOM, camMoveDuration, Block::yes);
   co_await utils.markUnit(site, 1, markDuration);
   co_await utils.hideDialogue();
-}
-
-Task BasicMap::startSceneAt(Tile site) {
-  co_await utils.startCutscene();
-  co_await engine.moveCameraEx(site, 1, 1s, Block::yes);
-}
-
-Task BasicMap::endSceneAt(Tile returnTile) {
-  co_await engine.moveCameraEx(returnTile, NORMAL_ZOOM, 1s, Block::yes);
-  co_await utils.hideDialogue();
-  co_await utils.endCutscene();
-}
-
-Task BasicMap::playDiscovery(Discovery discovery, std::optional<Tile> returnTile) {
-  const Tile site = discovery.site;
-  co_await startSceneAt(site);
-  if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::yes);
-  engine.showMarkerAt(site);
-  co_await utils.displaySubtitleWithDuration(discovery.first.text, discovery.first.duration);
-  engine.displaySubtitle(discovery.second.text);
-  co_await engine.wait(discovery.second.duration);
-  engine.hideMarkerAt(site);
-  if (discovery.liftFog == Reveal::yes) engine.revealFogOfWar(site, 1, Reveal::no);
-  co_await endSceneAt(returnTile.value_or(site));
 }
 
 Task BasicMap::showGoal(Tile goal, Seconds camMoveDuration) {
@@ -175,14 +136,6 @@ void BasicMap::spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpa
 Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {
   const UnitId unit = utils.spawnUnitFromTable(row);
   co_await engine.moveUnitEx(unit, destination, shouldBlock);
-}
-
-Task BasicMap::driveIn(SpawnRow first, TemplateId second, TemplateId third, Tile destination) {
-  const auto [player, cargo, tile, squad] = first;
-  const Unit transporter = engine.spawnUnitWithTransporter(player, Units::US_TRANSPORTER, cargo, tile, squad);
-  engine.spawnUnit(player, second, tile, squad);
-  engine.spawnUnit(player, third, tile, squad);
-  co_await engine.moveUnitEx(transporter.getId(), destination, Block::yes);
 }
 
 void BasicMap::planesInCarrier(UnitId carrier, TemplateId plane, int planes) {

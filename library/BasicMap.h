@@ -19,9 +19,6 @@ namespace campaign {
 /// What a callback takes that serves a sighting and an attack alike.
 using Contact = std::variant<Sighted, HasAttacked>;
 
-/// The seeing unit and the one seen, or the attacker and the defender. Nothing for an attack without a defender.
-std::optional<std::pair<Unit, Unit>> partiesOf(const Contact& contact);
-
 /// The unit of this template in an attack: the attacker, else the defender, else the first one hit.
 std::optional<Unit> unitOfTemplateIn(const HasAttacked& attack, TemplateId templateId);
 
@@ -58,8 +55,6 @@ class BasicMap : public SavingScript {
   [[nodiscard]] bool isDue(Counter counter);
   /// Accomplishes the mission if it `isDue`. No wait.
   void accomplishIfDue(Counter counter);
-  /// A popup whose text names its own parameter: the duration and 1 blank second, with input blocked.
-  Task showPopup(Subtitle popup, std::string_view parameter, int value);
 
   // ---- Scenes
 
@@ -71,12 +66,6 @@ class BasicMap : public SavingScript {
   Task sayWhileMoving(TextKey text, std::optional<Tile> tile, Seconds camMoveDuration, double zoom = NORMAL_ZOOM);
   /// The subtitle is up while the camera travels to the site and `markUnit` shows it in radius 1; then `hideDialogue`.
   Task sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seconds markDuration);
-  /// Starts a cutscene and closes in on the site in 1 second.
-  Task startSceneAt(Tile site);
-  /// Takes the camera back to the tile in 1 second, hides the subtitle and ends the cutscene.
-  Task endSceneAt(Tile returnTile);
-  /// A cutscene: close in on the site in 1 second, mark it for both lines, and be back at the tile in 1 second.
-  Task playDiscovery(Discovery discovery, std::optional<Tile> returnTile);
   /// Moves the camera to the tile and marks it for 3 seconds, then hides the subtitle about it.
   Task showGoal(Tile goal, Seconds camMoveDuration);
   /// Where the camera is now, to bring it back after a scene.
@@ -102,8 +91,6 @@ class BasicMap : public SavingScript {
   void spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpawnRow> table);
   /// Spawns the row's unit and moves it to the tile.
   Task spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock);
-  /// Spawns a transporter with the row's unit and two more aboard, and waits while it drives to the tile.
-  Task driveIn(SpawnRow first, TemplateId second, TemplateId third, Tile destination);
   /// Spawns planes of the player, in squad 0, aboard the carrier. Nothing if it is gone.
   void planesInCarrier(UnitId carrier, TemplateId plane, int planes);
   /// Leaves the unit no action points for this turn. Nothing if it is gone.

@@ -35,14 +35,6 @@ struct Subtitle {
   Seconds duration;
 };
 
-/// A site that the player has found, and the two lines that are said about it.
-struct Discovery {
-  Tile site;
-  Subtitle first;
-  Subtitle second;
-  Reveal liftFog = Reveal::no;  ///< In radius 1, while the site is marked.
-};
-
 /// A mission whose progress counts up to a target. The counter's text shows the count as "x".
 struct Counter {
   MissionId mission;

@@ -1,6 +1,6 @@
-#include "library/EngineerCount.h"
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
+#include "maps/jp/EngineerCount.h"
 
 namespace campaign {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "library/EngineerCount.h"
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
+#include "maps/jp/EngineerCount.h"
 
 namespace campaign {
 namespace {

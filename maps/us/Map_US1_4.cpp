@@ -104,6 +104,14 @@ constexpr SpawnRow planeReinforcements[]{
     {AI_ID, Units::JP_PLANE_HEAVY, eastTiles[1], enemySquadIds.reinforcementPlane},
 };
 
+/// The seeing unit and the one seen, or the attacker and the defender. Nothing for an attack without a defender.
+std::optional<std::pair<Unit, Unit>> partiesOf(const Contact& contact) {
+  if (const auto* sighting = std::get_if<Sighted>(&contact)) return std::pair{sighting->seeingUnit, sighting->seenUnit};
+  const auto& attack = std::get<HasAttacked>(contact);
+  if (!attack.defender) return std::nullopt;
+  return std::pair{attack.attacker, *attack.defender};
+}
+
 /// Destroy three harbors. Each one that falls sends more of the enemy at the carrier.
 class Map_US1_4 final : public CampaignMap {
   using CampaignMap::CampaignMap;

@@ -1,6 +1,6 @@
-#include "library/mission_framework.h"
 #include "library/text/JP3.h"
 #include "library/text/US4.h"
+#include "maps/us/US4Map.h"
 
 namespace campaign {
 namespace {
@@ -47,8 +47,8 @@ constexpr Discovery airfieldDiscovery{
     airfield, {Text::T_CAMP_US4_1_SECONDARY4_FLAVOR1, 3s}, {Text::T_CAMP_US4_1_SECONDARY4_FLAVOR2, 3s}};
 
 /// Bring a supply truck from the carrier into the jungle. Five sites on the way become goals as they are found.
-class Map_US4_1 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+class Map_US4_1 final : public US4Map {
+  using US4Map::US4Map;
 
   SavedTile seeingUnitHarbor{*this, "seeingUnitHarborX", "seeingUnitHarborY"};
   SavedTile seeingUnitOutpost{*this, "seeingUnitOutpostX", "seeingUnitOutpostY"};

@@ -1,5 +1,5 @@
-#include "library/mission_framework.h"
 #include "library/text/US4.h"
+#include "maps/us/US4Map.h"
 
 namespace campaign {
 namespace {
@@ -75,8 +75,8 @@ constexpr SpawnRow wave5[]{
 constexpr SpawnTable waves[]{wave1, wave2, wave3, wave4, wave5};
 
 /// Lead a supply truck to the spot where it builds a headquarter, and hold that for nine rounds against five waves.
-class Map_US4_2 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+class Map_US4_2 final : public US4Map {
+  using US4Map::US4Map;
 
   SavedTile enteringUnit{*this, "enteringUnitX", "enteringUnitY"};
 

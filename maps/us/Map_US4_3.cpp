@@ -1,5 +1,5 @@
-#include "library/mission_framework.h"
 #include "library/text/US4.h"
+#include "maps/us/US4Map.h"
 
 namespace campaign {
 namespace {
@@ -41,8 +41,8 @@ constexpr Discovery artilleryDiscovery{
     artillery, {Text::T_CAMP_US4_3_SECONDARY3_FLAVOR1, 3s}, {Text::T_CAMP_US4_3_SECONDARY3_FLAVOR2, 3s}, Reveal::yes};
 
 /// Lead a supply truck across the island. Only the loss of the captured outpost is a defeat.
-class Map_US4_3 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+class Map_US4_3 final : public US4Map {
+  using US4Map::US4Map;
 
   SavedTile airfieldSeeingUnit{*this, "airfieldSeeingUnitX", "airfieldSeeingUnitY"};
   SavedTile artillerySeeingUnit{*this, "artillerySeeingUnitX", "artillerySeeingUnitY"};

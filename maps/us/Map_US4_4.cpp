@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "library/mission_framework.h"
 #include "library/text/US4.h"
+#include "maps/us/US4Map.h"
 
 namespace campaign {
 namespace {
@@ -45,8 +45,8 @@ constexpr OrderRow raidOrder{
 constexpr std::string_view transporterListName = "transporterIds";
 
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
-class Map_US4_4 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+class Map_US4_4 final : public US4Map {
+  using US4Map::US4Map;
 
   /// A transporter stands here once for each survivor aboard.
   std::vector<UnitId> transporterIds;

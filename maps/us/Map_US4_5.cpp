@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
 
-#include "library/mission_framework.h"
 #include "library/text/US4.h"
+#include "maps/us/US4Map.h"
 
 namespace campaign {
 namespace {
@@ -59,8 +59,8 @@ constexpr Counter artilleryCounter{missionIds.destroyArtillery, 3, Text::T_CAMP_
 constexpr Counter blockadeCounter{missionIds.destroyBlockade, 3, Text::T_CAMP_US4_5_SECONDARY3_COUNTER};
 
 /// Capture the harbor, ferry ten land units out to the carrier, and sink the enemy carrier that comes to stop it.
-class Map_US4_5 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+class Map_US4_5 final : public US4Map {
+  using US4Map::US4Map;
 
   SavedKey<int> LCTsAfloat{*this, "LCT"};
   SavedKey<UnitId> ACId{*this, "ACId"};

@@ -1,6 +1,6 @@
-#include "library/LateCampaignMap.h"
-#include "library/WaveTimer.h"
 #include "library/text/US6.h"
+#include "maps/us/US6Map.h"
+#include "maps/us/WaveTimer.h"
 
 namespace campaign {
 namespace {
@@ -112,8 +112,8 @@ constexpr Counter eastCounter{missionIds.CLEAR_EASTERN_SHIP_BLOCKADE, NUMBER_OF_
                               Text::T_CAMP_US6_1_SECONDARY1_COUNTER};
 
 /// Take a harbor and an airfield behind two fleet blockades. The first blockade cleared brings the landing force.
-class Map_US6_1 final : public LateCampaignMap {
-  using LateCampaignMap::LateCampaignMap;
+class Map_US6_1 final : public US6Map {
+  using US6Map::US6Map;
 
   SavedCount minesDisarmed{*this, "minesDisarmed", Cap{MINES_TO_DISARM}};
   WaveTimer westernPlanes{*this,

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "library/LateCampaignMap.h"
 #include "library/text/US6.h"
+#include "maps/us/US6Map.h"
 
 namespace campaign {
 namespace {
@@ -97,8 +97,8 @@ constexpr Counter crateCounter{missionIds.CAPTURE_SUPPLIES, SUPPLY_CRATES_TO_CAP
                                Text::T_CAMP_US6_2_SECONDARY2_COUNTER};
 
 /// Get three units out through the jungle, past watchtowers and an ambush. Captured supplies bring more troops.
-class Map_US6_2 final : public LateCampaignMap {
-  using LateCampaignMap::LateCampaignMap;
+class Map_US6_2 final : public US6Map {
+  using US6Map::US6Map;
 
   SavedCount unitsEvacuated{*this, "unitsEvacuated"};
   SavedCount watchtowersDestroyed{*this, "watchtowersDestroyed"};

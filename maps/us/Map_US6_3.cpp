@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/LateCampaignMap.h"
 #include "library/text/US6.h"
+#include "maps/us/US6Map.h"
 
 namespace campaign {
 namespace {
@@ -103,8 +103,8 @@ constexpr Counter engineerCounter{missionIds.DO_NOT_LOSE_ENGINEERS, ENGINEERS_TO
                                   Text::T_CAMP_US6_3_SECONDARY3_COUNTER};
 
 /// Take the depot in the city and destroy its defenders. A convoy that gets through makes them stronger.
-class Map_US6_3 final : public LateCampaignMap {
-  using LateCampaignMap::LateCampaignMap;
+class Map_US6_3 final : public US6Map {
+  using US6Map::US6Map;
 
   SavedVariable<bool> enemyConvoyHasReachedDestination{*this, "enemyConvoyHasReachedDestination", false};
   SavedCount convoyUnitsDestroyed{*this, "convoyUnitsDestroyed"};

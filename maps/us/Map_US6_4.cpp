@@ -1,6 +1,6 @@
-#include "library/LateCampaignMap.h"
-#include "library/WaveTimer.h"
 #include "library/text/US6.h"
+#include "maps/us/US6Map.h"
+#include "maps/us/WaveTimer.h"
 
 namespace campaign {
 namespace {
@@ -89,8 +89,8 @@ constexpr Counter mineCounter{missionIds.LET_ENEMY_DETONATE_MINES, MINES_TO_DETO
                               Text::T_CAMP_US6_4_SECONDARY3_COUNTER};
 
 /// Hold the headquarter until 45 attackers, who come from five sides and by air, are destroyed.
-class Map_US6_4 final : public LateCampaignMap {
-  using LateCampaignMap::LateCampaignMap;
+class Map_US6_4 final : public US6Map {
+  using US6Map::US6Map;
 
   SavedCount enemyUnitsDestroyed{*this, "enemyUnitsDestroyed", Cap{ENEMY_ATTACKERS_TO_DEFEAT}};
   SavedCount enemyTankUnitsDestroyedByAT{*this, "enemyTankUnitsDestroyedByAT", Cap{ENEMY_TANKS_TO_DESTROY_WITH_AT}};

@@ -1,6 +1,6 @@
-#include "library/LateCampaignMap.h"
-#include "library/WaveTimer.h"
 #include "library/text/US6.h"
+#include "maps/us/US6Map.h"
+#include "maps/us/WaveTimer.h"
 
 namespace campaign {
 namespace {
@@ -101,8 +101,8 @@ constexpr Counter antiAirCounter{missionIds.DESTROY_ENEMY_ANTI_AIR, AA_TO_DESTRO
                                  Text::T_CAMP_US6_5_SECONDARY3_COUNTER};
 
 /// Take a depot and two airfields while their planes and a carrier's landing craft come at the player's base.
-class Map_US6_5 final : public LateCampaignMap {
-  using LateCampaignMap::LateCampaignMap;
+class Map_US6_5 final : public US6Map {
+  using US6Map::US6Map;
 
   WaveTimer northernPlanes{*this,
                            AIRCRAFT_WAVE_SPAWN_INTERVAL,

@@ -1,51 +1,51 @@
-#include "library/LateCampaignMap.h"
+#include "maps/us/US6Map.h"
 
 namespace campaign {
 
-void LateCampaignMap::startMission(MissionId mission) { startIfNew(mission); }
+void US6Map::startMission(MissionId mission) { startIfNew(mission); }
 
-void LateCampaignMap::startMission(Counter counter, int progress) {
+void US6Map::startMission(Counter counter, int progress) {
   startMission(counter.mission);
   utils.setMissionProgress(counter.mission, progress, counter.target);
 }
 
-void LateCampaignMap::countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare) {
+void US6Map::countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare) {
   utils.incrementMissionProgress(counter.mission);
   saved.set(engine.getMissionProgress(counter.mission));
   engine.runForPlayer(PLAYER_ID, prepare);
 }
 
-Task LateCampaignMap::showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger) {
+Task US6Map::showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger) {
   co_await showCounter(counter);
   if (!isDue(counter)) co_return;
   if (countingTrigger) engine.removeTrigger(*countingTrigger);
   co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
 }
 
-void LateCampaignMap::announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
+void US6Map::announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {
   if (announced) return;
   announced = true;
   cutsceneHighlightUnitId = enemy.getId();
   engine.runForPlayer(PLAYER_ID, prepare);
 }
 
-void LateCampaignMap::resetCutsceneHighlight() { cutsceneHighlightUnitId = NO_UNIT; }
+void US6Map::resetCutsceneHighlight() { cutsceneHighlightUnitId = NO_UNIT; }
 
-Task LateCampaignMap::showHighlight(int revealRadius) {
+Task US6Map::showHighlight(int revealRadius) {
   const auto tile = tileOf(cutsceneHighlightUnitId);
   if (!tile) co_return;
   engine.revealFogOfWar(*tile, revealRadius, Reveal::yes);
   co_await engine.moveCameraEx(*tile, NORMAL_ZOOM, 1.5s, Block::yes);
 }
 
-Task LateCampaignMap::coverHighlight(int revealRadius) {
+Task US6Map::coverHighlight(int revealRadius) {
   const auto unit = engine.getUnitById(cutsceneHighlightUnitId);
   if (!unit) co_return;
   co_await engine.wait(0.5s);
   engine.revealFogOfWar(unit->getTile(), revealRadius, Reveal::no);
 }
 
-std::vector<Unit> LateCampaignMap::scanUnits() {
+std::vector<Unit> US6Map::scanUnits() {
   constexpr int heuristicMaxNumberOfUnits = 100;
   std::vector<Unit> units;
   for (int id = 0; id <= heuristicMaxNumberOfUnits; ++id) {
@@ -54,21 +54,21 @@ std::vector<Unit> LateCampaignMap::scanUnits() {
   return units;
 }
 
-std::vector<Unit> LateCampaignMap::scanSquad(SquadId squad) {
+std::vector<Unit> US6Map::scanSquad(SquadId squad) {
   std::vector<Unit> units = scanUnits();
   std::erase_if(units, [squad](Unit unit) { return unit.getSquadId() != squad; });
   return units;
 }
 
-Task LateCampaignMap::marchIn(MarchTable table) {
+Task US6Map::marchIn(MarchTable table) {
   for (const MarchRow& row : table) {
     co_await spawnAndWalk({AI_ID, row.templateId, row.spawnTile, row.squad}, row.moveTile, Block::yes);
   }
 }
 
-void LateCampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }
+void US6Map::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }
 
-Task LateCampaignMap::prepareMissionFailedBody() {
+Task US6Map::prepareMissionFailedBody() {
   // A game resumed in the computer's turn has forgotten the defeat, and a counter ahead in the queue might win it.
   ending.decide(Ending::defeat);
   co_await queueScene(missionFailed);

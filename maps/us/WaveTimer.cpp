@@ -1,4 +1,4 @@
-#include "library/WaveTimer.h"
+#include "maps/us/WaveTimer.h"
 
 namespace campaign {
 

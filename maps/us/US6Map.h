@@ -26,7 +26,7 @@ constexpr bool isJapanesePlane(TemplateId templateId) {
 
 /// A campaign map whose defeat waits its turn in the cutscene queue, whose counts are saved, and whose scenes are
 /// told their unit through one saved value.
-class LateCampaignMap : public CampaignMap {
+class US6Map : public CampaignMap {
  public:
   using CampaignMap::CampaignMap;
 

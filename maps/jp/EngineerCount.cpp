@@ -1,4 +1,4 @@
-#include "library/EngineerCount.h"
+#include "maps/jp/EngineerCount.h"
 
 namespace campaign {
 
