@@ -21,21 +21,28 @@ std::optional<Unit> unitOfTemplateIn(const HasAttacked& attack, TemplateId templ
   return *hit;
 }
 
-bool BasicMap::hasStatus(MissionId mission, MissionStatus status) { return engine.getMissionStatus(mission) == status; }
+bool BasicMap::isNew(MissionId mission) { return engine.getMissionStatus(mission) == MissionStatus::NOT_STARTED; }
 
-bool BasicMap::isAccomplished(MissionId mission) { return hasStatus(mission, MissionStatus::ACCOMPLISHED); }
+bool BasicMap::isInProgress(MissionId mission) {
+  return engine.getMissionStatus(mission) == MissionStatus::IN_PROGRESS;
+}
+
+bool BasicMap::hasFailed(MissionId mission) { return engine.getMissionStatus(mission) == MissionStatus::FAILED; }
+
+bool BasicMap::isAccomplished(MissionId mission) {
+  return engine.getMissionStatus(mission) == MissionStatus::ACCOMPLISHED;
+}
 
 bool BasicMap::allAccomplished(std::initializer_list<MissionId> missions) {
   return std::ranges::all_of(missions, [this](MissionId mission) { return isAccomplished(mission); });
 }
 
 void BasicMap::startIfNew(MissionId mission) {
-  if (hasStatus(mission, MissionStatus::NOT_STARTED)) engine.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
+  if (isNew(mission)) engine.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
 }
 
 Task BasicMap::startIfNewAndWait(MissionId mission) {
-  if (hasStatus(mission, MissionStatus::NOT_STARTED))
-    co_await utils.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
+  if (isNew(mission)) co_await utils.setMissionStatus(mission, MissionStatus::IN_PROGRESS);
 }
 
 void BasicMap::resetCounter(Counter counter) { utils.setMissionProgress(counter.mission, 0, counter.target); }
@@ -63,6 +70,22 @@ void BasicMap::accomplishIfDue(Counter counter) {
   if (isDue(counter)) engine.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
 }
 
+Task BasicMap::showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger) {
+  co_await showCounter(counter);
+  if (!isDue(counter)) co_return;
+  if (countingTrigger) engine.removeTrigger(*countingTrigger);
+  co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
+}
+
+Task BasicMap::showCountOutOf(TextKey text, int progress, int total) {
+  utils.disablePlayerInteraction();
+  engine.preparePopupText();
+  engine.addPopupTextParameter("x", progress);
+  engine.addPopupTextParameter("y", total);
+  co_await utils.displaySubtitleWithDuration(text, 2s);
+  utils.enablePlayerInteraction();
+}
+
 Task BasicMap::queueScene(Scene scene) {
   utils.queueTable.push_back(scene);
   co_await utils.cutsceneQueue();
@@ -75,9 +98,14 @@ Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
   co_await utils.endCutscene();
 }
 
-Task BasicMap::sayWhileMoving(TextKey text, std::optional<Tile> tile, Seconds camMoveDuration, double zoom) {
+Task BasicMap::sayAndPause(TextKey text, Seconds duration) {
+  co_await utils.displaySubtitleWithDuration(text, duration);
+  co_await utils.hideDialogue();
+}
+
+Task BasicMap::sayWhileMoving(TextKey text, Tile tile, Seconds camMoveDuration, double zoom) {
   engine.displaySubtitle(text);
-  if (tile) co_await engine.moveCameraEx(*tile, zoom, camMoveDuration, Block::yes);
+  co_await engine.moveCameraEx(tile, zoom, camMoveDuration, Block::yes);
   co_await utils.hideDialogue();
 }
 
@@ -88,10 +116,8 @@ Task BasicMap::sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seco
   co_await utils.hideDialogue();
 }
 
-Task BasicMap::showGoal(Tile goal, Seconds camMoveDuration) {
-  co_await engine.moveCameraEx(goal, NORMAL_ZOOM, camMoveDuration, Block::yes);
-  co_await utils.markUnit(goal, 1, 3s);
-  co_await utils.hideDialogue();
+Task BasicMap::moveCameraToUnit(UnitId unit, Seconds camMoveDuration) {
+  if (const auto tile = tileOf(unit)) co_await engine.moveCameraEx(*tile, NORMAL_ZOOM, camMoveDuration, Block::yes);
 }
 
 Tile BasicMap::cameraTile() {

@@ -32,13 +32,23 @@ class BasicMap : public SavingScript {
 
   // ---- Missions
 
-  [[nodiscard]] bool hasStatus(MissionId mission, MissionStatus status);
+  /// Whether the mission is `NOT_STARTED`.
+  [[nodiscard]] bool isNew(MissionId mission);
+  [[nodiscard]] bool isInProgress(MissionId mission);
+  [[nodiscard]] bool hasFailed(MissionId mission);
   [[nodiscard]] bool isAccomplished(MissionId mission);
   [[nodiscard]] bool allAccomplished(std::initializer_list<MissionId> missions);
-  /// Starts the mission only while it is `NOT_STARTED`, so that one finished meanwhile is not reopened. No wait.
+  /// Starts the mission only while it is new, so that one finished meanwhile is not reopened. No wait.
   void startIfNew(MissionId mission);
   /// The same through `utils.setMissionStatus`: 2 seconds with input blocked if it starts, none if not.
   Task startIfNewAndWait(MissionId mission);
+  /// Starts those that are new, all at once. 2 seconds with input blocked, even if none starts.
+  Task announceMissions(std::same_as<MissionId> auto... missions) {
+    utils.disablePlayerInteraction();
+    (startIfNew(missions), ...);
+    co_await engine.wait(2s);
+    utils.enablePlayerInteraction();
+  }
 
   // ---- Counters. A show function is `showCounter`, then the accomplishment if `isDue`. That second look
   // matters: a count made during the popup gets no popup of its own, because the queue drops the repeat.
@@ -55,6 +65,11 @@ class BasicMap : public SavingScript {
   [[nodiscard]] bool isDue(Counter counter);
   /// Accomplishes the mission if it `isDue`. No wait.
   void accomplishIfDue(Counter counter);
+  /// A whole show function: the popup; at the target the counting trigger, if one is named, is removed and the
+  /// mission accomplished through `utils.setMissionStatus`.
+  Task showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger = {});
+  /// The popup of a text that shows the total as "y" too: 3 seconds with input blocked.
+  Task showCountOutOf(TextKey text, int progress, int total);
 
   // ---- Scenes
 
@@ -62,12 +77,14 @@ class BasicMap : public SavingScript {
   Task queueScene(Scene scene);
   /// A cutscene that is nothing but its subtitles.
   Task playCutscene(std::same_as<Subtitle> auto... subtitles) { return playSubtitles({subtitles...}); }
-  /// The subtitle is up while the camera travels to the tile; then `hideDialogue`. Without a tile the camera stays.
-  Task sayWhileMoving(TextKey text, std::optional<Tile> tile, Seconds camMoveDuration, double zoom = NORMAL_ZOOM);
+  /// A subtitle with 2 blank seconds after it, in place of the usual one.
+  Task sayAndPause(TextKey text, Seconds duration);
+  /// The subtitle is up while the camera travels to the tile; then `hideDialogue`.
+  Task sayWhileMoving(TextKey text, Tile tile, Seconds camMoveDuration, double zoom = NORMAL_ZOOM);
   /// The subtitle is up while the camera travels to the site and `markUnit` shows it in radius 1; then `hideDialogue`.
   Task sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seconds markDuration);
-  /// Moves the camera to the tile and marks it for 3 seconds, then hides the subtitle about it.
-  Task showGoal(Tile goal, Seconds camMoveDuration);
+  /// Takes the camera to the unit at the normal zoom, and waits for it. Nothing if the unit is gone.
+  Task moveCameraToUnit(UnitId unit, Seconds camMoveDuration);
   /// Where the camera is now, to bring it back after a scene.
   [[nodiscard]] Tile cameraTile();
   /// The tile of the unit, unless it is gone.

@@ -57,6 +57,7 @@ Task CampaignMap::endInVictoryAfter(Task scene) {
 Task CampaignMap::victoryEndGame() {
   settleQueuedGoals();
   co_await utils.hideDialogue();
+  settleOpenGoals();
   co_await endGameWith(Text::T_MISSION_VICTORY);
 }
 
@@ -70,6 +71,10 @@ Task CampaignMap::missionFailedSteps() {
   utils.disablePlayerInteraction();
   co_await utils.hideDialogue();
   co_await endGameWith(Text::T_MISSION_FAILED);
+}
+
+void CampaignMap::failIfNoUnitsLeft() {
+  if (engine.noUnitsLeft(PLAYER_ID)) transitionToFail();
 }
 
 void CampaignMap::failIfNoUnitsLeft(const std::vector<TemplateId>& notCounted) {

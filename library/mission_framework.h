@@ -67,10 +67,12 @@ class CampaignMap : public BasicMap {
   virtual Task startVictoryCutsceneSteps();
   /// The usual steps of a victory: a cutscene of these subtitles, input blocked, `victoryEndGame`.
   Task playVictory(std::same_as<Subtitle> auto... subtitles) { return endInVictoryAfter(playCutscene(subtitles...)); }
-  /// `settleQueuedGoals`, `hideDialogue`, then `endGameWith` the victory text.
-  virtual Task victoryEndGame();
+  /// `settleQueuedGoals`, `hideDialogue`, `settleOpenGoals`, then `endGameWith` the victory text.
+  Task victoryEndGame();
   /// Settles the goals whose popups will never play: they wait behind the victory in the queue, or for the next turn.
   virtual void settleQueuedGoals() {}
+  /// Settles the goals that only the victory decides, such as a unit that was to be kept alive.
+  virtual void settleOpenGoals() {}
 
   // ---- Defeat
 
@@ -80,7 +82,9 @@ class CampaignMap : public BasicMap {
   /// Plays once, and only if no victory has been decided: input blocked, `hideDialogue`, `endGameWith` its text.
   Callback<Task()> missionFailed{*this, "missionFailed", [this] { return playEnding(Ending::defeat); }};
   virtual Task missionFailedSteps();
-  /// `transitionToFail` if the player has nothing left but units of these templates.
+  /// `transitionToFail` if the player has no unit left.
+  void failIfNoUnitsLeft();
+  /// The same if the player has nothing left but units of these templates.
   void failIfNoUnitsLeft(const std::vector<TemplateId>& notCounted);
 
   /// The text for 4 seconds, 1 blank second, the end of the game.

@@ -167,7 +167,7 @@ TEST_F(Library, WaitingOperationsKeepTheirOrderAndTiming) {
 TEST_F(Library, AFinishedMissionIsNeitherReopenedNorAccomplishedAfterAll) {
   const MissionId mission{2};
   utils().missionCheckerAccomplish(mission);
-  EXPECT_TRUE(map->hasStatus(mission, MissionStatus::NOT_STARTED));
+  EXPECT_TRUE(map->isNew(mission));
   map->startIfNew(mission);
   utils().missionCheckerAccomplish(mission);
   EXPECT_TRUE(map->isAccomplished(mission));
@@ -176,7 +176,7 @@ TEST_F(Library, AFinishedMissionIsNeitherReopenedNorAccomplishedAfterAll) {
   map->startIfNew(mission);
   utils().missionCheckerAccomplish(mission);
   EXPECT_THAT(callsOf([&] { return map->startIfNewAndWait(mission); }), ElementsAre("getMissionStatus 2"));
-  EXPECT_TRUE(map->hasStatus(mission, MissionStatus::FAILED));
+  EXPECT_TRUE(map->hasFailed(mission));
 }
 
 TEST_F(Library, AListSavedByValueComesBackAscendingWithoutRepeats) {

@@ -152,10 +152,7 @@ class Map_JP1_1 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_1_INTRO_FLAVOR2, 6s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_1_INTRO_FLAVOR3, 5s);
 
-    engine.displaySubtitle(Text::T_CAMP_JP1_1_INTRO_FLAVOR4);
-    co_await engine.moveCameraEx(harborPos, 0.7, 5s, Block::yes);
-    co_await utils.markUnit(harborPos, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_JP1_1_INTRO_FLAVOR4, harborPos, 5s, 2s);
 
     co_await engine.moveCameraEx({2, 25}, 0.7, 6s, Block::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_1_INTRO_FLAVOR5, 6s);

@@ -101,9 +101,9 @@ class Map_JP1_2 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
-    co_await flyOver({6, 28}, Text::T_CAMP_JP1_2_INTRO_FLAVOR1);
-    co_await flyOver({16, 35}, Text::T_CAMP_JP1_2_INTRO_FLAVOR2);
-    co_await flyOver({28, 30}, Text::T_CAMP_JP1_2_INTRO_FLAVOR3);
+    co_await sayWhileMoving(Text::T_CAMP_JP1_2_INTRO_FLAVOR1, {6, 28}, 7s);
+    co_await sayWhileMoving(Text::T_CAMP_JP1_2_INTRO_FLAVOR2, {16, 35}, 7s);
+    co_await sayWhileMoving(Text::T_CAMP_JP1_2_INTRO_FLAVOR3, {28, 30}, 7s);
 
     engine.displaySubtitle(Text::T_CAMP_JP1_2_INTRO_FLAVOR4);
     co_await utils.showAndMarkUnit(harborPos, 7s, 1, Block::yes);
@@ -116,12 +116,6 @@ class Map_JP1_2 final : public CampaignMap {
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
-  }
-
-  Task flyOver(Tile tile, TextKey text) {
-    engine.displaySubtitle(text);
-    co_await engine.moveCameraEx(tile, 0.7, 7s, Block::yes);
-    co_await utils.hideDialogue();
   }
 
   void startTheMission() {

@@ -132,9 +132,7 @@ class Map_JP1_3 final : public CampaignMap {
     co_await utils.markUnit(outpostPos, 1, 2s);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx({4, 3}, 0.7, 4s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {4, 3}, 4s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.captureDepot});
@@ -409,7 +407,7 @@ class Map_JP1_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startNextConvoiCutscene) {
     co_await utils.startCutscene();
-    if (!hasStatus(missionIds.noEscape, MissionStatus::FAILED)) {
+    if (!hasFailed(missionIds.noEscape)) {
       co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 3s);
     }
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY2_FLAVOR3, 6s);
@@ -422,8 +420,7 @@ class Map_JP1_3 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
     co_await utils.setMissionStatus(missionIds.raidTheConvois, MissionStatus::ACCOMPLISHED);
     // The failure may still wait in the queue, behind scenes that outlast the victory.
-    if (engine.getMissionProgress(missionIds.noEscape) > 0 &&
-        hasStatus(missionIds.noEscape, MissionStatus::IN_PROGRESS)) {
+    if (engine.getMissionProgress(missionIds.noEscape) > 0 && isInProgress(missionIds.noEscape)) {
       engine.setMissionStatus(missionIds.noEscape, MissionStatus::FAILED);
     }
     utils.missionCheckerAccomplish(missionIds.noEscape);

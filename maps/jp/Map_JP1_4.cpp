@@ -383,7 +383,7 @@ class Map_JP1_4 final : public CampaignMap {
     co_await pointOut(secDepotPos, 4s, Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR1);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR2, 7s);
     co_await utils.endCutscene();
-    if (hasStatus(missionIds.protectSecDepot, MissionStatus::NOT_STARTED)) {
+    if (isNew(missionIds.protectSecDepot)) {
       co_await startDefense(missionIds.protectSecDepot);
     }
   }
@@ -482,12 +482,10 @@ class Map_JP1_4 final : public CampaignMap {
     co_await playVictory(Subtitle{Text::T_SUBTITLE_PRAISE_2, 4s}, Subtitle{Text::T_CAMP_JP1_4_VICTORY_FLAVOR1, 4s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
+  void settleOpenGoals() override {
     utils.missionCheckerAccomplish(missionIds.protectSecDepot);
     utils.missionCheckerAccomplish(missionIds.protectAirfield);
     utils.missionCheckerAccomplish(missionIds.dontLoseBunker);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
   }
 
   // ---- Defeat
@@ -497,10 +495,10 @@ class Map_JP1_4 final : public CampaignMap {
     co_await utils.hideDialogue();
     engine.setMissionProgress(missionIds.protectMainDepot, mainDepot.wavesReceivedInFull());
     // A building that still stands keeps its 0.
-    if (hasStatus(missionIds.protectSecDepot, MissionStatus::FAILED)) {
+    if (hasFailed(missionIds.protectSecDepot)) {
       engine.setMissionProgress(missionIds.protectSecDepot, secDepot.wavesReceivedInFull());
     }
-    if (hasStatus(missionIds.protectAirfield, MissionStatus::FAILED)) {
+    if (hasFailed(missionIds.protectAirfield)) {
       engine.setMissionProgress(missionIds.protectAirfield, airfield.wavesReceivedInFull());
     }
     co_await endGameWith(Text::T_MISSION_FAILED);

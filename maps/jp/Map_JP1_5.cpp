@@ -158,7 +158,7 @@ class Map_JP1_5 final : public CampaignMap {
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
-    if (!hasStatus(missionIds.retakeDepot, MissionStatus::IN_PROGRESS)) setBaseAttackable(false);  // also once retaken
+    if (!isInProgress(missionIds.retakeDepot)) setBaseAttackable(false);  // also once retaken
     loadSavedVariables();
   }
 
@@ -182,9 +182,7 @@ class Map_JP1_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_5_INTRO_FLAVOR2, 4s);
     co_await engine.wait(1s);
 
-    engine.displaySubtitle(Text::T_CAMP_JP1_5_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx({4, 6}, 0.7, 5s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP1_5_INTRO_FLAVOR3, {4, 6}, 5s);
 
     engine.displaySubtitle(Text::T_CAMP_JP1_5_INTRO_FLAVOR4);
     co_await engine.moveCameraEx({15, 6}, 0.7, 3s, Block::yes);
@@ -192,9 +190,7 @@ class Map_JP1_5 final : public CampaignMap {
     co_await engine.moveCameraEx({22, 9}, 0.7, 3s, Block::yes);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_JP1_5_INTRO_FLAVOR5);
-    co_await engine.moveCameraEx({23, 22}, 0.7, 5s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP1_5_INTRO_FLAVOR5, {23, 22}, 5s);
 
     engine.displaySubtitle(Text::T_CAMP_JP1_5_INTRO_FLAVOR6);
     co_await engine.moveCameraEx({14, 18}, 0.7, 3s, Block::yes);
@@ -335,7 +331,7 @@ class Map_JP1_5 final : public CampaignMap {
 
   /// Destroying the depot meets this goal as well, though it loses the map.
   SCRIPT_CALLBACK(Task, onBaseDepotTaken) {
-    if (!hasStatus(missionIds.retakeDepot, MissionStatus::IN_PROGRESS)) co_return;
+    if (!isInProgress(missionIds.retakeDepot)) co_return;
     co_await utils.setMissionStatus(missionIds.retakeDepot, MissionStatus::ACCOMPLISHED);
   }
 

@@ -176,8 +176,7 @@ class Map_JP2_1 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startPlaneMissionCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_1_SECONDARY1_FLAVOR1, 4s);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_1_SECONDARY1_FLAVOR2, 6s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP2_1_SECONDARY1_FLAVOR2, 6s);
     co_await utils.endCutscene();
     if (isAccomplished(missionIds.destroyPlanes)) co_return;
     // The count starts again: planes shot down so far are forgotten.
@@ -264,7 +263,7 @@ class Map_JP2_1 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
-    if (engine.noUnitsLeft(PLAYER_ID)) transitionToFail();  // the player's last unit may have fallen with it
+    failIfNoUnitsLeft();  // the player's last unit may have fallen with it
     if (unit.getSquadId() == enemySquadIds.firstAttacker) count(attackerCounter, prepareDestroyAttackerMissionProgress);
   }
 
@@ -375,8 +374,7 @@ class Map_JP2_1 final : public CampaignMap {
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, onPlayerUnitDestroyed, Unit unit) {
-    if (hasStatus(missionIds.scoutArea, MissionStatus::IN_PROGRESS) && engine.noUnitsLeft(PLAYER_ID))
-      transitionToFail();
+    if (isInProgress(missionIds.scoutArea) && engine.noUnitsLeft(PLAYER_ID)) transitionToFail();
     if (unit.getTemplateId() == Units::JP_SHIP_AC) transitionToFail();
   }
 

@@ -146,10 +146,7 @@ class Map_JP2_2 final : public CampaignMap {
     co_await utils.hideDialogue();
 
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_2_INTRO_FLAVOR4, 4s);
-    engine.displaySubtitle(Text::T_CAMP_JP2_2_INTRO_FLAVOR5);
-    co_await engine.moveCameraEx(depot, 0.7, 3s, Block::yes);
-    co_await utils.markUnit(depot, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_JP2_2_INTRO_FLAVOR5, depot, 3s, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_INTRO_END_1, 3s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -206,9 +203,7 @@ class Map_JP2_2 final : public CampaignMap {
     }
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_JP2_2_PRIMARY1_FLAVOR2);
-    co_await engine.moveCameraEx({20, 16}, 0.7, 8s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP2_2_PRIMARY1_FLAVOR2, {20, 16}, 8s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_2_PRIMARY1_FLAVOR3, 5s);
     co_await utils.endCutscene();
 

@@ -74,8 +74,6 @@ class Map_JP2_3 final : public CampaignMap {
   SavedVariable<int> numberOfPlaneWavesSpawned{*this, "numberOfPlaneWavesSpawned", 0};
   SavedVariable<bool> depotCutscenePlayed{*this, "depotCutscenePlayed", false};
 
-  bool isNew(MissionId mission) { return hasStatus(mission, MissionStatus::NOT_STARTED); }
-
   // ---- Start
 
   void onGameStart() override {

@@ -228,10 +228,7 @@ class Map_JP2_4 final : public CampaignMap {
   PREPARE_CALLBACK(prepareReinforcementMissionProgress, showReinforcementMissionProgress);
 
   SCRIPT_CALLBACK(Task, showReinforcementMissionProgress) {
-    co_await showCounter(reinforcementCounter);
-    if (!isDue(reinforcementCounter)) co_return;
-    engine.removeTrigger(onEnemyDestroyed);
-    co_await utils.setMissionStatus(missionIds.killReinforcements, MissionStatus::ACCOMPLISHED);
+    co_await showOrAccomplish(reinforcementCounter, onEnemyDestroyed);
   }
 
   // ---- The outpost
@@ -277,7 +274,7 @@ class Map_JP2_4 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_4_PRIMARY3_FLAVOR2, 5s);
     engine.displaySubtitle(Text::T_CAMP_JP2_4_PRIMARY3_FLAVOR3);
     co_await pointOut(airfieldView, 5s);
-    if (const auto carrier = tileOf(carrierId)) co_await engine.moveCameraEx(*carrier, 0.7, 5s, Block::yes);
+    co_await moveCameraToUnit(carrierId, 5s);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.getAirfield);

@@ -159,9 +159,7 @@ class Map_JP2_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startSecondIntroCutscene) {
     engine.removeTrigger(startSecondIntroCutscene);
     co_await utils.startCutscene();
-    engine.displaySubtitle(Text::T_CAMP_JP2_5_SECONDARY1_FLAVOR1);
-    co_await engine.moveCameraEx(depot, 0.7, 5s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_JP2_5_SECONDARY1_FLAVOR1, depot, 5s);
     co_await utils.markUnit(depot, 1, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP2_5_SECONDARY1_FLAVOR2, 4s);
     co_await utils.endCutscene();
@@ -280,7 +278,7 @@ class Map_JP2_5 final : public CampaignMap {
     if (squad == enemySquadIds.attackers) {
       count(attackerCounter, prepareAttackerMissionProgress);
     } else if (squad == enemySquadIds.assaulters1 || squad == enemySquadIds.assaulters2) {
-      if (hasStatus(missionIds.destroyLct, MissionStatus::IN_PROGRESS) && unit.getTemplateId() == Units::US_SHIP_LCT) {
+      if (isInProgress(missionIds.destroyLct) && unit.getTemplateId() == Units::US_SHIP_LCT) {
         count(lctCounter, prepareLctMissionProgress);
       }
       count(assaultCounter, prepareAssaultMissionProgress);  // craft count too, so the first wave alone can make ten
@@ -298,10 +296,7 @@ class Map_JP2_5 final : public CampaignMap {
     co_await checkForAssault();
   }
 
-  SCRIPT_CALLBACK(Task, showLctMissionProgress) {
-    co_await showCounter(lctCounter);
-    if (isDue(lctCounter)) co_await utils.setMissionStatus(missionIds.destroyLct, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showLctMissionProgress) { co_await showOrAccomplish(lctCounter); }
 
   SCRIPT_CALLBACK(Task, showAssaultMissionProgress) {
     co_await showCounter(assaultCounter);

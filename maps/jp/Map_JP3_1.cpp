@@ -105,13 +105,11 @@ class Map_JP3_1 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR1, 5s);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR2, 5s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_INTRO_FLAVOR2, 5s);
 
     co_await engine.moveCameraEx(enemyHarbor, 0.5, 3s, Block::yes);
     co_await engine.wait(1s);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR3, 4s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_INTRO_FLAVOR3, 4s);
     co_await engine.wait(2s);
     co_await pointOut(enemyHarbor, Text::T_CAMP_JP3_1_INTRO_FLAVOR4, 3s);
 
@@ -121,15 +119,12 @@ class Map_JP3_1 final : public CampaignMap {
 
     co_await engine.moveCameraEx({25, 20}, 0.5, 3s, Block::yes);
     co_await engine.wait(2s);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR6, 4s);
-    co_await utils.hideDialogue();
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR7, 3s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_INTRO_FLAVOR6, 4s);
+    co_await sayAndPause(Text::T_CAMP_JP3_1_INTRO_FLAVOR7, 3s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR8, 3s);
 
     co_await engine.moveCameraEx({3, 16}, 0.5, 3s, Block::yes);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_INTRO_FLAVOR9, 3s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_INTRO_FLAVOR9, 3s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
@@ -138,8 +133,7 @@ class Map_JP3_1 final : public CampaignMap {
   Task pointOut(Tile site, TextKey text, Seconds duration) {
     engine.revealFogOfWar(site, 1, Reveal::yes);
     engine.showMarkerAt(site);
-    co_await utils.displaySubtitleWithDuration(text, duration);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(text, duration);
     utils.hideAllMarkers();
     co_await engine.wait(0.5s);
     engine.revealFogOfWar(site, 1, Reveal::no);
@@ -262,8 +256,7 @@ class Map_JP3_1 final : public CampaignMap {
     utils.disablePlayerInteraction();
     engine.removeTrigger(OnDepotCaptured);
     co_await utils.setMissionStatus(missionIds.captureDepot, MissionStatus::ACCOMPLISHED);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_PRIMARY2_FLAVOR1, 3s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_PRIMARY2_FLAVOR1, 3s);
     co_await checkForVictory();
   }
 
@@ -280,17 +273,14 @@ class Map_JP3_1 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_VICTORY_FLAVOR1, 4s);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_VICTORY_FLAVOR2, 3s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_1_VICTORY_FLAVOR2, 3s);
     co_await utils.endCutscene();
     co_await victoryEndGame();  // input is not blocked for it here
   }
 
   // ---- Defeat
 
-  SCRIPT_CALLBACK(void, checkForEnd) {
-    if (engine.noUnitsLeft(PLAYER_ID)) transitionToFail();
-  }
+  SCRIPT_CALLBACK(void, checkForEnd) { failIfNoUnitsLeft(); }
 
   // No template is named, so area attacks never warn.
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit);

@@ -215,7 +215,7 @@ class Map_JP3_2 final : public CampaignMap {
 
   Task accomplishCapture(MissionId captured, MissionId other) {
     co_await utils.setMissionStatus(captured, MissionStatus::ACCOMPLISHED);
-    if (hasStatus(other, MissionStatus::IN_PROGRESS)) {
+    if (isInProgress(other)) {
       co_await playSecondaryObjectivesCutscene();
     } else {
       co_await checkForVictory();
@@ -304,7 +304,7 @@ class Map_JP3_2 final : public CampaignMap {
 
   Task loseEngineersIn(Unit holder) {
     while (replaceInOneSlot(holder.getId(), NO_UNIT)) {
-      if (!hasStatus(missionIds.protectEngineers, MissionStatus::FAILED)) co_await onEngineerKilled();
+      if (!hasFailed(missionIds.protectEngineers)) co_await onEngineerKilled();
     }
   }
 
@@ -388,12 +388,9 @@ class Map_JP3_2 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR1, 3s);
     co_await utils.showAndMarkUnit(enemyAirfield, 3s, 1, Block::yes);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR2, 4s);
-    co_await utils.hideDialogue();
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR3, 4s);
-    co_await utils.hideDialogue();
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR4, 4s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR2, 4s);
+    co_await sayAndPause(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR3, 4s);
+    co_await sayAndPause(Text::T_CAMP_JP3_2_SECONDARY3_FLAVOR4, 4s);
     utils.hideAllMarkers();
     engine.revealFogOfWar(enemyAirfield, 1, Reveal::no);
     co_await utils.endCutscene();
@@ -427,17 +424,11 @@ class Map_JP3_2 final : public CampaignMap {
     co_await victoryEndGame();
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    utils.missionCheckerAccomplish(missionIds.protectEngineers);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.protectEngineers); }
 
   // ---- Defeat
 
-  SCRIPT_CALLBACK(void, checkForEnd) {
-    if (engine.noUnitsLeft(PLAYER_ID)) transitionToFail();
-  }
+  SCRIPT_CALLBACK(void, checkForEnd) { failIfNoUnitsLeft(); }
 
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::JP_INFANTRY_ENGINEER);
   WARNING_CALLBACK(showAttackedWarning2, protectBuildingOrUnit, Units::JP_HEADQUARTER);

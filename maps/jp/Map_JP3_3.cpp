@@ -178,12 +178,6 @@ class Map_JP3_3 final : public CampaignMap {
     }
   }
 
-  /// A subtitle with two blank seconds after it.
-  Task sayAndPause(TextKey text, Seconds duration) {
-    co_await utils.displaySubtitleWithDuration(text, duration);
-    co_await utils.hideDialogue();
-  }
-
   // ---- The frozen fleet. A button is off for all of the player's units, the scouting plane included.
 
   void disablePlayerFleet() {
@@ -296,7 +290,7 @@ class Map_JP3_3 final : public CampaignMap {
   Task countBattleship() {
     utils.incrementMissionProgress(missionIds.destroyBattleships);
     const int sunk = engine.getMissionProgress(missionIds.destroyBattleships);
-    if (sunk >= oneBattleShipDestroyed && hasStatus(missionIds.destroyAC, MissionStatus::NOT_STARTED)) {
+    if (sunk >= oneBattleShipDestroyed && isNew(missionIds.destroyAC)) {
       engine.addOnTurnStartTrigger({AI_ID}, spawnReinforcements);
     }
     if (sunk < battleshipsToDestroy) {
@@ -408,7 +402,7 @@ class Map_JP3_3 final : public CampaignMap {
     co_await engine.moveCameraEx({14, 23}, 0.5, 3s, Block::yes);
     engine.displaySubtitle(Text::T_CAMP_JP3_3_SECONDARY1_FLAVOR1);
     co_await engine.wait(3s);
-    if (!carrierAfloat || !hasStatus(missionIds.destroyAC, MissionStatus::NOT_STARTED)) {
+    if (!carrierAfloat || !isNew(missionIds.destroyAC)) {
       co_await utils.hideDialogue();
       co_await utils.endCutscene();
       engine.removeTrigger(prepareReinforcementCutscene);
@@ -419,15 +413,11 @@ class Map_JP3_3 final : public CampaignMap {
     engine.revealFogOfWar(enemyCarrier, 1, Reveal::yes);
     co_await engine.wait(3s);
     engine.revealFogOfWar(enemyCarrier, 1, Reveal::no);
-    co_await returnToPlayerCarrier(3s);
+    co_await moveCameraToUnit(playerCarrierId, 3s);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
     co_await engine.wait(1s);
     startIfNew(missionIds.destroyAC);
-  }
-
-  Task returnToPlayerCarrier(Seconds duration) {
-    if (const auto carrier = tileOf(playerCarrierId)) co_await engine.moveCameraEx(*carrier, 0.7, duration, Block::yes);
   }
 
   // ---- The second reinforcements, once, for a supply ship
@@ -461,7 +451,7 @@ class Map_JP3_3 final : public CampaignMap {
     co_await utils.revealArea(approach, 3s, 5, Block::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_3_PRIMARY2_FLAVOR4, 5s);
     engine.revealFogOfWar(approach, 5, Reveal::no);
-    co_await returnToPlayerCarrier(2s);
+    co_await moveCameraToUnit(playerCarrierId, 2s);
     co_await engine.wait(1s);
     co_await utils.endCutscene();
     engine.removeTrigger(prepareMoreReinforcementsCutscene);
@@ -477,7 +467,7 @@ class Map_JP3_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onEnemyACsighted) {
     engine.removeTrigger(onEnemyACsighted);
-    if (!hasStatus(missionIds.destroyAC, MissionStatus::NOT_STARTED)) co_return;
+    if (!isNew(missionIds.destroyAC)) co_return;
     utils.disablePlayerInteraction();
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
@@ -489,7 +479,7 @@ class Map_JP3_3 final : public CampaignMap {
   /// Sunk before its mission has started, the carrier earns nothing.
   SCRIPT_CALLBACK(Task, onEnemyACdestroyed) {
     engine.removeTrigger(onEnemyACdestroyed);
-    if (!hasStatus(missionIds.destroyAC, MissionStatus::IN_PROGRESS)) co_return;
+    if (!isInProgress(missionIds.destroyAC)) co_return;
     co_await utils.setMissionStatus(missionIds.destroyAC, MissionStatus::ACCOMPLISHED);
   }
 

@@ -242,7 +242,7 @@ class Map_JP3_4 final : public CampaignMap {
       co_await startSniperCutscene();
       co_await startSupplytruckCutscene();
       co_await checkForVictory();
-    } else if (hasStatus(missionIds.ambushPatrols, MissionStatus::IN_PROGRESS)) {
+    } else if (isInProgress(missionIds.ambushPatrols)) {
       co_await utils.showMissionProgress(ambushed, Text::T_CAMP_JP3_MAP4_PRIMARY1_COUNTER);
     }
   }
@@ -394,7 +394,7 @@ class Map_JP3_4 final : public CampaignMap {
 
     if (const auto harbor = engine.getUnitById(enemyBuildingIds.harbor)) {
       // A player who has found the harbor by now is spared the attack waves.
-      if (harbor->getPlayerId() == AI_ID && hasStatus(missionIds.captureHarbor, MissionStatus::NOT_STARTED)) {
+      if (harbor->getPlayerId() == AI_ID && isNew(missionIds.captureHarbor)) {
         armSpawner(spawnAttackers, attackWaveSpawnTime);
         co_await startHarborCutscene();
       }
@@ -488,11 +488,11 @@ class Map_JP3_4 final : public CampaignMap {
     engine.removeTrigger(onWaveSquadAttackersDestroyed);
 
     // Ahead of the third patrol there is no headquarters, no new truck and no sniper mission.
-    if (hasStatus(missionIds.ambushPatrols, MissionStatus::IN_PROGRESS)) {
+    if (isInProgress(missionIds.ambushPatrols)) {
       co_await playCutscene(Subtitle{Text::T_CAMP_JP3_4_PRIMARY1_FLAVOR2, 6s});
       co_await utils.setMissionStatus(missionIds.ambushPatrols, MissionStatus::ACCOMPLISHED);
     }
-    if (hasStatus(missionIds.sendTruck, MissionStatus::NOT_STARTED)) {
+    if (isNew(missionIds.sendTruck)) {
       co_await startSupplytruckCutscene();
     } else {
       co_await checkForVictory();

@@ -409,11 +409,9 @@ class Map_JP3_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP3_5_VICTORY_FLAVOR2, 4s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
+  void settleOpenGoals() override {
     if (engine.getUnitById(playerUnitIds.playerAirfield)) utils.missionCheckerAccomplish(missionIds.doNotLoseAirfield);
     if (engine.getUnitById(playerUnitIds.playerHarbor)) utils.missionCheckerAccomplish(missionIds.doNotLoseHarbor);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
   }
 
   // ---- Defeat

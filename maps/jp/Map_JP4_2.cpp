@@ -229,8 +229,8 @@ class Map_JP4_2 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    if (hasStatus(missionIds.buildMGnests, MissionStatus::NOT_STARTED)) lockNestTiles();
-    if (hasStatus(missionIds.reactivateArtillery, MissionStatus::NOT_STARTED)) setAllArtyCapturable(false);
+    if (isNew(missionIds.buildMGnests)) lockNestTiles();
+    if (isNew(missionIds.reactivateArtillery)) setAllArtyCapturable(false);
   }
 
   /// Column 0 and row 0 are locked with them.
@@ -566,11 +566,7 @@ class Map_JP4_2 final : public CampaignMap {
     engine.revealFogOfWar(enemyCarrierTile, 2, Reveal::no);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startIfNew(missionIds.destroyAC);
-    startIfNew(missionIds.doNotLoseLeviathan);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.destroyAC, missionIds.doNotLoseLeviathan);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onACdestroyed);  // a second one; its call removes both
     orders.give({enemySquadIds.lastDestroyers, leviathan, 4, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
     utils.enablePlayerInteraction();

@@ -277,13 +277,8 @@ class Map_JP4_3 final : public CampaignMap {
   PREPARE_CALLBACK(prepareLeviathanShipKills, displayLeviathanShipKills);
   PREPARE_CALLBACK(prepareLeviathanPlaneKills, displayLeviathanPlaneKills);
 
-  SCRIPT_CALLBACK(Task, displayLeviathanShipKills) { co_await displayKills(shipCounter); }
-  SCRIPT_CALLBACK(Task, displayLeviathanPlaneKills) { co_await displayKills(planeCounter); }
-
-  Task displayKills(Counter counter) {
-    co_await showCounter(counter);
-    if (isDue(counter)) co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, displayLeviathanShipKills) { co_await showOrAccomplish(shipCounter); }
+  SCRIPT_CALLBACK(Task, displayLeviathanPlaneKills) { co_await showOrAccomplish(planeCounter); }
 
   // ---- The southern airfield
 
@@ -322,7 +317,7 @@ class Map_JP4_3 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
     co_await utils.startCutscene();
-    if (const auto leviathan = tileOf(leviathanId)) co_await engine.moveCameraEx(*leviathan, 0.7, 2s, Block::yes);
+    co_await moveCameraToUnit(leviathanId, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_3_VICTORY_FLAVOR1, 4s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_3_VICTORY_FLAVOR2, 4s);
     co_await utils.endCutscene();

@@ -346,13 +346,14 @@ class Map_JP4_4 final : public CampaignMap {
   }
 
   Task checkForVictory() {
-    if (!allAccomplished({missionIds.destroyAllCoastArtilleries, missionIds.crossTheCanalwithLeviathan})) co_return;
-    co_await startVictoryCutscene();
+    if (allAccomplished({missionIds.destroyAllCoastArtilleries, missionIds.crossTheCanalwithLeviathan})) {
+      co_await startVictoryCutscene();
+    }
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
     co_await utils.startCutscene();
-    if (const auto leviathan = tileOf(leviathanId)) co_await engine.moveCameraEx(*leviathan, 0.7, 2s, Block::yes);
+    co_await moveCameraToUnit(leviathanId, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_4_VICTORY_FLAVOR1, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_4_VICTORY_FLAVOR2, 2s);
     co_await utils.endCutscene();

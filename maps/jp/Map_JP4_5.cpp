@@ -149,8 +149,6 @@ class Map_JP4_5 final : public CampaignMap {
     if (const auto harbor = engine.getUnitById(enemyHarbor)) harbor->setCanBeCaptured(false);
   }
 
-  bool isNew(MissionId mission) { return hasStatus(mission, MissionStatus::NOT_STARTED); }
-
   // ---- Intro
 
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
@@ -396,8 +394,9 @@ class Map_JP4_5 final : public CampaignMap {
   }
 
   Task checkForVictory() {
-    if (!allAccomplished({missionIds.upgradeLeviathan, missionIds.destroyHarbor, missionIds.destroyAC})) co_return;
-    co_await startVictoryCutscene();
+    if (allAccomplished({missionIds.upgradeLeviathan, missionIds.destroyHarbor, missionIds.destroyAC})) {
+      co_await startVictoryCutscene();
+    }
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {

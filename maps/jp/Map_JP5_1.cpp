@@ -105,13 +105,13 @@ class Map_JP5_1 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_1_INTRO_FLAVOR1, 4s);
-    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR2, Tile{16, 12}, 7s, 0.5);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR2, {16, 12}, 7s, 0.5);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR3, Tile{17, 24}, 5s, 0.5);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR3, {17, 24}, 5s, 0.5);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR4, Tile{24, 36}, 6s, 0.5);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_1_INTRO_FLAVOR4, {24, 36}, 6s, 0.5);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{5, 34}, 6s, 0.5);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {5, 34}, 6s, 0.5);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.destroyAirfields, missionIds.destroyCarrier});
@@ -243,12 +243,7 @@ class Map_JP5_1 final : public CampaignMap {
 
   PREPARE_CALLBACK(prepareFleetMissionProgress, showFleetMissionProgress);
 
-  SCRIPT_CALLBACK(Task, showFleetMissionProgress) {
-    co_await showCounter(fleetCounter);
-    if (!isDue(fleetCounter)) co_return;
-    engine.removeTrigger(onFleetUnitDestroyed);
-    co_await utils.setMissionStatus(missionIds.destroyFleet, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showFleetMissionProgress) { co_await showOrAccomplish(fleetCounter, onFleetUnitDestroyed); }
 
   // ---- Victory
 

@@ -131,11 +131,11 @@ class Map_JP5_2 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_2_INTRO_FLAVOR1, 5s);
-    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR2, Tile{4, 17}, 4s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR2, {4, 17}, 4s);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR3, Tile{18, 14}, 6s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_2_INTRO_FLAVOR3, {18, 14}, 6s);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{18, 3}, 4s);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {18, 3}, 4s);
     co_await utils.antiRush();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -199,14 +199,21 @@ class Map_JP5_2 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await sayAndMark(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR1, northAirfield, 4s, 2s);
     co_await sayAndMark(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR2, eastAirfield, 4s, 2s);
-    co_await sayWhileMoving(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR3, planeCutsceneTile.read(), 4s);
+    co_await sayOnTheWayBack(Text::T_CAMP_JP5_2_SECONDARY1_FLAVOR3, planeCutsceneTile.read());
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.captureAirfields);
   }
 
+  /// Without a tile the camera stays.
+  Task sayOnTheWayBack(TextKey text, std::optional<Tile> tile) {
+    engine.displaySubtitle(text);
+    if (tile) co_await engine.moveCameraEx(*tile, 0.7, 4s, Block::yes);
+    co_await utils.hideDialogue();
+  }
+
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
     disablePlaneWaves(capture.captured.getId());
-    if (hasStatus(missionIds.captureAirfields, MissionStatus::FAILED)) co_return;
+    if (hasFailed(missionIds.captureAirfields)) co_return;
     utils.incrementMissionProgress(missionIds.captureAirfields);
     if (isDue(airfieldCounter)) {
       engine.removeTrigger(onAirfieldCaptured);
@@ -219,7 +226,7 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onAirfieldDestroyed, Unit airfield) {
     disablePlaneWaves(airfield.getId());
-    if (hasStatus(missionIds.captureAirfields, MissionStatus::FAILED)) co_return;
+    if (hasFailed(missionIds.captureAirfields)) co_return;
     co_await utils.setMissionStatus(missionIds.captureAirfields, MissionStatus::FAILED);
   }
 
@@ -250,7 +257,7 @@ class Map_JP5_2 final : public CampaignMap {
     const Tile shown = defensesTile.read().value_or(cutsceneWatchtowerPos);
     co_await utils.startCutscene();
     co_await sayAndMark(Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR1, shown, 4s, 2s);
-    co_await sayWhileMoving(Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR2, back, 4s);
+    co_await sayOnTheWayBack(Text::T_CAMP_JP5_2_PRIMARY3_FLAVOR2, back);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyDefenses);
   }

@@ -117,11 +117,7 @@ class Map_JP5_3 final : public CampaignMap {
     co_await sayAndMark(Text::T_CAMP_JP5_3_INTRO_FLAVOR8, depotTile, 6s, 2s);
     co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, playerStart, 6s);  // wherever the selected unit stands
     co_await utils.endCutscene();
-    utils.disablePlayerInteraction();
-    startIfNew(missionIds.capDeopt);
-    startIfNew(missionIds.capCrate);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.capDeopt, missionIds.capCrate);
   }
 
   // ---- The depot, the airfield and the crate
@@ -160,12 +156,7 @@ class Map_JP5_3 final : public CampaignMap {
 
   PREPARE_CALLBACK(prepareKamiProgress, showKamiProgress);
 
-  SCRIPT_CALLBACK(Task, showKamiProgress) {
-    co_await showCounter(kamiCounter);
-    if (!isDue(kamiCounter)) co_return;
-    engine.removeTrigger(onKamiAttacked);
-    co_await utils.setMissionStatus(missionIds.destroyWithKami, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showKamiProgress) { co_await showOrAccomplish(kamiCounter, onKamiAttacked); }
 
   // ---- The enemy's reinforcements
 

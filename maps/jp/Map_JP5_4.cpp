@@ -110,7 +110,7 @@ class Map_JP5_4 final : public CampaignMap {
     co_await utils.antiRush();
     co_await sayAndMark(Text::T_CAMP_JP5_4_INTRO_FLAVOR3, outpostTile, 6s, 2s);
     co_await utils.antiRush();
-    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, Tile{3, 6}, 6s);
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {3, 6}, 6s);
     co_await utils.antiRush();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -147,7 +147,7 @@ class Map_JP5_4 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR2, 6s);
     engine.revealFogOfWar(lineCenter, 3, Reveal::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR3, 5s);
-    const bool harborStands = hasStatus(missionIds.getHarbor, MissionStatus::NOT_STARTED);
+    const bool harborStands = isNew(missionIds.getHarbor);
     if (harborStands) {
       co_await sayAndMark(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR4, harborTile, 6s, 2s);
       co_await utils.antiRush();
@@ -232,7 +232,7 @@ class Map_JP5_4 final : public CampaignMap {
   /// Every kill counts, but only a running mission shows it.
   void countKill(MissionId mission, PlainCallback prepare) {
     utils.incrementMissionProgress(mission);
-    if (hasStatus(mission, MissionStatus::IN_PROGRESS)) engine.runForPlayer(PLAYER_ID, prepare);
+    if (isInProgress(mission)) engine.runForPlayer(PLAYER_ID, prepare);
   }
 
   PREPARE_CALLBACK(prepareLineProgress, showLineProgress);

@@ -119,7 +119,7 @@ class Map_JP5_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP5_5_INTRO_FLAVOR2, 4s);
     co_await utils.antiRush();
     co_await markTheBase(Text::T_CAMP_JP5_5_INTRO_FLAVOR3);
-    co_await sayWhileMoving(Text::T_CAMP_JP5_5_INTRO_FLAVOR4, Tile{3, 4}, 8s);
+    co_await sayWhileMoving(Text::T_CAMP_JP5_5_INTRO_FLAVOR4, {3, 4}, 8s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.capBase, missionIds.destroyTanks});
@@ -188,7 +188,7 @@ class Map_JP5_5 final : public CampaignMap {
     const UnitId engineer = sighting.seenUnit.getId();
     const Tile engineerTile = sighting.seenUnit.getTile();
     const Tile returnTile = sighting.seeingUnit.getTile();
-    const bool isFirst = hasStatus(missionIds.destroyEngi, MissionStatus::NOT_STARTED);
+    const bool isFirst = isNew(missionIds.destroyEngi);
     if (!isFirst && !isUnseen(engineer)) co_return;
 
     co_await utils.startCutscene();

@@ -118,10 +118,7 @@ class Map_US1_1 final : public CampaignMap {
 
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US1_1_PRIMARY1_FLAVOR1, 5s);
-    engine.displaySubtitle(Text::T_CAMP_US1_1_PRIMARY1_FLAVOR2);
-    co_await engine.moveCameraEx(enemyBase, 0.7, 5s, Block::yes);
-    co_await utils.markUnit(enemyBase, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US1_1_PRIMARY1_FLAVOR2, enemyBase, 5s, 2s);
     if (isAccomplished(missionIds.getAirfield)) {
       co_await engine.moveCameraEx(entry.tile, 0.7, 5s, Block::yes);
     } else {

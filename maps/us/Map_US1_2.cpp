@@ -129,7 +129,7 @@ class Map_US1_2 final : public CampaignMap {
   // ---- The enemy's reinforcements
 
   Task reinforcementsArrived(Tile returnTile) {
-    if (!hasStatus(missionIds.defeatBackup, MissionStatus::NOT_STARTED)) co_return;
+    if (!isNew(missionIds.defeatBackup)) co_return;
     const Tile arrival = reinforcementsJP[0].tile;
     co_await utils.startCutscene();
     co_await utils.revealArea(arrival, 2s, 3, Block::yes);
@@ -180,11 +180,7 @@ class Map_US1_2 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US1_2_VICTORY_FLAVOR2, 4s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    utils.missionCheckerAccomplish(missionIds.defendBS);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.defendBS); }
 
   // ---- Defeat
 

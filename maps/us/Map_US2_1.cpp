@@ -89,14 +89,10 @@ class Map_US2_1 final : public CampaignMap {
     co_await bringInSubmarine(3);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_US2_1_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx({18, 10}, 0.3, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US2_1_INTRO_FLAVOR3, {18, 10}, 6s, 0.3);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_1_INTRO_FLAVOR4, 5s);
 
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx({5, 30}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {5, 30}, 6s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
@@ -118,7 +114,7 @@ class Map_US2_1 final : public CampaignMap {
 
   // ---- Lying in wait
 
-  bool isUndetected() { return hasStatus(missionIds.avoidDetection, MissionStatus::IN_PROGRESS); }
+  bool isUndetected() { return isInProgress(missionIds.avoidDetection); }
 
   SCRIPT_CALLBACK(void, onEnemyTurnStart) {
     if (!isUndetected()) return;
@@ -189,10 +185,7 @@ class Map_US2_1 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.destroyPlanes, MissionStatus::IN_PROGRESS);
   }
 
-  SCRIPT_CALLBACK(Task, showPlaneMissionProgress) {
-    co_await showCounter(planeCounter);
-    if (isDue(planeCounter)) co_await utils.setMissionStatus(missionIds.destroyPlanes, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showPlaneMissionProgress) { co_await showOrAccomplish(planeCounter); }
 
   // ---- The plane waves. Unlike `PlaneWaves`, they answer a call with an attack, and do so after the airfield's end.
 

@@ -151,8 +151,7 @@ class Map_US2_2 final : public CampaignMap {
     co_await utils.hideDialogue();
 
     engine.showMarkerAt(battleshipPos);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_2_INTRO_FLAVOR2, 5s);
-    co_await utils.hideDialogue();
+    co_await sayAndPause(Text::T_CAMP_US2_2_INTRO_FLAVOR2, 5s);
 
     engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
     co_await utils.hideMarkerAndMoveBack({2, 5}, 5s, 4, battleshipPos, Block::yes);
@@ -235,11 +234,12 @@ class Map_US2_2 final : public CampaignMap {
     if (!isAccomplished(missionIds.destroyTanks) && isTank) count(tankCounter, showTankMissionProgress);
   }
 
-  SCRIPT_CALLBACK(Task, showFleetMissionProgress) { co_await showOrAccomplish(shipCounter); }
+  SCRIPT_CALLBACK(Task, showFleetMissionProgress) { co_await accomplishOrShow(shipCounter); }
 
-  SCRIPT_CALLBACK(Task, showTankMissionProgress) { co_await showOrAccomplish(tankCounter); }
+  SCRIPT_CALLBACK(Task, showTankMissionProgress) { co_await accomplishOrShow(tankCounter); }
 
-  Task showOrAccomplish(Counter counter) {
+  /// Unlike `showOrAccomplish`, looks at the progress once only.
+  Task accomplishOrShow(Counter counter) {
     const int progress = engine.getMissionProgress(counter.mission);
     if (progress >= counter.target) {
       co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
@@ -275,7 +275,7 @@ class Map_US2_2 final : public CampaignMap {
     co_await engine.wait(1s);
     engine.displaySubtitle(isAccomplished(missionIds.destroyShips) ? Text::T_CAMP_US2_2_PRIMARY1_FLAVOR5
                                                                    : Text::T_CAMP_US2_2_PRIMARY1_FLAVOR4);
-    if (const auto carrier = tileOf(playerAc)) co_await engine.moveCameraEx(*carrier, 0.7, 5s, Block::yes);
+    co_await moveCameraToUnit(playerAc, 5s);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
 

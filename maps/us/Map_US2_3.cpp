@@ -210,12 +210,7 @@ class Map_US2_3 final : public CampaignMap {
 
   PREPARE_CALLBACK(prepareSniperMissionProgress, showSniperMissionProgress);
 
-  SCRIPT_CALLBACK(Task, showSniperMissionProgress) {
-    co_await showCounter(sniperCounter);
-    if (!isDue(sniperCounter)) co_return;
-    engine.removeTrigger(onSniperDestroyed);
-    co_await utils.setMissionStatus(missionIds.destroySniper, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showSniperMissionProgress) { co_await showOrAccomplish(sniperCounter, onSniperDestroyed); }
 
   // ---- First contact with the artillery: the player comes near it, or it fires
 

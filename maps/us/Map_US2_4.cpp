@@ -137,16 +137,12 @@ class Map_US2_4 final : public CampaignMap {
     co_await engine.moveCameraEx(southStart, 0.7, 6s, Block::yes);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_US2_4_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx({20, 15}, 0.5, 7s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US2_4_INTRO_FLAVOR3, {20, 15}, 7s, 0.5);
 
     co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR4, basePos, 4s);
     co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR5, outpostPos, 8s);
 
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx(southStart, 0.7, 4s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, southStart, 4s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
@@ -222,7 +218,7 @@ class Map_US2_4 final : public CampaignMap {
 
   Task startArmyUnitedCutscene() {
     co_await utils.setMissionStatus(missionIds.uniteArmy, MissionStatus::ACCOMPLISHED);
-    if (!hasStatus(missionIds.getBase, MissionStatus::NOT_STARTED)) {
+    if (!isNew(missionIds.getBase)) {
       co_await startVictoryCutscene();  // the base is taken already
       co_return;
     }
@@ -287,7 +283,7 @@ class Map_US2_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, failMediumTankMission) {
-    if (hasStatus(missionIds.keepTanks, MissionStatus::FAILED)) co_return;  // the second tank was lost as cargo
+    if (hasFailed(missionIds.keepTanks)) co_return;  // the second tank was lost as cargo
     co_await utils.setMissionStatus(missionIds.keepTanks, MissionStatus::FAILED);
   }
 
@@ -297,11 +293,7 @@ class Map_US2_4 final : public CampaignMap {
     co_await playVictory(Subtitle{Text::T_SUBTITLE_PRAISE_1, 4s}, Subtitle{Text::T_CAMP_US2_4_VICTORY_FLAVOR1, 5s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    utils.missionCheckerAccomplish(missionIds.keepTanks);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.keepTanks); }
 
   // ---- Defeat
 

@@ -256,9 +256,7 @@ class Map_US2_5 final : public CampaignMap {
     engine.revealFogOfWar(harborArea, 2, Reveal::no);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_US2_5_INTRO_FLAVOR5);
-    co_await engine.moveCameraEx({3, 4}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US2_5_INTRO_FLAVOR5, {3, 4}, 6s);
 
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_INTRO_END_1, 4s);
     co_await utils.endCutscene();
@@ -300,9 +298,7 @@ class Map_US2_5 final : public CampaignMap {
       co_await engine.wait(6s);
       co_await utils.markUnit(airfieldPos, 2, 2s);
       co_await utils.hideDialogue();
-      engine.displaySubtitle(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR4);
-      co_await engine.moveCameraEx(harborArea, 0.7, 6s, Block::yes);
-      co_await utils.hideDialogue();
+      co_await sayWhileMoving(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR4, harborArea, 6s);
     }
     co_await utils.endCutscene();
 
@@ -365,7 +361,7 @@ class Map_US2_5 final : public CampaignMap {
     engine.addOnUnitSelectedTrigger({PLAYER_ID, Units::JP_AIRFIELD}, onAirfielSelected);
     co_await engine.wait(2s);
     utils.enablePlayerInteraction();
-    if (hasStatus(missionIds.stayAlive, MissionStatus::NOT_STARTED)) co_return;
+    if (isNew(missionIds.stayAlive)) co_return;
     co_await playCutscene(Subtitle{Text::T_CAMP_US2_5_SECONDARY2_FLAVOR1, 5s});
   }
 
@@ -504,12 +500,7 @@ class Map_US2_5 final : public CampaignMap {
     }
     checkForEnd2();  // after the last unit, the steps below run beside the victory
 
-    utils.disablePlayerInteraction();
-    engine.preparePopupText();
-    engine.addPopupTextParameter("x", unitsEscaped);
-    engine.addPopupTextParameter("y", total);
-    co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_5_SECONDARY1_COUNTER, 2s);
-    utils.enablePlayerInteraction();
+    co_await showCountOutOf(Text::T_CAMP_US2_5_SECONDARY1_COUNTER, unitsEscaped, total);
     slot->id = spawnShip(Units::US_SHIP_LCT, tile);
   }
 
@@ -582,7 +573,7 @@ class Map_US2_5 final : public CampaignMap {
                                              Units::US_SHIP_AC,       Units::US_SHIP_DESTROYER, Units::ALMIGHTY_GOD,
                                              Units::NOTSOMIGHTY_POKEY};
     if (!engine.noUnitsLeftExt(PLAYER_ID, notCounted)) return;
-    if (hasStatus(missionIds.escape, MissionStatus::NOT_STARTED) || unitsEscaped == 0) {
+    if (isNew(missionIds.escape) || unitsEscaped == 0) {
       transitionToFail();
     } else if (ending.decide(Ending::victory)) {
       engine.runForPlayer(PLAYER_ID, startVictoryCutscene);

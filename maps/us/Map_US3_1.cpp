@@ -121,9 +121,7 @@ class Map_US3_1 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_1_INTRO_FLAVOR2, 6s);  // there is no FLAVOR1
 
-    engine.displaySubtitle(Text::T_CAMP_US3_1_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx({12, 6}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US3_1_INTRO_FLAVOR3, {12, 6}, 6s);
     co_await utils.antiRush();
 
     engine.displaySubtitle(Text::T_CAMP_US3_1_INTRO_FLAVOR4);
@@ -133,9 +131,7 @@ class Map_US3_1 final : public CampaignMap {
     co_await utils.markUnit(airfield, 1, 2s);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx({3, 11}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {3, 11}, 6s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
@@ -210,10 +206,7 @@ class Map_US3_1 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startWatchtowerCutscene) {
     co_await utils.startCutscene();
     const Tile watchtower = watchtowerTile.read().value_or(depot);
-    engine.displaySubtitle(Text::T_CAMP_US3_1_SECONDARY2_FLAVOR1);
-    co_await engine.moveCameraEx(watchtower, 0.7, 2s, Block::yes);
-    co_await utils.markUnit(watchtower, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US3_1_SECONDARY2_FLAVOR1, watchtower, 2s, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_1_SECONDARY2_FLAVOR2, 5s);
     co_await engine.moveCameraEx(returnUnitTile.read().value_or(watchtower), 0.7, 2s, Block::yes);
     watchtowerTile.erase();

@@ -156,9 +156,12 @@ class Map_US3_2 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_2_INTRO_FLAVOR1, 5s);
-    co_await tellAbout({4, 22}, Text::T_CAMP_US3_2_INTRO_FLAVOR2, 7s);
-    co_await tellAbout({12, 23}, Text::T_CAMP_US3_2_INTRO_FLAVOR3, 5s);
-    co_await tellAbout({3, 15}, Text::T_CAMP_US3_2_INTRO_FLAVOR4, 5s);
+    co_await sayWhileMoving(Text::T_CAMP_US3_2_INTRO_FLAVOR2, {4, 22}, 7s);
+    co_await utils.antiRush();
+    co_await sayWhileMoving(Text::T_CAMP_US3_2_INTRO_FLAVOR3, {12, 23}, 5s);
+    co_await utils.antiRush();
+    co_await sayWhileMoving(Text::T_CAMP_US3_2_INTRO_FLAVOR4, {3, 15}, 5s);
+    co_await utils.antiRush();
 
     engine.displaySubtitle(Text::T_CAMP_US3_2_INTRO_FLAVOR5);
     co_await engine.moveCameraEx({4, 4}, 0.7, 5s, Block::yes);  // beside the outpost, not on it
@@ -166,20 +169,10 @@ class Map_US3_2 final : public CampaignMap {
     co_await utils.hideDialogue();
     co_await utils.antiRush();
 
-    engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await engine.moveCameraEx({11, 3}, 0.7, 5s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {11, 3}, 5s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
-  }
-
-  /// The line stands for as long as the camera travels.
-  Task tellAbout(Tile place, TextKey line, Seconds travelTime) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(place, 0.7, travelTime, Block::yes);
-    co_await utils.hideDialogue();
-    co_await utils.antiRush();
   }
 
   void startTheMission() {
@@ -214,11 +207,7 @@ class Map_US3_2 final : public CampaignMap {
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startIfNew(missionIds.capAirfield);
-    startIfNew(missionIds.getHarbor);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.capAirfield, missionIds.getHarbor);
   }
 
   std::optional<Tile> firstPlayerUnitTile() {
@@ -258,7 +247,7 @@ class Map_US3_2 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, showEngiMissionProgress) {
     co_await showCounter(engiCounter);
     // A kill in the computer's turn of the deadline is shown after the failure, and comes too late.
-    if (!isDue(engiCounter) || hasStatus(missionIds.stopEngis, MissionStatus::FAILED)) co_return;
+    if (!isDue(engiCounter) || hasFailed(missionIds.stopEngis)) co_return;
     endTheRace();
     engine.removeTrigger(startEngiMissionCutscene);  // a race that is won must not start afterwards
     co_await utils.setMissionStatus(missionIds.stopEngis, MissionStatus::ACCOMPLISHED);

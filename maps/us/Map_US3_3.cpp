@@ -157,9 +157,10 @@ class Map_US3_3 final : public CampaignMap {
     co_await utils.startCutscene();
     engine.displaySubtitle(Text::T_CAMP_US3_3_INTRO_FLAVOR3);
     co_await utils.antiRush();
-    co_await showOutpost(spawnTileSW);
-    engine.displaySubtitle(Text::T_CAMP_US3_3_INTRO_FLAVOR4);
-    co_await showOutpost(spawnTileSE);
+    co_await engine.moveCameraEx(spawnTileSW, 0.7, 7s, Block::yes);
+    co_await utils.markUnit(spawnTileSW, 1, 3s);
+    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US3_3_INTRO_FLAVOR4, spawnTileSE, 7s, 3s);
 
     co_await engine.moveCameraEx(playerBase, 0.7, 6s, Block::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_3_INTRO_FLAVOR5, 4s);
@@ -167,12 +168,6 @@ class Map_US3_3 final : public CampaignMap {
     co_await utils.endCutscene();
     startIfNew(missionIds.getSEOutpost);
     startIfNew(missionIds.getSWOutpost);
-  }
-
-  Task showOutpost(Tile outpost) {
-    co_await engine.moveCameraEx(outpost, 0.7, 7s, Block::yes);
-    co_await utils.markUnit(outpost, 1, 3s);
-    co_await utils.hideDialogue();
   }
 
   // ---- The waves
@@ -261,11 +256,7 @@ class Map_US3_3 final : public CampaignMap {
     co_await playVictory(Subtitle{Text::T_CAMP_US3_3_VICTORY_FLAVOR, 5s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    utils.missionCheckerAccomplish(missionIds.defendHq);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.defendHq); }
 
   // ---- Defeat
 

@@ -152,9 +152,9 @@ class Map_US3_4 final : public CampaignMap {
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_4_INTRO_FLAVOR1, 3s);
-    co_await pointOut(westHarbor, Text::T_CAMP_US3_4_INTRO_FLAVOR2, 6s);
+    co_await sayAndMark(Text::T_CAMP_US3_4_INTRO_FLAVOR2, westHarbor, 6s, 2s);
     co_await utils.antiRush();
-    co_await pointOut(eastHarbor, Text::T_CAMP_US3_4_INTRO_FLAVOR3, 7s);
+    co_await sayAndMark(Text::T_CAMP_US3_4_INTRO_FLAVOR3, eastHarbor, 7s, 2s);
     co_await utils.antiRush();
 
     engine.displaySubtitle(Text::T_CAMP_US3_4_INTRO_FLAVOR4);
@@ -166,20 +166,11 @@ class Map_US3_4 final : public CampaignMap {
     engine.revealFogOfWar(depot, 1, Reveal::no);
     co_await utils.hideDialogue();
 
-    co_await pointOut(airfield, Text::T_CAMP_US3_4_INTRO_FLAVOR6, 7s);
-    engine.displaySubtitle(Text::T_CAMP_US3_4_INTRO_FLAVOR7);
-    co_await engine.moveCameraEx({5, 6}, 0.7, 7s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US3_4_INTRO_FLAVOR6, airfield, 7s, 2s);
+    co_await sayWhileMoving(Text::T_CAMP_US3_4_INTRO_FLAVOR7, {5, 6}, 7s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission();
-  }
-
-  Task pointOut(Tile building, TextKey line, Seconds travelTime) {
-    engine.displaySubtitle(line);
-    co_await engine.moveCameraEx(building, 0.7, travelTime, Block::yes);
-    co_await utils.markUnit(building, 1, 2s);
-    co_await utils.hideDialogue();
   }
 
   void startTheMission() {

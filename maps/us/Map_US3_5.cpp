@@ -208,18 +208,13 @@ class Map_US3_5 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
-    engine.displaySubtitle(Text::T_CAMP_US3_5_INTRO_FLAVOR1);
-    co_await engine.moveCameraEx(hqTile, 0.7, 8s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US3_5_INTRO_FLAVOR1, hqTile, 8s);
 
     engine.displaySubtitle(Text::T_CAMP_US3_5_INTRO_FLAVOR2);
     co_await utils.markUnit(hqTile, 1, 5s);
     co_await utils.hideDialogue();
 
-    engine.displaySubtitle(Text::T_CAMP_US3_5_INTRO_FLAVOR3);
-    co_await engine.moveCameraEx(airfield, 0.7, 2s, Block::yes);
-    co_await utils.markUnit(airfield, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US3_5_INTRO_FLAVOR3, airfield, 2s, 2s);
 
     co_await engine.moveCameraEx({12, 3}, 0.7, 8s, Block::no);
     co_await engine.wait(2s);
@@ -242,10 +237,7 @@ class Map_US3_5 final : public CampaignMap {
     engine.removeTrigger(startSecondIntroCutscene);
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US3_5_SECONDARY4_FLAVOR1, 5s);
-    engine.displaySubtitle(Text::T_CAMP_US3_5_SECONDARY4_FLAVOR2);
-    co_await engine.moveCameraEx(outpost, 0.7, 5s, Block::yes);
-    co_await utils.markUnit(outpost, 1, 2s);
-    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US3_5_SECONDARY4_FLAVOR2, outpost, 5s, 2s);
     co_await engine.moveCameraEx({14, 5}, 0.7, 5s, Block::yes);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.getOutpost);
@@ -259,20 +251,12 @@ class Map_US3_5 final : public CampaignMap {
     co_await engine.wait(2s);
     for (const ArrivingShip& ship : playerFleet) co_await sailIn(ship);
 
-    engine.displaySubtitle(Text::T_CAMP_US3_5_PRIMARY2_FLAVOR2);
-    co_await engine.moveCameraEx({21, 28}, 0.5, 7s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US3_5_PRIMARY2_FLAVOR2, {21, 28}, 7s, 0.5);
 
-    engine.displaySubtitle(Text::T_CAMP_US3_5_PRIMARY2_FLAVOR3);
-    co_await engine.moveCameraEx(anchorage, 0.5, 7s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US3_5_PRIMARY2_FLAVOR3, anchorage, 7s, 0.5);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startIfNew(missionIds.sinkBothBattleships);
-    startIfNew(missionIds.getAllHarbors);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.sinkBothBattleships, missionIds.getAllHarbors);
   }
 
   Task sailIn(ArrivingShip ship) {
@@ -311,19 +295,10 @@ class Map_US3_5 final : public CampaignMap {
     const int sunk = shipsSunk();
     if (sunk < shipsToSink) {
       co_await startIfNewAndWait(missionIds.sinkAllShips);
-      if (sunk > 1) co_await showFleetCounter(sunk);
+      if (sunk > 1) co_await showCountOutOf(fleetCounter().text, sunk, shipsToSink);
     }
     if (shipsSunk() >= shipsToSink)
       co_await utils.setMissionStatus(missionIds.sinkAllShips, MissionStatus::ACCOMPLISHED);
-  }
-
-  Task showFleetCounter(int sunk) {
-    utils.disablePlayerInteraction();
-    engine.preparePopupText();
-    engine.addPopupTextParameter("x", sunk);
-    engine.addPopupTextParameter("y", shipsToSink);
-    co_await utils.displaySubtitleWithDuration(fleetCounter().text, 2s);
-    utils.enablePlayerInteraction();
   }
 
   SCRIPT_CALLBACK(void, spawnNavalReinforcements) {
@@ -456,19 +431,13 @@ class Map_US3_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US3_5_VICTORY_FLAVOR2, 4s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    settleQueuedGoals();
-    utils.missionCheckerAccomplish(missionIds.keepEnemyBunkers);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
-
-  /// A victory by the last battleship plays inside the queue, and what waits behind it never plays.
-  void settleQueuedGoals() override {
+  void settleOpenGoals() override {
+    // A victory by the last battleship plays inside the queue, and what waits behind it never plays.
     accomplishIfDue(fleetCounter());
     if (std::ranges::count(utils.queueTable, Scene{showFailDefStructureMission}) > 0) {
       engine.setMissionStatus(missionIds.keepEnemyBunkers, MissionStatus::FAILED);
     }
+    utils.missionCheckerAccomplish(missionIds.keepEnemyBunkers);
   }
 
   // ---- Defeat

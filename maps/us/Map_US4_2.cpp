@@ -232,7 +232,7 @@ class Map_US4_2 final : public US4Map {
   // ---- The hold: its rounds are the progress of `protectOutpost`
 
   SCRIPT_CALLBACK(Task, onRoundStart) {
-    if (ending.is(Ending::defeat) || !hasStatus(missionIds.protectOutpost, MissionStatus::IN_PROGRESS)) co_return;
+    if (ending.is(Ending::defeat) || !isInProgress(missionIds.protectOutpost)) co_return;
     utils.incrementMissionProgress(missionIds.protectOutpost);
     co_await queueScene(roundsLeftPopup);
   }
@@ -264,9 +264,7 @@ class Map_US4_2 final : public US4Map {
 
   // ---- The village and its watchtower
 
-  bool isVillageKnown() {
-    return hasStatus(missionIds.scoutVillage, MissionStatus::IN_PROGRESS) || isAccomplished(missionIds.scoutVillage);
-  }
+  bool isVillageKnown() { return isInProgress(missionIds.scoutVillage) || isAccomplished(missionIds.scoutVillage); }
 
   /// Not queued: from the tile line it plays at once, even over another scene.
   SCRIPT_CALLBACK(Task, playDiscoverVillageCutscene) {

@@ -226,12 +226,10 @@ class Map_US4_3 final : public US4Map {
     co_await victoryEndGame();
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    if (!hasStatus(missionIds.protectTank, MissionStatus::FAILED)) {
+  void settleOpenGoals() override {
+    if (!hasFailed(missionIds.protectTank)) {
       engine.setMissionStatus(missionIds.protectTank, MissionStatus::ACCOMPLISHED);
     }
-    co_await endGameWith(Text::T_MISSION_VICTORY);
   }
 
   // ---- Defeat

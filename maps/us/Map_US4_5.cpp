@@ -408,7 +408,7 @@ class Map_US4_5 final : public US4Map {
       co_return;
     }
     // While the fleet's scene is playing this asks for it again, and the queue drops the repeat.
-    if (hasStatus(missionIds.destroyAC, MissionStatus::NOT_STARTED)) co_await enemyReinforcements();
+    if (isNew(missionIds.destroyAC)) co_await enemyReinforcements();
     engine.setMissionStatus(missionIds.evacuateSurviviors, MissionStatus::ACCOMPLISHED);
     engine.removeTrigger(onLCTSelected);
     engine.removeTrigger(OnLCTdeselected);
@@ -651,7 +651,7 @@ class Map_US4_5 final : public US4Map {
   WARNING_CALLBACK(stopAttackingHint, stopAttackingBuilding, Units::JP_HARBOR);
 
   SCRIPT_CALLBACK(Task, harborDestroyed) {
-    if (!hasStatus(missionIds.captureHarbor, MissionStatus::IN_PROGRESS)) co_return;
+    if (!isInProgress(missionIds.captureHarbor)) co_return;
     engine.setMissionStatus(missionIds.captureHarbor, MissionStatus::FAILED);
     co_await engine.wait(2s);
     engine.runForPlayer(PLAYER_ID, transitionToFail);

@@ -252,7 +252,7 @@ class Map_US5_1 final : public CampaignMap {
     if (unitsUnloaded >= UNITS_TO_UNLOAD) {
       engine.removeTrigger(onUnitUnloaded);
       engine.setMissionStatus(missionIds.BRING_UNITS_TO_BEACH, MissionStatus::ACCOMPLISHED);
-      if (hasStatus(missionIds.ELIMINATE_ROAD_BLOCKS, MissionStatus::NOT_STARTED)) {
+      if (isNew(missionIds.ELIMINATE_ROAD_BLOCKS)) {
         engine.removeTrigger(onPlaneEnterTile);
         co_await startRoadBloackCutscene(unit.getTile());
       }
@@ -361,7 +361,7 @@ class Map_US5_1 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_1_PRIMARY3_FLAVOR2, 5s);
     co_await engine.wait(0.5s);
     engine.revealFogOfWar(enemyFleetView, 4, Reveal::no);
-    if (const auto carrier = tileOf(PLAYER_AC_ID)) co_await engine.moveCameraEx(*carrier, 0.7, 2s, Block::yes);
+    co_await moveCameraToUnit(PLAYER_AC_ID, 2s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startMission(missionIds.DESTROY_ENEMY_FLEET);
@@ -398,7 +398,7 @@ class Map_US5_1 final : public CampaignMap {
 
   /// Every capture counts, also that of a crate taken back.
   SCRIPT_CALLBACK(Task, onSupplyCrateCaptured, Captured capture) {
-    if (hasStatus(missionIds.CAPTURE_SUPPLIES, MissionStatus::FAILED)) co_return;
+    if (hasFailed(missionIds.CAPTURE_SUPPLIES)) co_return;
     if (std::ranges::count(harborCrateIds, capture.captured.getId()) == 0) co_return;
     utils.incrementMissionProgress(missionIds.CAPTURE_SUPPLIES);
     const int captures = engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES);
@@ -419,9 +419,10 @@ class Map_US5_1 final : public CampaignMap {
   // ---- Victory
 
   Task checkForVictory() {
-    const bool won =
-        allAccomplished({missionIds.BRING_UNITS_TO_BEACH, missionIds.CAPTURE_AIRFIELD, missionIds.DESTROY_ENEMY_FLEET});
-    if (won) co_await startVictoryCutscene();
+    if (allAccomplished(
+            {missionIds.BRING_UNITS_TO_BEACH, missionIds.CAPTURE_AIRFIELD, missionIds.DESTROY_ENEMY_FLEET})) {
+      co_await startVictoryCutscene();
+    }
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {

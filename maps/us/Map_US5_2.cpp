@@ -97,11 +97,14 @@ class Map_US5_2 final : public CampaignMap {
 
     engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR4);
     co_await engine.moveCameraEx({14, 14}, 0.7, 4s, Block::yes);
-    co_await showGoal(depotTile, 4s);
-    engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR5);
-    co_await showGoal(eastHarborTile, 4s);
+    co_await engine.moveCameraEx(depotTile, 0.7, 4s, Block::yes);
+    co_await utils.markUnit(depotTile, 1, 3s);
+    co_await utils.hideDialogue();
+    co_await sayAndMark(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR5, eastHarborTile, 4s, 3s);
     engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR6, 4s);
-    co_await showGoal(southHarborTile, 6s);
+    co_await engine.moveCameraEx(southHarborTile, 0.7, 6s, Block::yes);
+    co_await utils.markUnit(southHarborTile, 1, 3s);
+    co_await utils.hideDialogue();
 
     engine.displaySubtitle(Text::T_CAMP_US5_2_PRIMARY1_FLAVOR7, 4s);
     co_await engine.moveCameraEx({22, 20}, 0.7, 4s, Block::yes);
@@ -155,18 +158,12 @@ class Map_US5_2 final : public CampaignMap {
 
   PREPARE_CALLBACK(prepareWatchtowerCount, showWatchtowerProgress);
 
-  SCRIPT_CALLBACK(Task, showWatchtowerProgress) {
-    co_await showCounter(watchtowerCounter);
-    if (!isDue(watchtowerCounter)) co_return;
-    engine.removeTrigger(onWatchtowerDestroyed);
-    co_await utils.setMissionStatus(missionIds.destroyWatchtowers, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showWatchtowerProgress) { co_await showOrAccomplish(watchtowerCounter, onWatchtowerDestroyed); }
 
   // ---- Victory
 
   Task checkForVictory() {
-    const bool won = allAccomplished({missionIds.captureDepot, missionIds.captureDestroyHarbor});
-    if (won) co_await startVictoryCutscene();
+    if (allAccomplished({missionIds.captureDepot, missionIds.captureDestroyHarbor})) co_await startVictoryCutscene();
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {

@@ -93,8 +93,8 @@ constexpr int convoysToDestroy = 4;
 constexpr int cratesToCapture = 2;
 constexpr int minesToSetUp = 3;
 constexpr Counter convoyKills{missionIds.destroyConvoys, convoysToDestroy, Text::T_CAMP_US5_3_PRIMARY3_COUNTER};
-constexpr Counter crateCaptures{missionIds.captureCrates, cratesToCapture, Text::T_CAMP_US5_3_SECONDARY1_COUNTER};
-constexpr Counter bridgeMines{missionIds.prepareBridges, minesToSetUp, Text::T_CAMP_US5_3_SECONDARY2_COUNTER};
+constexpr Counter crateCounter{missionIds.captureCrates, cratesToCapture, Text::T_CAMP_US5_3_SECONDARY1_COUNTER};
+constexpr Counter mineCounter{missionIds.prepareBridges, minesToSetUp, Text::T_CAMP_US5_3_SECONDARY2_COUNTER};
 
 /// Land by rubber boat, capture the depot whole, and hold it against four convoys.
 class Map_US5_3 final : public CampaignMap {
@@ -173,14 +173,10 @@ class Map_US5_3 final : public CampaignMap {
     spawnAll(depotReinforcements);
     engine.gainGold(PLAYER_ID, 500);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR1, 6s);
-    engine.displaySubtitle(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR2);
-    co_await engine.moveCameraEx({20, 11}, 0.5, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR2, {20, 11}, 6s, 0.5);
     co_await engine.moveCameraEx({20, 11}, 0.7, 2s, Block::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR3, 6s);
-    engine.displaySubtitle(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR4);
-    co_await engine.moveCameraEx(depotTile, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US5_3_PRIMARY1_FLAVOR4, depotTile, 6s);
     co_await utils.endCutscene();
 
     utils.disablePlayerInteraction();
@@ -262,10 +258,10 @@ class Map_US5_3 final : public CampaignMap {
   /// Every capture counts, also that of a crate taken back.
   SCRIPT_CALLBACK(Task, onSupplyCratesCaptured) {
     utils.incrementMissionProgress(missionIds.captureCrates);
-    if (isDue(crateCaptures)) {
+    if (isDue(crateCounter)) {
       co_await endCrateMission(MissionStatus::ACCOMPLISHED);
     } else {
-      co_await showCounter(crateCaptures);
+      co_await showCounter(crateCounter);
     }
   }
 
@@ -289,11 +285,11 @@ class Map_US5_3 final : public CampaignMap {
       mineOnSouthBridge = true;
     }
 
-    if (isDue(bridgeMines)) {
+    if (isDue(mineCounter)) {
       engine.removeTrigger(onMineSetUp);
       co_await utils.setMissionStatus(missionIds.prepareBridges, MissionStatus::ACCOMPLISHED);
     } else {
-      co_await showCounter(bridgeMines);
+      co_await showCounter(mineCounter);
     }
   }
 
@@ -304,11 +300,7 @@ class Map_US5_3 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_US5_3_VICTORY_FLAVOR2, 4s});
   }
 
-  Task victoryEndGame() override {
-    co_await utils.hideDialogue();
-    engine.setMissionStatus(missionIds.defDepot, MissionStatus::ACCOMPLISHED);
-    co_await endGameWith(Text::T_MISSION_VICTORY);
-  }
+  void settleOpenGoals() override { engine.setMissionStatus(missionIds.defDepot, MissionStatus::ACCOMPLISHED); }
 
   // ---- Defeat
 

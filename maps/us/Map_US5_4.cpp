@@ -245,7 +245,7 @@ class Map_US5_4 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_4_PRIMARY2_FLAVOR1, 4s);
     if (artilleryIsNews()) {
       co_await presentArtillery();
-      if (const auto harbor = tileOf(ENEMY_HARBOR_ID)) co_await engine.moveCameraEx(*harbor, 0.7, 3s, Block::yes);
+      co_await moveCameraToUnit(ENEMY_HARBOR_ID, 3s);
     }
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -255,7 +255,7 @@ class Map_US5_4 final : public CampaignMap {
 
   // ---- The artillery
 
-  bool artilleryIsNews() { return hasStatus(missionIds.DESTROY_ARTILLERIES, MissionStatus::NOT_STARTED); }
+  bool artilleryIsNews() { return isNew(missionIds.DESTROY_ARTILLERIES); }
 
   SCRIPT_CALLBACK(Task, onEnterTile, EnterTile entry) {
     engine.removeTrigger(onEnterTile);
@@ -297,11 +297,7 @@ class Map_US5_4 final : public CampaignMap {
 
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
 
-  SCRIPT_CALLBACK(Task, showArtilleryMissionProgress) {
-    co_await showCounter(artilleryCounter);
-    if (!isDue(artilleryCounter)) co_return;
-    co_await utils.setMissionStatus(missionIds.DESTROY_ARTILLERIES, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, showArtilleryMissionProgress) { co_await showOrAccomplish(artilleryCounter); }
 
   // ---- The enemy's waves
 
@@ -377,7 +373,7 @@ class Map_US5_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, enemyACSightedCutscene) {
     co_await utils.startCutscene();
-    if (const auto carrier = tileOf(enemyACId)) co_await engine.moveCameraEx(*carrier, 0.7, 2s, Block::yes);
+    co_await moveCameraToUnit(enemyACId, 2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_4_PRIMARY3_FLAVOR1, 4s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -446,9 +442,9 @@ class Map_US5_4 final : public CampaignMap {
   // ---- Victory
 
   Task checkForVictory() {
-    const bool won =
-        allAccomplished({missionIds.CAPTURE_HARBOR, missionIds.DEFEAT_ENEMY_FLEET, missionIds.DESTROY_ENEMY_AC});
-    if (won) co_await startVictoryCutscene();
+    if (allAccomplished({missionIds.CAPTURE_HARBOR, missionIds.DEFEAT_ENEMY_FLEET, missionIds.DESTROY_ENEMY_AC})) {
+      co_await startVictoryCutscene();
+    }
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {

@@ -105,14 +105,10 @@ class Map_US5_5 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_5_INTRO_FLAVOR1, 4s);
 
-    engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR2);
-    co_await showGoal(baseTile, 6s);
-    engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR3);
-    co_await showGoal(northWestCrateTile, 5s);
+    co_await sayAndMark(Text::T_CAMP_US5_5_INTRO_FLAVOR2, baseTile, 6s, 3s);
+    co_await sayAndMark(Text::T_CAMP_US5_5_INTRO_FLAVOR3, northWestCrateTile, 5s, 3s);
 
-    engine.displaySubtitle(Text::T_CAMP_US5_5_INTRO_FLAVOR4);
-    co_await engine.moveCameraEx({2, 21}, 0.7, 6s, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_CAMP_US5_5_INTRO_FLAVOR4, {2, 21}, 6s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startTheMission({missionIds.captureNorthCrates, missionIds.getBase});
@@ -126,7 +122,7 @@ class Map_US5_5 final : public CampaignMap {
     utils.incrementMissionProgress(missionIds.captureNorthCrates);
     const int captures = engine.getMissionProgress(missionIds.captureNorthCrates);
     if (captures == 1) {
-      if (hasStatus(missionIds.secureNorthLanding, MissionStatus::NOT_STARTED)) {
+      if (isNew(missionIds.secureNorthLanding)) {
         co_await startSecureLandingCutscene({.tile = capture.captured.getTile()});
       }
     } else if (captures >= cratesToCapture) {
@@ -156,17 +152,11 @@ class Map_US5_5 final : public CampaignMap {
     }
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startIfNew(missionIds.secureNorthLanding);
-    startIfNew(missionIds.secureSouthLanding);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.secureNorthLanding, missionIds.secureSouthLanding);
   }
 
   Task textAndCamMove(TextKey text, Tile tile, Seconds duration) {
-    engine.displaySubtitle(text);
-    co_await engine.moveCameraEx(tile, 0.7, duration, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(text, tile, duration);
     co_await utils.antiRush();
   }
 

@@ -190,11 +190,7 @@ class Map_US6_1 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_1_PRIMARY1_FLAVOR5, 2s);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(missionIds.CAPTURE_DESTROY_AIRFIELD);
-    startMission(missionIds.CAPTURE_DESTROY_HARBOR);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.CAPTURE_DESTROY_AIRFIELD, missionIds.CAPTURE_DESTROY_HARBOR);
   }
 
   SCRIPT_CALLBACK(Task, onUnitSelected) {
@@ -233,10 +229,7 @@ class Map_US6_1 final : public US6Map {
     co_await playCutscene(Subtitle{Text::T_CAMP_US6_1_SECONDARY3_FLAVOR1, 2s},
                           Subtitle{Text::T_CAMP_US6_1_SECONDARY3_FLAVOR2, 3s},
                           Subtitle{Text::T_CAMP_US6_1_SECONDARY3_FLAVOR3, 5s});
-    utils.disablePlayerInteraction();
-    startMission(mineCounter, minesDisarmed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{mineCounter, minesDisarmed});
   }
 
   SCRIPT_CALLBACK(void, onMineDisarmed) { countAndSave(mineCounter, minesDisarmed, prepareDisarmMineMissionProgress); }
@@ -313,9 +306,9 @@ class Map_US6_1 final : public US6Map {
 
   /// A ship sunk before its blockade's mission has started is never counted.
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
-    if (isInWesternBlockade(unit) && hasStatus(westCounter.mission, MissionStatus::IN_PROGRESS)) {
+    if (isInWesternBlockade(unit) && isInProgress(westCounter.mission)) {
       count(westCounter, prepareClearBlockadeWestMissionProgress);
-    } else if (isInEasternBlockade(unit) && hasStatus(eastCounter.mission, MissionStatus::IN_PROGRESS)) {
+    } else if (isInEasternBlockade(unit) && isInProgress(eastCounter.mission)) {
       count(eastCounter, prepareClearBlockadeEastMissionProgress);
     }
   }
@@ -417,8 +410,9 @@ class Map_US6_1 final : public US6Map {
   // ---- Victory
 
   Task checkForVictory() {
-    if (!allAccomplished({missionIds.CAPTURE_DESTROY_AIRFIELD, missionIds.CAPTURE_DESTROY_HARBOR})) co_return;
-    co_await startVictoryCutscene();
+    if (allAccomplished({missionIds.CAPTURE_DESTROY_AIRFIELD, missionIds.CAPTURE_DESTROY_HARBOR})) {
+      co_await startVictoryCutscene();
+    }
   }
 
   OVERRIDE_CALLBACK(Task, startVictoryCutscene) {

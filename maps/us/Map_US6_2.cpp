@@ -149,11 +149,7 @@ class Map_US6_2 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_2_PRIMARY1_FLAVOR3, 4s);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(missionIds.CROSS_THE_AREA);
-    startMission(crateCounter, supplyCratesCaptured);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.CROSS_THE_AREA, CountedMission{crateCounter, supplyCratesCaptured});
   }
 
   // ---- The escape
@@ -284,10 +280,7 @@ class Map_US6_2 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(watchtowerCounter, watchtowersDestroyed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{watchtowerCounter, watchtowersDestroyed});
   }
 
   SCRIPT_CALLBACK(void, onEnemyWatchtowerDestroyed) {
@@ -308,7 +301,7 @@ class Map_US6_2 final : public US6Map {
     supplyCratesCaptured.set(engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES));
     cutsceneHighlightUnitId = capture.captured.getId();
     engine.runForPlayer(PLAYER_ID, prepareSupplyCrateCapturedCutscene);
-    if (!hasStatus(missionIds.CAPTURE_SUPPLIES, MissionStatus::FAILED)) {
+    if (!hasFailed(missionIds.CAPTURE_SUPPLIES)) {
       engine.runForPlayer(PLAYER_ID, prepareSupplyCrateMissionProgress);
     }
   }

@@ -157,11 +157,7 @@ class Map_US6_3 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_3_INTRO_FLAVOR3, 2s);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(missionIds.CAPTURE_DESTROY_ENEMY_DEPOT);
-    startMission(missionIds.CAPTURE_DESTROY_ENEMY_HARBOR);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.CAPTURE_DESTROY_ENEMY_DEPOT, missionIds.CAPTURE_DESTROY_ENEMY_HARBOR);
   }
 
   SCRIPT_CALLBACK(Task, onUnitSelected) {
@@ -192,11 +188,8 @@ class Map_US6_3 final : public US6Map {
     if (engineerOne && engineerTwo) utils.hideAllMarkers();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(convoyCounter, convoyUnitsDestroyed);
-    startMission(engineerCounter, engineersLeft);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{convoyCounter, convoyUnitsDestroyed},
+                              CountedMission{engineerCounter, engineersLeft});
   }
 
   // ---- The convoy on the road
@@ -334,10 +327,7 @@ class Map_US6_3 final : public US6Map {
     co_await engine.moveCameraEx(returnTile, 0.7, 1s, Block::yes);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(defenderCounter, enemyCityDefendersDestroyed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{defenderCounter, enemyCityDefendersDestroyed});
   }
 
   Task spawnEnemyCityDefenders(MarchTable normalWave, MarchTable enhancedWave) {

@@ -171,11 +171,8 @@ class Map_US6_4 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_4_SECONDARY3_FLAVOR2, 3s);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(attackerCounter, enemyUnitsDestroyed);
-    startMission(mineCounter, minesDetonatedByEnemy);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{attackerCounter, enemyUnitsDestroyed},
+                              CountedMission{mineCounter, minesDetonatedByEnemy});
   }
 
   void mark(UnitList units) {
@@ -288,11 +285,8 @@ class Map_US6_4 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(tankCounter, enemyTankUnitsDestroyedByAT);
-    startMission(infantryCounter, enemyInfantryUnitsDestroyedByMGNest);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{tankCounter, enemyTankUnitsDestroyedByAT},
+                              CountedMission{infantryCounter, enemyInfantryUnitsDestroyedByMGNest});
   }
 
   PREPARE_CALLBACK(prepareEnemyAircraftWarningCutscene, playEnemyAircraftWarningCutscene);
@@ -312,10 +306,7 @@ class Map_US6_4 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(missionIds.CAPTURE_DESTROY_AIRFIELD);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.CAPTURE_DESTROY_AIRFIELD);
   }
 
   // ---- The counters. All of them count from the start of the map.

@@ -188,11 +188,8 @@ class Map_US6_5 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_5_PRIMARY2_FLAVOR5, 2s);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(missionIds.CAPTURE_DESTROY_SUPPLY_DEPOT);
-    startMission(airfieldCounter, enemyAirfieldsCapturedDestroyed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(missionIds.CAPTURE_DESTROY_SUPPLY_DEPOT,
+                              CountedMission{airfieldCounter, enemyAirfieldsCapturedDestroyed});
   }
 
   SCRIPT_CALLBACK(Task, onUnitSelected) {
@@ -213,10 +210,7 @@ class Map_US6_5 final : public US6Map {
     co_await engine.moveCameraEx(returnTile, 0.7, 2s, Block::yes);
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(antiAirCounter, enemyAADestroyed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{antiAirCounter, enemyAADestroyed});
   }
 
   // ---- The computer's turn
@@ -328,7 +322,7 @@ class Map_US6_5 final : public US6Map {
 
   /// Even if it never started.
   void accomplishLandingMissionUnlessFailed() {
-    if (hasStatus(missionIds.PREVENT_ENEMY_LANDING, MissionStatus::FAILED)) return;
+    if (hasFailed(missionIds.PREVENT_ENEMY_LANDING)) return;
     engine.setMissionStatus(missionIds.PREVENT_ENEMY_LANDING, MissionStatus::ACCOMPLISHED);
   }
 
@@ -361,10 +355,7 @@ class Map_US6_5 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    utils.disablePlayerInteraction();
-    startMission(aircraftCounter, enemyAircraftDestroyed);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    co_await announceMissions(CountedMission{aircraftCounter, enemyAircraftDestroyed});
   }
 
   PREPARE_CALLBACK(prepareLandingTroopsSightedCutscene, playLandingTroopsSightedCutscene);
@@ -394,11 +385,8 @@ class Map_US6_5 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    if (!isFirstLanding() || !hasStatus(missionIds.PREVENT_ENEMY_LANDING, MissionStatus::NOT_STARTED)) co_return;
-    utils.disablePlayerInteraction();
-    startMission(missionIds.PREVENT_ENEMY_LANDING);
-    co_await engine.wait(2s);
-    utils.enablePlayerInteraction();
+    if (!isFirstLanding() || !isNew(missionIds.PREVENT_ENEMY_LANDING)) co_return;
+    co_await announceMissions(missionIds.PREVENT_ENEMY_LANDING);
   }
 
   bool isFirstLanding() const { return enemyLandingTroopsSpawned <= 1; }
@@ -408,9 +396,9 @@ class Map_US6_5 final : public US6Map {
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
     const TemplateId kind = unit.getTemplateId();
     const bool isGun = kind == Units::JP_MOBILE_AA || kind == Units::JP_ARTILLERY;
-    if (isJapanesePlane(kind) && hasStatus(aircraftCounter.mission, MissionStatus::IN_PROGRESS)) {
+    if (isJapanesePlane(kind) && isInProgress(aircraftCounter.mission)) {
       countAndSave(aircraftCounter, enemyAircraftDestroyed, prepareDestroyAircraftMissionProgress);
-    } else if (isGun && hasStatus(antiAirCounter.mission, MissionStatus::IN_PROGRESS)) {
+    } else if (isGun && isInProgress(antiAirCounter.mission)) {
       countAndSave(antiAirCounter, enemyAADestroyed, prepareDestroyAAMissionProgress);
     }
   }

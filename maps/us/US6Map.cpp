@@ -4,22 +4,15 @@ namespace campaign {
 
 void US6Map::startMission(MissionId mission) { startIfNew(mission); }
 
-void US6Map::startMission(Counter counter, int progress) {
-  startMission(counter.mission);
-  utils.setMissionProgress(counter.mission, progress, counter.target);
+void US6Map::startMission(CountedMission counted) {
+  startMission(counted.counter.mission);
+  utils.setMissionProgress(counted.counter.mission, counted.progress, counted.counter.target);
 }
 
 void US6Map::countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare) {
   utils.incrementMissionProgress(counter.mission);
   saved.set(engine.getMissionProgress(counter.mission));
   engine.runForPlayer(PLAYER_ID, prepare);
-}
-
-Task US6Map::showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger) {
-  co_await showCounter(counter);
-  if (!isDue(counter)) co_return;
-  if (countingTrigger) engine.removeTrigger(*countingTrigger);
-  co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
 }
 
 void US6Map::announceOnce(SavedVariable<bool>& announced, Unit enemy, PlainCallback prepare) {

@@ -24,6 +24,12 @@ constexpr bool isJapanesePlane(TemplateId templateId) {
   return isBetween(templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER);
 }
 
+/// A counted mission, and how far the count has come by the time it starts.
+struct CountedMission {
+  Counter counter;
+  int progress;
+};
+
 /// A campaign map whose defeat waits its turn in the cutscene queue, whose counts are saved, and whose scenes are
 /// told their unit through one saved value.
 class US6Map : public CampaignMap {
@@ -36,12 +42,16 @@ class US6Map : public CampaignMap {
   /// A mission that is over already keeps its status. No wait.
   void startMission(MissionId mission);
   /// The same, then the progress, and the target as the maximum.
-  void startMission(Counter counter, int progress);
+  void startMission(CountedMission counted);
+  /// As `BasicMap::announceMissions`, but through `startMission`, so that counted missions may be among them.
+  Task announceMissions(auto... missions) {
+    utils.disablePlayerInteraction();
+    (startMission(missions), ...);
+    co_await engine.wait(2s);
+    utils.enablePlayerInteraction();
+  }
   /// As `count`, with the new progress copied into the saved count.
   void countAndSave(Counter counter, SavedCount& saved, PlainCallback prepare);
-  /// A whole show function: the popup; at the target the counting trigger, if one is named, is removed and the
-  /// mission accomplished through `utils.setMissionStatus`.
-  Task showOrAccomplish(Counter counter, std::optional<TriggerName> countingTrigger = {});
 
   // ---- Scenes
 
