@@ -155,8 +155,12 @@ void BasicMap::spawnAll(SpawnTable table) {
   for (const SpawnRow& row : table) utils.spawnUnitFromTable(row);
 }
 
-void BasicMap::spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpawnRow> table) {
+void BasicMap::spawnAll(PlayerId player, SquadId squad, ShortSpawnTable table) {
   for (const ShortSpawnRow& row : table) utils.spawnUnitFromShortTable(player, squad, row);
+}
+
+void BasicMap::spawnAll(PlayerId player, SquadId squad, TemplateList units, TileList tiles) {
+  for (std::size_t i = 0; i < units.size(); ++i) engine.spawnUnit(player, units[i], tiles[i], squad);
 }
 
 Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {
@@ -164,14 +168,31 @@ Task BasicMap::spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock) {
   co_await engine.moveUnitEx(unit, destination, shouldBlock);
 }
 
+Task BasicMap::marchIn(PlayerId player, SquadId squad, ArrivalTable table) {
+  for (const ArrivalRow row : table) {
+    const UnitId unit = utils.spawnUnitFromTable({player, row.templateId, row.spawnTile, squad});
+    if (row.moveTile != NO_TILE) co_await engine.moveUnitEx(unit, row.moveTile, Block::yes);
+  }
+}
+
 void BasicMap::planesInCarrier(UnitId carrier, TemplateId plane, int planes) {
   const auto deck = tileOf(carrier);
   if (!deck) return;
-  for (int i = 0; i < planes; ++i) engine.spawnUnit(PLAYER_ID, plane, *deck, SquadId{0});
+  for (int i = 0; i < planes; ++i) engine.spawnUnit(PLAYER_ID, plane, *deck, PLAYER_SQUAD);
 }
 
-void BasicMap::freeze(UnitId unit) {
-  if (const auto found = engine.getUnitById(unit)) found->setActionPoints(0);
+void BasicMap::freeze(UnitId unit) { resetActionPoints(unit, 0); }
+
+void BasicMap::resetActionPoints(UnitId unit, double points) {
+  if (const auto found = engine.getUnitById(unit)) found->setActionPoints(points);
+}
+
+void BasicMap::setAttackable(UnitId unit, bool attackable) {
+  if (const auto found = engine.getUnitById(unit)) found->setIsAttackable(attackable);
+}
+
+void BasicMap::setCapturable(UnitId unit, bool capturable) {
+  if (const auto found = engine.getUnitById(unit)) found->setCanBeCaptured(capturable);
 }
 
 }  // namespace campaign

@@ -105,13 +105,21 @@ class BasicMap : public SavingScript {
   // ---- Units
 
   void spawnAll(SpawnTable table);
-  void spawnAll(PlayerId player, SquadId squad, std::span<const ShortSpawnRow> table);
+  void spawnAll(PlayerId player, SquadId squad, ShortSpawnTable table);
+  /// Each unit on the tile with the same position in the list.
+  void spawnAll(PlayerId player, SquadId squad, TemplateList units, TileList tiles);
   /// Spawns the row's unit and moves it to the tile.
   Task spawnAndWalk(SpawnRow row, Tile destination, Block shouldBlock);
-  /// Spawns planes of the player, in squad 0, aboard the carrier. Nothing if it is gone.
+  /// Spawns the rows one by one; each unit has arrived before the next comes.
+  Task marchIn(PlayerId player, SquadId squad, ArrivalTable table);
+  /// Spawns planes of the player, in `PLAYER_SQUAD`, aboard the carrier. Nothing if it is gone.
   void planesInCarrier(UnitId carrier, TemplateId plane, int planes);
-  /// Leaves the unit no action points for this turn. Nothing if it is gone.
+
+  // These four do nothing if the unit is gone. Action points hold for this turn, and `freeze` leaves none.
   void freeze(UnitId unit);
+  void resetActionPoints(UnitId unit, double points);
+  void setAttackable(UnitId unit, bool attackable);
+  void setCapturable(UnitId unit, bool capturable);
 
   /// One of the alternatives, by a draw from 0 to their number less 1.
   template <class Table>

@@ -28,6 +28,11 @@ struct OrderFlags {
   FlagSwitch switches[4];
 };
 
+inline constexpr OrderFlags noFlags{};
+// The same two flags, switched in either order.
+inline constexpr OrderFlags killAndSearch{FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK};
+inline constexpr OrderFlags searchAndKill{FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY};
+
 struct OrderRow {
   SquadId squad;
   Target target;
@@ -46,11 +51,15 @@ class Orders {
 
   /// `DEFEND` about the tile.
   void holdTile(SquadId squad, Tile tile, int radius);
-  /// An important `DEFEND` about the building, so that the guards call for support; then `DEFEND` about its tile.
+  /// `DEFEND` about the building, then about its tile.
+  void holdBuilding(SquadId squad, UnitId building, Tile tile, int radius);
+  /// The same with the first order important, so that the guards call for support.
   void guardBuilding(SquadId squad, UnitId building, Tile tile, int radius);
-  /// `ATTACK` with the flags, then `DEFEND` about the same target.
+  /// `ATTACK` with the flags.
+  void strike(SquadId squad, Target target, int radius, OrderFlags flags = {FLAG_KILL_ALL_AT_WAY});
+  /// The same, then `DEFEND` about the same target.
   void strikeAndHold(SquadId squad, Target target, int radius, OrderFlags flags = {FLAG_KILL_ALL_AT_WAY});
-  /// `MOVE` to the coast and unload there, then `ATTACK`.
+  /// `MOVE` to the coast and unload there, then `strike`.
   void landing(SquadId squad, Tile coast, int coastRadius, Target target, int radius);
   /// Drops the squad's orders and sends it to defend the spot that another squad has called from.
   void redirect(SquadId squad, DefendCall call);

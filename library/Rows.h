@@ -4,10 +4,14 @@
 #include <array>
 #include <concepts>
 #include <span>
+#include <vector>
 
 #include "engine/Types.h"
 
 namespace campaign {
+
+/// The squad that scripts give the units they spawn for the player, unless they give `NO_SQUAD`.
+inline constexpr SquadId PLAYER_SQUAD{0};
 
 struct MissionRow {
   MissionId id;
@@ -29,6 +33,13 @@ struct ShortSpawnRow {
   Tile tile;
 };
 
+/// A unit that comes in on one tile and moves to another.
+struct ArrivalRow {
+  TemplateId templateId;
+  Tile spawnTile;
+  Tile moveTile = NO_TILE;  ///< Left out for one that stays where it appears.
+};
+
 /// One line of a cutscene.
 struct Subtitle {
   TextKey text;
@@ -43,11 +54,28 @@ struct Counter {
 };
 
 using SpawnTable = std::span<const SpawnRow>;
+using ShortSpawnTable = std::span<const ShortSpawnRow>;
+using ArrivalTable = std::span<const ArrivalRow>;
+using TemplateList = std::span<const TemplateId>;
 using TileList = std::span<const Tile>;
 using UnitList = std::span<const UnitId>;
 
 /// A list of placed units: `constexpr auto beachIds = unitIds(4, 5, 6);`
 constexpr auto unitIds(std::same_as<int> auto... ids) { return std::array<UnitId, sizeof...(ids)>{UnitId{ids}...}; }
+
+/// A run of tiles in one column, both ends included.
+inline std::vector<Tile> tilesOfColumn(int column, int firstRow, int lastRow) {
+  std::vector<Tile> tiles;
+  for (int row = firstRow; row <= lastRow; ++row) tiles.push_back({column, row});
+  return tiles;
+}
+
+/// A run of tiles in one row, both ends included.
+inline std::vector<Tile> tilesOfRow(int row, int firstColumn, int lastColumn) {
+  std::vector<Tile> tiles;
+  for (int column = firstColumn; column <= lastColumn; ++column) tiles.push_back({column, row});
+  return tiles;
+}
 
 /// The number of rows of a table.
 constexpr int lengthOf(const auto& table) { return static_cast<int>(std::size(table)); }

@@ -131,4 +131,12 @@ constexpr bool isBetween(TemplateId templateId, TemplateId first, TemplateId las
   return first <= templateId && templateId <= last;
 }
 
+constexpr bool isAmericanPlane(TemplateId templateId) {
+  return isBetween(templateId, Units::US_PLANE_LIGHT, Units::US_PLANE_BOMBER);
+}
+
+constexpr bool isJapanesePlane(TemplateId templateId) {
+  return isBetween(templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER);
+}
+
 }  // namespace campaign

@@ -276,7 +276,7 @@ TEST_F(Library, OrdersSwitchTheirFlagsInTheOrderGiven) {
   EXPECT_THAT(calls(), ElementsAre("addOrder 3 -1 -1 0 6 ATTACK", "disableOrderFlag 1 FLAG_STACK_TOGETHER",
                                    "enableOrderFlag 1 FLAG_KILL_ALL_AT_WAY", "addOrder 3 -1 -1 0 6 DEFEND",
                                    "addOrder 4 7 8 -1 2 MOVE", "enableOrderFlag 3 FLAG_MOVE_TO_COAST_AND_UNLOAD",
-                                   "addOrder 4 9 9 -1 5 ATTACK"));
+                                   "addOrder 4 9 9 -1 5 ATTACK", "enableOrderFlag 4 FLAG_KILL_ALL_AT_WAY"));
 }
 
 TEST_F(Library, PlanesAreNotLoadedIntoACarrierThatIsGone) {

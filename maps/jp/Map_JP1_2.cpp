@@ -94,7 +94,7 @@ class Map_JP1_2 final : public CampaignMap {
 
   void planesInCarrier() {
     for (int plane = 0; plane < 2; ++plane)
-      engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, carrierStart, SquadId{0});
+      engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, carrierStart, PLAYER_SQUAD);
   }
 
   // ---- Intro
@@ -134,7 +134,7 @@ class Map_JP1_2 final : public CampaignMap {
     if (!attack.defender) return;  // shelling that nobody answers wakes no squad
     for (const auto& [squad, home] : idleSquads) {
       if (squad != attack.defender->getSquadId() || engine.getSquadOrderCount(squad) != 0) continue;
-      orders.give({squad, playerAc, 7, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+      orders.strike(squad, playerAc, 7);
       orders.holdTile(squad, home, 7);
     }
   }

@@ -160,7 +160,7 @@ class Map_JP1_3 final : public CampaignMap {
     co_await glimpse(roadEnd, 4s);
 
     co_await flyTo(outpostPos, 7s, Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR6);
-    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_SNIPER, outpostPos, SquadId{0}, std::nullopt, 2);
+    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_SNIPER, outpostPos, PLAYER_SQUAD, std::nullopt, 2);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR7, 6s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR8, 7s);
     co_await utils.endCutscene();
@@ -250,7 +250,7 @@ class Map_JP1_3 final : public CampaignMap {
         co_await engine.moveUnitEx(convoiIds[slot], waypoints[slot][currentPoint - 1], Block::yes);
       }
       if (std::ranges::count(hitByMine, convoiIds[slot]) > 0) actionPoints = 0;  // for all behind it as well
-      if (const auto unit = engine.getUnitById(convoiIds[slot])) unit->setActionPoints(actionPoints);
+      resetActionPoints(convoiIds[slot], actionPoints);
     }
   }
 

@@ -314,13 +314,13 @@ class Map_JP1_4 final : public CampaignMap {
   /// The squad gets the same order once for each of its units.
   void spawnWaveUnit(const WaveRow& spawnData) {
     utils.spawnUnitFromTable(spawnData.spawn);
-    orders.give({spawnData.spawn.squad, spawnData.target, 2, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(spawnData.spawn.squad, spawnData.target, 2);
     utils.incrementMissionProgress(missionIds.protectMainDepot);
   }
 
   /// A squad whose target is gone turns on the main depot.
   SCRIPT_CALLBACK(void, checkOrders, AiCalculation calculation) {
-    if (calculation.allMainOrderData.empty()) orders.give({calculation.squadId, targets.mainDepot, 2, AiOrder::ATTACK});
+    if (calculation.allMainOrderData.empty()) orders.strike(calculation.squadId, targets.mainDepot, 2, noFlags);
   }
 
   PREPARE_CALLBACK(prepareHalfwayDoneCutscene, startHalfwayDoneCutscene);

@@ -62,11 +62,11 @@ constexpr OrderRow startOrders[]{
 
 constexpr Tile playerStartTiles[]{{5, 28}, {6, 28}};
 constexpr SpawnRow playerStartUnits[]{
-    {PLAYER_ID, Units::JP_INFANTRY_MG, playerStartTiles[0], SquadId{0}},
-    {PLAYER_ID, Units::JP_INFANTRY_MG, playerStartTiles[1], SquadId{0}},
-    {PLAYER_ID, Units::JP_INFANTRY_SNIPER, playerStartTiles[0], SquadId{0}},
-    {PLAYER_ID, Units::JP_TANK_MEDIUM, playerStartTiles[1], SquadId{0}},
-    {PLAYER_ID, Units::JP_INFANTRY_AT, playerStartTiles[0], SquadId{0}},
+    {PLAYER_ID, Units::JP_INFANTRY_MG, playerStartTiles[0], PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_MG, playerStartTiles[1], PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_SNIPER, playerStartTiles[0], PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_TANK_MEDIUM, playerStartTiles[1], PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_AT, playerStartTiles[0], PLAYER_SQUAD},
 };
 constexpr TemplateId playerAdditionalUnits[]{Units::JP_INFANTRY_AT, Units::JP_TANK_LIGHT, Units::JP_SUPPLYTRUCK};
 
@@ -136,7 +136,7 @@ class Map_JP1_5 final : public CampaignMap {
     setTriggers();
     storeValues();
     addAiOrders();
-    setBaseAttackable(false);
+    setAttackable(playerBase, false);
     engine.gainGold(PLAYER_ID, 1000);
     scheduleIntro();
   }
@@ -158,7 +158,7 @@ class Map_JP1_5 final : public CampaignMap {
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
-    if (!isInProgress(missionIds.retakeDepot)) setBaseAttackable(false);  // also once retaken
+    if (!isInProgress(missionIds.retakeDepot)) setAttackable(playerBase, false);  // also once retaken
     loadSavedVariables();
   }
 
@@ -167,10 +167,6 @@ class Map_JP1_5 final : public CampaignMap {
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 1}, spawnEastWave);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 3}, spawnWestWave);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 2}, spawnPatrol);
-  }
-
-  void setBaseAttackable(bool attackable) {
-    if (const auto base = engine.getUnitById(playerBase)) base->setIsAttackable(attackable);
   }
 
   // ---- Intro
@@ -225,7 +221,7 @@ class Map_JP1_5 final : public CampaignMap {
     engine.captureUnit(secondMg, playerBase, "");
     co_await engine.wait(1s);
     for (const TemplateId templateId : playerAdditionalUnits) {
-      if (const auto base = tileOf(playerBase)) utils.spawnUnitFromTable({PLAYER_ID, templateId, *base, SquadId{0}});
+      if (const auto base = tileOf(playerBase)) utils.spawnUnitFromTable({PLAYER_ID, templateId, *base, PLAYER_SQUAD});
       co_await engine.wait(1s);
     }
   }
@@ -306,8 +302,7 @@ class Map_JP1_5 final : public CampaignMap {
 
     const UnitId capturer = utils.spawnUnitFromTable(depotCaptureEnemies[0]);
     spawnAll(SpawnTable{depotCaptureEnemies}.subspan(1));
-    orders.give({enemySquadIds.firstDepotDefense, playerBase, 3, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.firstDepotDefense, playerBasePos, 3);
+    orders.holdBuilding(enemySquadIds.firstDepotDefense, playerBase, playerBasePos, 3);
     co_await engine.captureUnitEx(capturer, playerBase, Block::no);
 
     co_await engine.moveCameraEx({5, 24}, 0.7, 4s, Block::yes);
@@ -315,7 +310,7 @@ class Map_JP1_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_5_SECONDARY2_FLAVOR4, 5s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.retakeDepot);
-    setBaseAttackable(true);  // or it could not be captured back
+    setAttackable(playerBase, true);  // or it could not be captured back
   }
 
   void removeAllPlayerUnitsAroundStartBase() {

@@ -18,7 +18,6 @@ constexpr MissionRow missions[]{
 };
 
 constexpr struct { SquadId mainFleet{1}, firstAttacker{2}, planes{7}; } enemySquadIds;
-constexpr SquadId playerSquad{0};
 
 constexpr UnitId harborId{0};
 constexpr UnitId airfieldId{1};
@@ -35,12 +34,12 @@ constexpr struct {
 };
 
 constexpr SpawnRow playerFleet[]{
-    {PLAYER_ID, Units::JP_SHIP_AC, {29, 10}, playerSquad},
-    {PLAYER_ID, Units::JP_SHIP_BS, {26, 11}, playerSquad},
-    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {24, 11}, playerSquad},
-    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {24, 8}, playerSquad},
-    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {27, 7}, playerSquad},
-    {PLAYER_ID, Units::JP_SHIP_SUPPLY, {30, 12}, playerSquad},
+    {PLAYER_ID, Units::JP_SHIP_AC, {29, 10}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SHIP_BS, {26, 11}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {24, 11}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {24, 8}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SHIP_DESTROYER, {27, 7}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SHIP_SUPPLY, {30, 12}, PLAYER_SQUAD},
 };
 
 constexpr SpawnRow ambushPlanes[]{
@@ -65,16 +64,10 @@ constexpr SpawnRow firstAttackerPlanes[]{
     {AI_ID, Units::US_PLANE_LIGHT, {29, 5}, enemySquadIds.firstAttacker},
 };
 
-constexpr struct {
-  SpawnRow unit;
-  Tile moveTile;
-} mainFleet[]{
-    {{AI_ID, Units::US_SHIP_AC, {37, 1}, enemySquadIds.mainFleet}, {36, 3}},
-    {{AI_ID, Units::US_PLANE_LIGHT, {39, 0}, enemySquadIds.mainFleet}, {36, 5}},
-    {{AI_ID, Units::US_PLANE_LIGHT, {38, 0}, enemySquadIds.mainFleet}, {35, 3}},
-    {{AI_ID, Units::US_SHIP_BS, {30, 1}, enemySquadIds.mainFleet}, {29, 3}},
-    {{AI_ID, Units::US_PLANE_LIGHT, {37, 0}, enemySquadIds.mainFleet}, {36, 1}},
-    {{AI_ID, Units::US_SHIP_DESTROYER, {33, 1}, enemySquadIds.mainFleet}, {33, 2}},
+constexpr ArrivalRow mainFleet[]{
+    {Units::US_SHIP_AC, {37, 1}, {36, 3}},     {Units::US_PLANE_LIGHT, {39, 0}, {36, 5}},
+    {Units::US_PLANE_LIGHT, {38, 0}, {35, 3}}, {Units::US_SHIP_BS, {30, 1}, {29, 3}},
+    {Units::US_PLANE_LIGHT, {37, 0}, {36, 1}}, {Units::US_SHIP_DESTROYER, {33, 1}, {33, 2}},
 };
 
 // Spawned units are saved under their row's number, counted from 1, and read when they are needed.
@@ -115,18 +108,14 @@ class Map_JP2_1 final : public CampaignMap {
   void setTriggers() override {
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onPlayerUnitDestroyed);
-    addColumnLine(ambushColumn, Stop::no, triggerEnemyAmbush);
-    addColumnLine(fleetColumn, Stop::yes, startFleetAttackedCutscene);
+    addTileLine(tilesOfColumn(ambushColumn, 1, 18), Stop::no, triggerEnemyAmbush);
+    addTileLine(tilesOfColumn(fleetColumn, 1, 18), Stop::yes, startFleetAttackedCutscene);
     for (const TemplateId plane : {Units::US_PLANE_BOMBER, Units::US_PLANE_HEAVY, Units::US_PLANE_LIGHT}) {
       engine.addOnUnitDestroyedTrigger({AI_ID, plane}, onPlaneDestroyed);
     }
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onAcDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_BS}, onBattleshipDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
-  }
-
-  void addColumnLine(int column, Stop stopUnit, CallbackFor<EnterTile> callback) {
-    for (int row = 1; row <= 18; ++row) engine.addOnEnterTileTrigger({column, row}, {PLAYER_ID}, stopUnit, callback);
   }
 
   // ---- Intro
@@ -145,7 +134,7 @@ class Map_JP2_1 final : public CampaignMap {
 
   Task spawnStartingPlanes() {
     for (int row = 1; const auto position : planePositions) {
-      const Unit plane = engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, position.spawnTile, playerSquad);
+      const Unit plane = engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, position.spawnTile, PLAYER_SQUAD);
       co_await engine.moveUnitEx(plane.getId(), position.moveTile, Block::yes);
       plane.setMaxPlaneTurns(startPlaneTurns);
       plane.setPlaneTurns(startPlaneTurns);
@@ -165,9 +154,9 @@ class Map_JP2_1 final : public CampaignMap {
   SCRIPT_CALLBACK(void, enemyAmbush) {
     spawnAll(ambushPlanes);
     const OrderFlags spreadAndSearch{FLAG_SEARCH_AREA_AFTER_ATTACK, without(FLAG_STACK_TOGETHER)};
-    orders.give({enemySquadIds.planes, Tile{10, 8}, 9, AiOrder::ATTACK, spreadAndSearch});
+    orders.strike(enemySquadIds.planes, Tile{10, 8}, 9, spreadAndSearch);
     for (int row = 1; row <= lengthOf(planePositions); ++row) {
-      orders.give({enemySquadIds.planes, savedUnit(startPlaneKey, row), 5, AiOrder::ATTACK});
+      orders.strike(enemySquadIds.planes, savedUnit(startPlaneKey, row), 5, noFlags);
     }
     engine.runForPlayer(PLAYER_ID, startPlaneMissionCutscene);
     engine.removeTrigger(enemyAmbush);
@@ -211,7 +200,7 @@ class Map_JP2_1 final : public CampaignMap {
 
     engine.displaySubtitle(Text::T_CAMP_JP2_1_PRIMARY1_FLAVOR1);
     co_await engine.moveCameraEx({31, 9}, 0.5, 5s, Block::yes);
-    orders.give({enemySquadIds.planes, anchorage, 8, AiOrder::ATTACK});  // even if the ambush has yet to come
+    orders.strike(enemySquadIds.planes, anchorage, 8, noFlags);  // even if the ambush has yet to come
     co_await playExchangeOfFire();
     engine.addOnTurnStartTrigger({PLAYER_ID}, crippleCarrier);
     crippleCarrier();
@@ -231,7 +220,7 @@ class Map_JP2_1 final : public CampaignMap {
     const auto site = tileOf(building);
     if (!site) return;
     engine.removeUnitEx(building, Animate::yes);
-    engine.spawnUnit(PLAYER_ID, templateId, *site, playerSquad);
+    engine.spawnUnit(PLAYER_ID, templateId, *site, PLAYER_SQUAD);
   }
 
   void spawnPlayerFleet() {
@@ -283,8 +272,8 @@ class Map_JP2_1 final : public CampaignMap {
 
     engine.displaySubtitle(Text::T_CAMP_JP2_1_PRIMARY3_FLAVOR1);
     co_await engine.moveCameraEx({33, 3}, 0.6, 3s, Block::yes);
-    for (const auto row : mainFleet) {
-      co_await spawnAndWalk(row.unit, row.moveTile, Block::no);
+    for (const ArrivalRow row : mainFleet) {
+      co_await spawnAndWalk({AI_ID, row.templateId, row.spawnTile, enemySquadIds.mainFleet}, row.moveTile, Block::no);
       co_await engine.wait(2s);
     }
     sendAtTheFleet(enemySquadIds.mainFleet);

@@ -23,7 +23,6 @@ constexpr struct {
   SquadId nearBridgeLower{8}, nearBridgeRight{9}, nearBridgeUpper{10};
   SquadId southWayMg{11}, campMg{12}, almostEndMg{13}, endMg{14};
 } enemySquadIds;
-constexpr SquadId playerSquad{0};
 
 constexpr auto depotDefenseIds = unitIds(4, 5, 7);
 constexpr auto campDefenseIds = unitIds(9, 11, 13, 33);
@@ -61,10 +60,10 @@ constexpr OrderRow lastStand{enemySquadIds.lastEnemies, Tile{21, 17}, 2, AiOrder
 
 // Each of the player's units arrives in a landing craft of its own.
 constexpr SpawnRow playerUnits[]{
-    {PLAYER_ID, Units::JP_TANK_LIGHT, {2, 21}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_AT, {1, 21}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_MG, {3, 21}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_MG, {1, 16}, playerSquad},
+    {PLAYER_ID, Units::JP_TANK_LIGHT, {2, 21}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_AT, {1, 21}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_MG, {3, 21}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_MG, {1, 16}, PLAYER_SQUAD},
 };
 constexpr struct {
   Tile move;
@@ -73,13 +72,13 @@ constexpr struct {
 
 constexpr int trucksToEscort = 3;  // they are the first rows
 constexpr SpawnRow escortUnits[]{
-    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {2, 22}, playerSquad},
-    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {1, 22}, playerSquad},
-    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {0, 20}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_MG, {0, 19}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_MORTAR, {0, 18}, playerSquad},
-    {PLAYER_ID, Units::JP_TANK_MEDIUM, {0, 17}, playerSquad},
-    {PLAYER_ID, Units::JP_INFANTRY_ENGINEER, {3, 22}, playerSquad},
+    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {2, 22}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {1, 22}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SUPPLYTRUCK, {0, 20}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_MG, {0, 19}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_MORTAR, {0, 18}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_TANK_MEDIUM, {0, 17}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_INFANTRY_ENGINEER, {3, 22}, PLAYER_SQUAD},
 };
 constexpr Tile escortUnitsMovetiles[]{{2, 21}, {1, 21}, {1, 20}, {1, 19}, {1, 18}, {1, 17}, {3, 21}};
 constexpr std::string_view truckListName = "playerTrucks";
@@ -113,9 +112,7 @@ class Map_JP2_2 final : public CampaignMap {
     addTileLine(campCutsceneTiles, Stop::yes, nearCamp);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::SUPPLY_CRATES}, onCampSecured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::SUPPLY_CRATES}, onCampDestroyed);
-    for (const Tile goal : goalTiles) {
-      engine.addOnEnterTileTrigger(goal, {PLAYER_ID, Units::JP_SUPPLYTRUCK}, Stop::yes, onTruckGoalReached);
-    }
+    addTileLine(goalTiles, {PLAYER_ID, Units::JP_SUPPLYTRUCK}, Stop::yes, onTruckGoalReached);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SUPPLYTRUCK}, onTruckDestroyed);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_LCT}, onTruckDestroyed);  // cargo raises no event
     addTileLine(bridgeCutsceneTiles, Stop::yes, nearBridge);
@@ -290,7 +287,7 @@ class Map_JP2_2 final : public CampaignMap {
   void sendBridgeSquadsAt(Tile tile) {
     for (const SquadId squad :
          {enemySquadIds.nearBridgeLower, enemySquadIds.nearBridgeRight, enemySquadIds.nearBridgeUpper}) {
-      orders.strikeAndHold(squad, tile, 4, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK});
+      orders.strikeAndHold(squad, tile, 4, killAndSearch);
     }
   }
 

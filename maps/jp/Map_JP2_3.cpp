@@ -21,7 +21,6 @@ constexpr struct {
   SquadId topIsland{4}, southIslandUpper{5}, southIslandLower{6}, westIsland{7};
   SquadId planeAttackWave{9}, harborBunker{30}, southLowMgNest{60};
 } enemySquadIds;
-constexpr SquadId playerSquad{0};
 
 constexpr auto depotDefenseIds = unitIds(3, 4, 5);
 constexpr auto airfieldDefenseIds = unitIds(7, 8, 9, 10, 11);
@@ -49,9 +48,9 @@ constexpr OrderRow startOrders[]{
 };
 
 constexpr SpawnRow depotReward[]{
-    {PLAYER_ID, Units::JP_TANK_LIGHT, depotPos, playerSquad},
-    {PLAYER_ID, Units::JP_MOBILE_AA, depotPos, playerSquad},
-    {PLAYER_ID, Units::JP_SUPPLYTRUCK, depotPos, playerSquad},
+    {PLAYER_ID, Units::JP_TANK_LIGHT, depotPos, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_MOBILE_AA, depotPos, PLAYER_SQUAD},
+    {PLAYER_ID, Units::JP_SUPPLYTRUCK, depotPos, PLAYER_SQUAD},
 };
 
 constexpr int planeWaveRespawnInterval = 4;
@@ -137,9 +136,9 @@ class Map_JP2_3 final : public CampaignMap {
     co_await utils.hideDialogue();
 
     engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_MG, {9, 13}, playerSquad, AiState::DEFEND, 2);
+    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_MG, {9, 13}, PLAYER_SQUAD, AiState::DEFEND, 2);
     co_await utils.antiRush();
-    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_AT, {11, 12}, playerSquad, AiState::DEFEND, 2);
+    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_AT, {11, 12}, PLAYER_SQUAD, AiState::DEFEND, 2);
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();

@@ -268,7 +268,7 @@ class Map_JP2_5 final : public CampaignMap {
       if (craft) craft->setActionPoints(4);  // so that it sets off in this turn
     }
     orders.give({squad, Tile{14, 19}, 6, AiOrder::MOVE, {FLAG_MOVE_TO_COAST_AND_UNLOAD}});
-    orders.strikeAndHold(squad, depot, 2, {FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY});
+    orders.strikeAndHold(squad, depot, 2, searchAndKill);
   }
 
   // ---- Counting the enemy's losses

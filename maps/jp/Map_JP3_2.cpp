@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <array>
 
+#include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
 
@@ -111,9 +111,7 @@ class Map_JP3_2 final : public CampaignMap {
   SavedKey<UnitId> engineerOneId{*this, "engineerOneId"};
   SavedKey<UnitId> engineerTwoId{*this, "engineerTwoId"};
   // One slot for each engineer who sits in a holder: cargo dies without an event of its own.
-  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
-  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
-  const std::array<SavedVariable<UnitId>*, 2> holderSlots{&transporter1Id, &transporter2Id};
+  UnitSlots engineerHolders{*this, "transporter1Id", "transporter2Id"};
 
   // ---- Start
 
@@ -287,23 +285,16 @@ class Map_JP3_2 final : public CampaignMap {
     engine.removeTrigger(onEngineerGotAttacked);
   }
 
-  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { replaceInOneSlot(NO_UNIT, boarding.holder.getId()); }
-  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported leaving) { replaceInOneSlot(leaving.holder.getId(), NO_UNIT); }
-
-  /// False if no slot holds `before`.
-  bool replaceInOneSlot(UnitId before, UnitId after) {
-    const auto slot = std::ranges::find(holderSlots, before, &SavedVariable<UnitId>::get);
-    if (slot == holderSlots.end()) return false;
-    **slot = after;
-    return true;
-  }
+  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { engineerHolders.add(boarding.holder.getId()); }
+  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported leaving) { engineerHolders.remove(leaving.holder.getId()); }
 
   SCRIPT_CALLBACK(Task, onMGnestDestroyed, Unit nest) { co_await loseEngineersIn(nest); }
   SCRIPT_CALLBACK(Task, onMGnestCleared, BunkerCleared clearance) { co_await loseEngineersIn(clearance.bunker); }
   SCRIPT_CALLBACK(Task, onTransporterDestroyed, Unit transporter) { co_await loseEngineersIn(transporter); }
 
   Task loseEngineersIn(Unit holder) {
-    while (replaceInOneSlot(holder.getId(), NO_UNIT)) {
+    while (engineerHolders.contains(holder.getId())) {
+      engineerHolders.remove(holder.getId());
       if (!hasFailed(missionIds.protectEngineers)) co_await onEngineerKilled();
     }
   }

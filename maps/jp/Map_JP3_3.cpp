@@ -251,9 +251,7 @@ class Map_JP3_3 final : public CampaignMap {
     engine.removeTrigger(reduceActionPoints);
     engine.removeTrigger(onGameResume);
     engine.removeTrigger(onPlayerStartPlaneDestroyed);
-    for (const auto& ship : playerFleet) {
-      if (const auto afloat = engine.getUnitById(ship.id)) afloat->setActionPoints(ship.actionPoints);
-    }
+    for (const auto& ship : playerFleet) resetActionPoints(ship.id, ship.actionPoints);
 
     utils.disablePlayerInteraction();
     co_await utils.startCutscene();
@@ -387,7 +385,7 @@ class Map_JP3_3 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, giveReinforcementsOrders) {
-    orders.give({enemySquadIds.reinforcements, Tile{19, 16}, 4, AiOrder::ATTACK});
+    orders.strike(enemySquadIds.reinforcements, Tile{19, 16}, 4, noFlags);
   }
 
   SCRIPT_CALLBACK(void, checkWaypointsReinforcements, AiCalculation calculation) {
@@ -433,7 +431,7 @@ class Map_JP3_3 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, giveTheMoreReinforcementsOrders) {
-    orders.give({enemySquadIds.moreReinforcements, Tile{26, 16}, 20, AiOrder::ATTACK});
+    orders.strike(enemySquadIds.moreReinforcements, Tile{26, 16}, 20, noFlags);
   }
 
   SCRIPT_CALLBACK(void, checkWaypointsMoreReinforcements, AiCalculation calculation) {

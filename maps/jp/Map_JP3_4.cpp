@@ -1,3 +1,4 @@
+#include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
 
@@ -118,8 +119,7 @@ class Map_JP3_4 final : public CampaignMap {
 
   std::vector<UnitId> patrolIds;
   // The first two snipers in the mountains. One who is killed there keeps his slot.
-  SavedVariable<UnitId> snipersDeployedId1{*this, "snipersDeployedId1", NO_UNIT};
-  SavedVariable<UnitId> snipersDeployedId2{*this, "snipersDeployedId2", NO_UNIT};
+  UnitSlots deployedSnipers{*this, "snipersDeployedId1", "snipersDeployedId2"};
 
   // ---- Start
 
@@ -215,14 +215,12 @@ class Map_JP3_4 final : public CampaignMap {
     for (const Tile stop : patrolRoute) {
       orders.give({enemySquadIds.patrols, stop, 2, AiOrder::MOVE, {FLAG_KILL_ALL_AT_WAY}});
     }
-    orders.give({enemySquadIds.patrols, patrolTargetId, 2, AiOrder::ATTACK});
+    orders.strike(enemySquadIds.patrols, patrolTargetId, 2, noFlags);
   }
 
   SCRIPT_CALLBACK(Task, setPatrolActionPoints) {
     co_await engine.wait(1s);  // a patrol that comes in this turn is there by then
-    for (const UnitId id : patrolIds) {
-      if (const auto unit = engine.getUnitById(id)) unit->setActionPoints(11);
-    }
+    for (const UnitId id : patrolIds) resetActionPoints(id, 11);
   }
 
   SCRIPT_CALLBACK(void, onWaveSquadPatrolDestroyed) {
@@ -283,8 +281,8 @@ class Map_JP3_4 final : public CampaignMap {
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
 
-    haltOn(sniperDeployPoints, Units::JP_INFANTRY_SNIPER, onSniperDeployed);
-    haltOn(sniperRemovedPoints, Units::JP_INFANTRY_SNIPER, onSniperRemoved);
+    addTileLine(sniperDeployPoints, {PLAYER_ID, Units::JP_INFANTRY_SNIPER}, Stop::yes, onSniperDeployed);
+    addTileLine(sniperRemovedPoints, {PLAYER_ID, Units::JP_INFANTRY_SNIPER}, Stop::yes, onSniperRemoved);
     engine.setMissionStatus(missionIds.deploySnipers, MissionStatus::IN_PROGRESS);
     co_await engine.wait(2s);
   }
@@ -294,26 +292,15 @@ class Map_JP3_4 final : public CampaignMap {
     co_await engine.wait(2s);
   }
 
-  void haltOn(TileList tiles, TemplateId unit, CallbackFor<EnterTile> callback) {
-    for (const Tile tile : tiles) engine.addOnEnterTileTrigger(tile, {PLAYER_ID, unit}, Stop::yes, callback);
-  }
-
-  /// The first slot with that content, or null.
-  SavedVariable<UnitId>* slotOf(UnitId sniper) {
-    if (snipersDeployedId1 == sniper) return &snipersDeployedId1;
-    if (snipersDeployedId2 == sniper) return &snipersDeployedId2;
-    return nullptr;
-  }
-
   SCRIPT_CALLBACK(Task, onSniperDeployed, EnterTile entry) {
     engine.print(formatText("snipersDeployedId1: %i; snipersDeployedId2: %i; unitId: %i;",
-                            {snipersDeployedId1.get(), snipersDeployedId2.get(), entry.unitId}));
-    if (slotOf(entry.unitId)) {
+                            {deployedSnipers.first.get(), deployedSnipers.second.get(), entry.unitId}));
+    if (deployedSnipers.contains(entry.unitId)) {
       engine.print("sniper is deployed already");
-    } else if (auto* const freeSlot = slotOf(NO_UNIT)) {
+    } else if (deployedSnipers.hasRoom()) {
       engine.print("sniper takes a slot");
       utils.incrementMissionProgress(missionIds.deploySnipers);
-      *freeSlot = entry.unitId;
+      deployedSnipers.add(entry.unitId);
       co_await showSniperCount();
     } else {
       engine.print("third sniper deployed");
@@ -325,10 +312,9 @@ class Map_JP3_4 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onSniperInTransporter, Transported boarding) { co_await withdrawSniper(boarding.unit.getId()); }
 
   Task withdrawSniper(UnitId sniper) {
-    auto* const slot = slotOf(sniper);
-    if (!slot) co_return;
+    if (!deployedSnipers.contains(sniper)) co_return;
     utils.decrementMissionProgress(missionIds.deploySnipers);
-    *slot = NO_UNIT;
+    deployedSnipers.remove(sniper);
     co_await showSniperCount();
   }
 
@@ -377,7 +363,7 @@ class Map_JP3_4 final : public CampaignMap {
     utils.hideAllMarkers();
     co_await utils.endCutscene();
 
-    haltOn(depotPoints, Units::JP_SUPPLYTRUCK, onSuppliesReached);
+    addTileLine(depotPoints, {PLAYER_ID, Units::JP_SUPPLYTRUCK}, Stop::yes, onSuppliesReached);
     utils.setMissionProgress(missionIds.sendTruck, 0, 1);
     engine.setMissionStatus(missionIds.sendTruck, MissionStatus::IN_PROGRESS);
     utils.enablePlayerInteraction();
@@ -398,7 +384,7 @@ class Map_JP3_4 final : public CampaignMap {
         armSpawner(spawnAttackers, attackWaveSpawnTime);
         co_await startHarborCutscene();
       }
-      orders.give({enemySquadIds.unitsSupplies, enemySupplies, 2, AiOrder::ATTACK});
+      orders.strike(enemySquadIds.unitsSupplies, enemySupplies, 2, noFlags);
     }
     utils.enablePlayerInteraction();
     co_await checkForVictory();
@@ -419,9 +405,9 @@ class Map_JP3_4 final : public CampaignMap {
     engine.displaySubtitle(Text::T_CAMP_JP3_4_PRIMARY3_FLAVOR2);
     co_await engine.wait(3s);
     co_await engine.moveCameraEx(enemySupplies, 0.7, 1s, Block::yes);
-    engine.spawnUnit(PLAYER_ID, Units::JP_INFANTRY_MG, {10, 7}, SquadId{0});
+    engine.spawnUnit(PLAYER_ID, Units::JP_INFANTRY_MG, {10, 7}, PLAYER_SQUAD);
     co_await engine.wait(2s);
-    engine.spawnUnit(PLAYER_ID, Units::JP_INFANTRY_AT, {10, 6}, SquadId{0});
+    engine.spawnUnit(PLAYER_ID, Units::JP_INFANTRY_AT, {10, 6}, PLAYER_SQUAD);
     co_await engine.wait(1s);
     co_await utils.hideDialogue();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_4_PRIMARY3_FLAVOR3, 4s);

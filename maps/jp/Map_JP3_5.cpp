@@ -138,9 +138,7 @@ class Map_JP3_5 final : public CampaignMap {
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnAiCalculationTrigger(checkWaypointsDepotSquad);
     addTileLine(depotSpawnTriggerTiles, Stop::no, prepareSpawnDepotSquad);
-    for (int row = 11; row <= 23; ++row) {
-      engine.addOnEnterTileTrigger({9, row}, {PLAYER_ID}, Stop::no, spawnSomePlanesOnEnemyAC);
-    }
+    addTileLine(tilesOfColumn(9, 11, 23), Stop::no, spawnSomePlanesOnEnemyAC);
     engine.addOnAiCalculationTrigger(checkWaypointsPlanesOnAC);
   }
 
@@ -199,7 +197,7 @@ class Map_JP3_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_INTRO_FLAVOR10, 3s);
     co_await utils.endCutscene();
 
-    orders.give({enemySquadIds.startPlanes, Tile{3, 17}, 3, AiOrder::ATTACK});
+    orders.strike(enemySquadIds.startPlanes, Tile{3, 17}, 3, noFlags);
     engine.addOnUnitSelectedTrigger({PLAYER_ID}, startAirfieldAndHarborMission);
     co_await startTheMission();
   }
@@ -313,7 +311,7 @@ class Map_JP3_5 final : public CampaignMap {
     engine.removeTrigger(spawnSomePlanesOnEnemyAC);
     engine.spawnUnit(AI_ID, Units::US_PLANE_LIGHT, {15, 20}, enemySquadIds.planesOnAC);
     engine.spawnUnit(AI_ID, Units::US_PLANE_BOMBER, {14, 19}, enemySquadIds.planesOnAC);
-    orders.give({enemySquadIds.planesOnAC, NO_TILE, 4, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.planesOnAC, NO_TILE, 4);
   }
 
   SCRIPT_CALLBACK(void, checkWaypointsPlanesOnAC, AiCalculation calculation) {
@@ -341,7 +339,7 @@ class Map_JP3_5 final : public CampaignMap {
       co_await playCutscene(Subtitle{Text::T_CAMP_JP3_5_PRIMARY3_FLAVOR1, 5s});
       co_await utils.setMissionStatus(missionIds.defeatPlanes, MissionStatus::ACCOMPLISHED);
     }
-    orders.give({enemySquadIds.shipReinforcements, NO_TILE, 3, AiOrder::ATTACK});  // whether they have come or not
+    orders.strike(enemySquadIds.shipReinforcements, NO_TILE, 3, noFlags);  // whether they have come or not
     co_await checkForVictory();
   }
 
@@ -359,7 +357,7 @@ class Map_JP3_5 final : public CampaignMap {
     engine.removeTrigger(spawnShipReinforcements);
     spawnAll(shipReinforcementSquad);
     co_await engine.wait(1s);
-    orders.give({enemySquadIds.shipReinforcements, Tile{13, 13}, 4, AiOrder::ATTACK, {FLAG_ATTACK_ALL_IN_RANGE}});
+    orders.strike(enemySquadIds.shipReinforcements, Tile{13, 13}, 4, {FLAG_ATTACK_ALL_IN_RANGE});
     orders.give({enemySquadIds.reinforcementSubmarine, Tile{5, 4}, 4, AiOrder::MOVE, {FLAG_ATTACK_ALL_IN_RANGE}});
     engine.runForPlayer(PLAYER_ID, reinforcementWarning);
   }

@@ -1,3 +1,4 @@
+#include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
 #include "maps/jp/EngineerCount.h"
@@ -29,6 +30,21 @@ constexpr Tile pursuitGoal{12, 25};
 constexpr Tile engineerLeftTiles[]{{14, 27}, {13, 27}, {13, 26}, {12, 25}, {13, 24}, {13, 23}, {14, 23}, {15, 23}};
 constexpr Tile pursuerTriggerline[]{{1, 21}, {2, 21}, {3, 21}};
 
+// `HQdefenders` get their order only once the villagers have pointed the outpost out.
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.HQbunker, Tile{5, 9}, 3, AiOrder::DEFEND},
+    {enemySquadIds.outpostWest, westPost, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerOutpostWest, Tile{8, 15}, 4, AiOrder::DEFEND},
+    {enemySquadIds.roadblock, Tile{2, 18}, 3, AiOrder::DEFEND},
+    {enemySquadIds.MGnestRoadblock, Tile{1, 17}, 3, AiOrder::DEFEND},
+    {enemySquadIds.outpostBridgeLeft, Tile{2, 25}, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerBridgeLeft, Tile{3, 25}, 4, AiOrder::DEFEND},
+    {enemySquadIds.roadblockBridgeRight, Tile{7, 27}, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerBridgeRight, Tile{8, 28}, 4, AiOrder::DEFEND},
+    {enemySquadIds.dockDefenders, harbor, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerDock, Tile{14, 24}, 4, AiOrder::DEFEND},
+};
+
 constexpr Counter engineerCounter{missionIds.ReachHarborWithEngineers, 2, Text::T_CAMP_JP4_1_PRIMARY1_COUNTER};
 
 constexpr SpawnRow playerStartUnit1{PLAYER_ID, Units::JP_INFANTRY_ENGINEER, {16, 8}, NO_SQUAD};
@@ -45,8 +61,7 @@ class Map_JP4_1 final : public CampaignMap {
 
   EngineerCount engineers{*this, missionIds.ReachHarborWithEngineers, "engineer1AtHarbor", "engineer2AtHarbor"};
   // The holders that an engineer has gone into. Both engineers in one truck fill both slots with it.
-  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
-  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
+  UnitSlots engineerHolders{*this, "transporter1Id", "transporter2Id"};
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
 
   // ---- Start
@@ -74,7 +89,7 @@ class Map_JP4_1 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_HEADQUARTER}, onOutpostDestroyed);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, stopAttackingHint);
 
-    for (int row = 1; row <= 18; ++row) engine.addOnEnterTileTrigger({6, row}, {PLAYER_ID}, Stop::yes, mineWarning);
+    addTileLine(tilesOfColumn(6, 1, 18), Stop::yes, mineWarning);
     addTileLine(pursuerTriggerline, Stop::yes, onStartPursuer);
   }
 
@@ -84,20 +99,7 @@ class Map_JP4_1 final : public CampaignMap {
     engineers.second.counted.store();
   }
 
-  /// `HQdefenders` get their order only once the villagers have pointed the outpost out.
-  void addAiOrders() override {
-    orders.holdTile(enemySquadIds.HQbunker, {5, 9}, 3);
-    orders.holdTile(enemySquadIds.outpostWest, westPost, 3);
-    orders.holdTile(enemySquadIds.watchtowerOutpostWest, {8, 15}, 4);
-    orders.holdTile(enemySquadIds.roadblock, {2, 18}, 3);
-    orders.holdTile(enemySquadIds.MGnestRoadblock, {1, 17}, 3);
-    orders.holdTile(enemySquadIds.outpostBridgeLeft, {2, 25}, 3);
-    orders.holdTile(enemySquadIds.watchtowerBridgeLeft, {3, 25}, 4);
-    orders.holdTile(enemySquadIds.roadblockBridgeRight, {7, 27}, 3);
-    orders.holdTile(enemySquadIds.watchtowerBridgeRight, {8, 28}, 4);
-    orders.holdTile(enemySquadIds.dockDefenders, harbor, 3);
-    orders.holdTile(enemySquadIds.watchtowerDock, {14, 24}, 4);
-  }
+  void addAiOrders() override { orders.giveAll(startOrders); }
 
   // ---- Intro
 
@@ -327,7 +329,7 @@ class Map_JP4_1 final : public CampaignMap {
 
   void sendInPursuit(SquadId squad) {
     orders.give({squad, pursuitGoal, 3, AiOrder::MOVE, {FLAG_KILL_ALL_AT_WAY}});
-    orders.give({squad, pursuitGoal, 3, AiOrder::ATTACK, {FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(squad, pursuitGoal, 3, {FLAG_SEARCH_AREA_AFTER_ATTACK});
   }
 
   // ---- Victory
@@ -350,20 +352,11 @@ class Map_JP4_1 final : public CampaignMap {
 
   // ---- Defeat: cargo dies without an event of its own, so the engineers' holders are watched
 
-  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { replaceHolder(NO_UNIT, boarding.holder.getId()); }
+  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { engineerHolders.add(boarding.holder.getId()); }
 
-  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported unloading) { replaceHolder(unloading.holder.getId(), NO_UNIT); }
+  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported unloading) { engineerHolders.remove(unloading.holder.getId()); }
 
-  /// In the first slot that has it.
-  void replaceHolder(UnitId recorded, UnitId replacement) {
-    if (transporter1Id == recorded) {
-      transporter1Id = replacement;
-    } else if (transporter2Id == recorded) {
-      transporter2Id = replacement;
-    }
-  }
-
-  bool isRecorded(Unit holder) const { return holder.getId() == transporter1Id || holder.getId() == transporter2Id; }
+  bool isRecorded(Unit holder) const { return engineerHolders.contains(holder.getId()); }
 
   /// Also one who sits in a truck aboard.
   bool carriesEngineer(Unit holder) {

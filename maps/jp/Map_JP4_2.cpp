@@ -456,7 +456,7 @@ class Map_JP4_2 final : public CampaignMap {
     engine.removeTrigger(spawner);
     spawnAll(pickAtRandom(waves));
     for (const SpawnTable wave : waves) {
-      orders.give({wave.front().squad, shipyardTile, attackRadius, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+      orders.strike(wave.front().squad, shipyardTile, attackRadius);
     }
   }
 
@@ -469,14 +469,13 @@ class Map_JP4_2 final : public CampaignMap {
   }
 
   /// These have no switch: they come even after the launch.
-  Task sendLandingCraft(TriggerName spawner, SquadId squad, std::span<const ShortSpawnRow> cargo) {
+  Task sendLandingCraft(TriggerName spawner, SquadId squad, ShortSpawnTable cargo) {
     engine.removeTrigger(spawner);
     for (std::size_t i = 0; i < cargo.size(); ++i) {
       if (i > 0) co_await engine.wait(0.5s);
       engine.spawnUnitWithTransporter(AI_ID, Units::US_SHIP_LCT, cargo[i].templateId, cargo[i].tile, squad);
     }
-    orders.give({squad, Tile{6, 30}, 3, AiOrder::MOVE, {FLAG_MOVE_TO_COAST_AND_UNLOAD}});
-    orders.give({squad, shipyardTile, 2, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.landing(squad, {6, 30}, 3, shipyardTile, 2);
   }
 
   SCRIPT_CALLBACK(void, checkWaypoints, AiCalculation calculation) {
@@ -568,7 +567,7 @@ class Map_JP4_2 final : public CampaignMap {
 
     co_await announceMissions(missionIds.destroyAC, missionIds.doNotLoseLeviathan);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onACdestroyed);  // a second one; its call removes both
-    orders.give({enemySquadIds.lastDestroyers, leviathan, 4, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.lastDestroyers, leviathan, 4);
     utils.enablePlayerInteraction();
     switchWaves(false);
   }

@@ -85,8 +85,8 @@ class Map_JP4_3 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AIRFIELD, airfieldSouth}, onAirfieldCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD, airfieldSouth}, onAirfieldDestroyed);
 
-    addRowLine(6, 6, 14, playHarborAttackCutscene);
-    addRowLine(19, 1, 7, playcoastArtilleryUnloadCutscene);
+    addTileLine(tilesOfRow(6, 6, 14), Stop::yes, playHarborAttackCutscene);
+    addTileLine(tilesOfRow(19, 1, 7), Stop::yes, playcoastArtilleryUnloadCutscene);
     addTileLine(triggerline3Tiles, Stop::yes, spawnAttackers);
     addTileLine(triggerline4Tiles, Stop::yes, playBScutscene);
     addTileLine(minefieldTriggerLine, Stop::yes, playBScutscene);
@@ -95,12 +95,6 @@ class Map_JP4_3 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_BS}, onPlayerShipDestroyed);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_DESTROYER}, onPlayerShipDestroyed);
     engine.addOnTurnStartTrigger({AI_ID}, harborAaImmoveable);
-  }
-
-  void addRowLine(int row, int firstColumn, int lastColumn, CallbackFor<EnterTile> callback) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      engine.addOnEnterTileTrigger({column, row}, {PLAYER_ID}, Stop::yes, callback);
-    }
   }
 
   /// A count of -1 cannot be told from one never stored, and comes back as 0.
@@ -128,9 +122,7 @@ class Map_JP4_3 final : public CampaignMap {
     orders.holdTile(enemySquadIds.destroyersAtHarbor, {20, 12}, 5);
   }
 
-  void attackLeviathan(SquadId squad, int radius) {
-    orders.give({squad, leviathanId, radius, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
-  }
+  void attackLeviathan(SquadId squad, int radius) { orders.strike(squad, leviathanId, radius); }
 
   SCRIPT_CALLBACK(void, harborAaImmoveable) {
     for (const UnitId gun : harborAaIds) freeze(gun);
@@ -189,11 +181,7 @@ class Map_JP4_3 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_3_SECONDARY1_FLAVOR1, 4s);
     co_await utils.endCutscene();
 
-    orders.give({enemySquadIds.harborAttackers,
-                 Tile{3, 10},
-                 3,
-                 AiOrder::ATTACK,
-                 {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(enemySquadIds.harborAttackers, Tile{3, 10}, 3, killAndSearch);
     co_await utils.setMissionStatus(missionIds.destroyPlanes, MissionStatus::IN_PROGRESS);
     co_await utils.setMissionStatus(missionIds.sinkShips, MissionStatus::IN_PROGRESS);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_SHIP_BS_LEVIATHAN}, onKilledByLeviathan);
@@ -264,7 +252,7 @@ class Map_JP4_3 final : public CampaignMap {
     const TemplateId victim = enemy.getTemplateId();
     if (victim == Units::US_SHIP_BS || victim == Units::US_SHIP_DESTROYER) {
       co_await countKill(shipCounter, prepareLeviathanShipKills);
-    } else if (isBetween(victim, Units::US_PLANE_LIGHT, Units::US_PLANE_BOMBER)) {
+    } else if (isAmericanPlane(victim)) {
       co_await countKill(planeCounter, prepareLeviathanPlaneKills);
     }
   }

@@ -172,10 +172,10 @@ class Map_JP4_4 final : public CampaignMap {
     attackLeviathan(enemySquadIds.startPlanesSouth);
   }
 
-  void attackLeviathan(SquadId squad) { orders.give({squad, leviathanId, 2, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}}); }
+  void attackLeviathan(SquadId squad) { orders.strike(squad, leviathanId, 2); }
 
   void restrictEnemyUnits() {
-    if (const auto harbor = engine.getUnitById(enemyHarborId)) harbor->setCanBeCaptured(false);
+    setCapturable(enemyHarborId, false);
     for (const UnitId gun : mobileAaIds) engine.disableComponent(gun, ComponentType::MOVEMENT);
   }
 
@@ -206,8 +206,8 @@ class Map_JP4_4 final : public CampaignMap {
     co_await engine.moveCameraEx({5, 3}, 0.7, 2s, Block::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_4_INTRO_FLAVOR4, 5s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_4_INTRO_FLAVOR5, 5s);
-    engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 3}, SquadId{0});
-    engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 3}, SquadId{0});
+    engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 3}, PLAYER_SQUAD);
+    engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 3}, PLAYER_SQUAD);
     for (const ShortSpawnRow cargo : landingForce) {
       engine.spawnUnitWithTransporter(PLAYER_ID, Units::JP_SHIP_LCT, cargo.templateId, cargo.tile, NO_SQUAD);
     }
@@ -250,10 +250,6 @@ class Map_JP4_4 final : public CampaignMap {
     engine.enableInteractionButton(InteractionButton::CARRIER_SEA);
     engine.setReinforcementPoints(ACId, {1, 4}, {3, 4});
     co_await utils.setMissionStatus(missionIds.crossTheCanalwithLeviathan, MissionStatus::IN_PROGRESS);
-  }
-
-  void resetActionPoints(UnitId id, double points) {
-    if (const auto ship = engine.getUnitById(id)) ship->setActionPoints(points);
   }
 
   // ---- The airfields

@@ -48,6 +48,22 @@ constexpr Tile airfieldTile{23, 16};
 constexpr Tile airfieldDefensePost{23, 18};
 constexpr Tile southernLine[]{{12, 14}, {13, 14}, {14, 14}, {15, 14}, {16, 14}};
 
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.firstPlanes, Tile{18, 25}, 3, AiOrder::DEFEND},
+    {enemySquadIds.artillery1, Tile{3, 15}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artillery2, Tile{4, 13}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artillery3, Tile{19, 14}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artillery4, Tile{23, 12}, 6, AiOrder::DEFEND},
+    {enemySquadIds.artillery5, Tile{15, 1}, 6, AiOrder::DEFEND},
+    {enemySquadIds.islandLeft, Tile{2, 13}, 3, AiOrder::DEFEND},
+    {enemySquadIds.harbor, harborTile, 3, AiOrder::DEFEND},
+    {enemySquadIds.watchtowerAirfield, Tile{22, 19}, 4, AiOrder::DEFEND},
+    {enemySquadIds.airfield, airfieldTile, 3, AiOrder::DEFEND},
+    {enemySquadIds.destroyer, Tile{14, 14}, 3, AiOrder::DEFEND},
+    {enemySquadIds.harborSubmarine, Tile{21, 6}, 4, AiOrder::DEFEND},
+    {enemySquadIds.enemyACdestroyer, Tile{6, 5}, 3, AiOrder::DEFEND},
+};
+
 /// One popup for each turn of the upgrade but the last.
 constexpr TextKey upgradeCounterTexts[]{Text::T_CAMP_JP4_5_PRIMARY1_COUNTER1, Text::T_CAMP_JP4_5_PRIMARY1_COUNTER2,
                                         Text::T_CAMP_JP4_5_PRIMARY1_COUNTER3};
@@ -93,7 +109,7 @@ class Map_JP4_5 final : public CampaignMap {
     for (const UnitId base : {playerHarbor, playerAC}) engine.setReinforcementPoints(base, {9, 36}, {10, 33});
     for (const UnitId unit : fortifiedIds) engine.fortifyUnit(unit);
     if (const auto leviathan = engine.getUnitById(leviathanId)) leviathan->setHealth(800);
-    forbidHarborCapture();
+    setCapturable(enemyHarbor, false);
     scheduleIntro();
   }
 
@@ -126,28 +142,10 @@ class Map_JP4_5 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    forbidHarborCapture();
+    setCapturable(enemyHarbor, false);
   }
 
-  void addAiOrders() override {
-    orders.holdTile(enemySquadIds.firstPlanes, {18, 25}, 3);
-    orders.holdTile(enemySquadIds.artillery1, {3, 15}, 6);
-    orders.holdTile(enemySquadIds.artillery2, {4, 13}, 6);
-    orders.holdTile(enemySquadIds.artillery3, {19, 14}, 6);
-    orders.holdTile(enemySquadIds.artillery4, {23, 12}, 6);
-    orders.holdTile(enemySquadIds.artillery5, {15, 1}, 6);
-    orders.holdTile(enemySquadIds.islandLeft, {2, 13}, 3);
-    orders.holdTile(enemySquadIds.harbor, harborTile, 3);
-    orders.holdTile(enemySquadIds.watchtowerAirfield, {22, 19}, 4);
-    orders.holdTile(enemySquadIds.airfield, airfieldTile, 3);
-    orders.holdTile(enemySquadIds.destroyer, {14, 14}, 3);
-    orders.holdTile(enemySquadIds.harborSubmarine, {21, 6}, 4);
-    orders.holdTile(enemySquadIds.enemyACdestroyer, {6, 5}, 3);
-  }
-
-  void forbidHarborCapture() {
-    if (const auto harbor = engine.getUnitById(enemyHarbor)) harbor->setCanBeCaptured(false);
-  }
+  void addAiOrders() override { orders.giveAll(startOrders); }
 
   // ---- Intro
 
@@ -216,7 +214,7 @@ class Map_JP4_5 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, startShipAttackers) {
     spawnAll(shipAttackers);
-    orders.give({enemySquadIds.destroyerAttackers, slipway, 5, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.destroyerAttackers, slipway, 5);
   }
 
   SCRIPT_CALLBACK(void, onEnemyShipsHaveAttacked, HasAttacked attack) {
@@ -298,7 +296,7 @@ class Map_JP4_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onSouthernLineCrossedbyShip, EnterTile entry) {
-    if (isBetween(entry.templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER)) co_return;
+    if (isJapanesePlane(entry.templateId)) co_return;
     engine.removeTrigger(onSouthernLineCrossedbyShip);
     trespasser.store(entry.unitId);
     co_await spawnAndWalk({AI_ID, Units::US_SHIP_BS, {8, 2}, enemySquadIds.shipReinforcements}, {8, 3}, Block::no);
@@ -315,11 +313,7 @@ class Map_JP4_5 final : public CampaignMap {
     co_await utils.endCutscene();
 
     orders.holdTile(enemySquadIds.shipReinforcements, {11, 7}, 4);
-    orders.give({enemySquadIds.planeACdefenders,
-                 trespasser.read(),
-                 3,
-                 AiOrder::ATTACK,
-                 {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(enemySquadIds.planeACdefenders, trespasser.read(), 3, killAndSearch);
   }
 
   // ---- The airfield
@@ -328,7 +322,7 @@ class Map_JP4_5 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onPlayerHasAttackedEnemyPlane, HasAttacked attack) {
     if (!attack.defender) return;
-    if (!isBetween(attack.defender->getTemplateId(), Units::US_PLANE_LIGHT, Units::US_PLANE_BOMBER)) return;
+    if (!isAmericanPlane(attack.defender->getTemplateId())) return;
     engine.removeTrigger(onPlayerHasAttackedEnemyPlane);
     engine.removeTrigger(airfieldCutscene);
     engine.runForPlayer(PLAYER_ID, prepareAirfieldCutscene);
@@ -370,7 +364,7 @@ class Map_JP4_5 final : public CampaignMap {
     if (!engine.getUnitById(enemyAirfield) || !planeWavesInProgress) return;
     spawnAll(pickAtRandom(planeWaves));
     const UnitId target = isAccomplished(missionIds.upgradeLeviathan) ? leviathanNewId.read() : playerShipyard;
-    orders.give({enemySquadIds.planes, target, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.planes, target, 3);
   }
 
   SCRIPT_CALLBACK(void, onPlaneDestroyed) { armSpawner(spawnNewPlane, planeWaveRespawnInterval); }

@@ -35,8 +35,6 @@ constexpr OrderRow startOrders[]{
     {enemySquadIds.carrier, Tile{27, 32}, 6, AiOrder::DEFEND},
 };
 
-using Wave = std::span<const TemplateId>;
-
 constexpr int planeWaveRespawnInterval = 4;
 constexpr Tile airfieldNorthSpawn[]{{21, 39}, {22, 38}};
 constexpr Tile airfieldSouthSpawn[]{{17, 23}, {17, 22}};
@@ -44,7 +42,7 @@ constexpr Tile waypointTable[]{{6, 31}, {4, 24}, {11, 13}, {23, 12}, {26, 25}, {
 constexpr TemplateId planeAttackWaveUnits1[]{Units::US_PLANE_LIGHT, Units::US_PLANE_LIGHT};
 constexpr TemplateId planeAttackWaveUnits2[]{Units::US_PLANE_BOMBER};
 constexpr TemplateId planeAttackWaveUnits3[]{Units::US_PLANE_HEAVY, Units::US_PLANE_LIGHT};
-constexpr Wave planeAttackWaves[]{planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3};
+constexpr TemplateList planeAttackWaves[]{planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3};
 
 constexpr Tile fleetArrival{2, 14};
 constexpr ShortSpawnRow enemyReinforcements[]{
@@ -74,7 +72,7 @@ class Map_JP5_1 final : public CampaignMap {
     addAiOrders();
     engine.gainGold(PLAYER_ID, 750);
     engine.setReinforcementPoints(playerAcId, {6, 41}, {8, 38});
-    for (int i = 0; i < 3; ++i) engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 37}, SquadId{0});  // on deck
+    for (int i = 0; i < 3; ++i) engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, {3, 37}, PLAYER_SQUAD);  // on deck
     scheduleIntro();
   }
 
@@ -88,9 +86,7 @@ class Map_JP5_1 final : public CampaignMap {
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 1}, spawnNewWaveSouth);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 3}, spawnNewWaveCarrier);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SHIP_AC}, onCarrierAttacked);
-    for (int row = 1; row <= 15; ++row) {
-      engine.addOnEnterTileTrigger({18, row}, {PLAYER_ID}, Stop::no, reinforcementsTriggered);
-    }
+    addTileLine(tilesOfColumn(18, 1, 15), Stop::no, reinforcementsTriggered);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD_LOWHP}, onAirfieldDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onCarrierDestroyed);
     for (const TemplateId ship : {Units::US_SHIP_BS, Units::US_SHIP_DESTROYER, Units::US_SUBMARINE}) {
@@ -119,7 +115,7 @@ class Map_JP5_1 final : public CampaignMap {
 
   // ---- The waves. The spawner of a fallen source stays registered, and spawns nothing.
 
-  Wave findWave() { return pickAtRandom(planeAttackWaves); }
+  TemplateList findWave() { return pickAtRandom(planeAttackWaves); }
 
   SCRIPT_CALLBACK(void, spawnNewWaveNorth) {
     engine.removeTrigger(spawnNewWaveNorth);
@@ -132,9 +128,9 @@ class Map_JP5_1 final : public CampaignMap {
   }
 
   void spawnNewWave(SquadId squadId, TileList spawnPos) {
-    const Wave wave = findWave();
-    for (std::size_t i = 0; i < wave.size(); ++i) engine.spawnUnit(AI_ID, wave[i], spawnPos[i], squadId);
-    orders.give({squadId, spawnPos[wave.size() - 1], 3, AiOrder::ATTACK});  // it clears its own airfield first
+    const TemplateList wave = findWave();
+    spawnAll(AI_ID, squadId, wave, spawnPos);
+    orders.strike(squadId, spawnPos[wave.size() - 1], 3, noFlags);  // it clears its own airfield first
   }
 
   SCRIPT_CALLBACK(void, spawnNewWaveCarrier) {
@@ -187,7 +183,7 @@ class Map_JP5_1 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onCarrierDestroyed) {
     engine.runForPlayer(PLAYER_ID, prepareCarrierMissionFinished);
     engine.removeAllOrders(enemySquadIds.carrierDefPlanes);
-    orders.give({enemySquadIds.carrierDefPlanes, playerAcId, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.carrierDefPlanes, playerAcId, 3);
   }
 
   PREPARE_CALLBACK(prepareCarrierMissionFinished, showCarrierMissionFinished);
@@ -200,7 +196,7 @@ class Map_JP5_1 final : public CampaignMap {
   // ---- The enemy's fleet
 
   SCRIPT_CALLBACK(void, reinforcementsTriggered, EnterTile entry) {
-    if (!isBetween(entry.templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER)) onCarrierAttacked();
+    if (!isJapanesePlane(entry.templateId)) onCarrierAttacked();
   }
 
   /// The carrier's own attack calls the fleet as well.
@@ -211,9 +207,7 @@ class Map_JP5_1 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, spawnEnemyReinforcements) {
-    for (const ShortSpawnRow& ship : enemyReinforcements) {
-      utils.spawnUnitFromShortTable(AI_ID, enemySquadIds.reinforcements, ship);
-    }
+    spawnAll(AI_ID, enemySquadIds.reinforcements, enemyReinforcements);
     engine.runForPlayer(PLAYER_ID, prepareReinforcementCutscene);
   }
 
@@ -234,7 +228,7 @@ class Map_JP5_1 final : public CampaignMap {
     co_await utils.endCutscene();
     co_await utils.setMissionStatus(missionIds.destroyFleet, MissionStatus::IN_PROGRESS);
     // Only now, so that the scene finds the ships where they came in.
-    orders.give({enemySquadIds.reinforcements, playerAcId, 6, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.reinforcements, playerAcId, 6);
   }
 
   SCRIPT_CALLBACK(void, onFleetUnitDestroyed, Unit ship) {

@@ -55,8 +55,6 @@ constexpr OrderRow startOrders[]{
 // The US side's towers have the Japanese template.
 constexpr TemplateId defenseTemplates[]{Units::BUNKER, Units::JP_WATCHTOWER, Units::US_MG_NEST};
 
-using Wave = std::span<const TemplateId>;
-
 constexpr int planeWaveRespawnInterval = 5;
 constexpr Tile airfieldEastSpawn[]{{17, 28}, {16, 27}};
 constexpr Tile airfieldNorthSpawn[]{{9, 27}, {10, 27}};
@@ -65,7 +63,7 @@ constexpr Tile waypointsNorth[]{{10, 19}, {4, 18}};
 constexpr TemplateId planeAttackWaveUnits1[]{Units::US_PLANE_LIGHT, Units::US_PLANE_LIGHT};
 constexpr TemplateId planeAttackWaveUnits2[]{Units::US_PLANE_BOMBER};
 constexpr TemplateId planeAttackWaveUnits3[]{Units::US_PLANE_HEAVY, Units::US_PLANE_LIGHT};
-constexpr Wave planeAttackWaves[]{planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3};
+constexpr TemplateList planeAttackWaves[]{planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3};
 
 constexpr int defendersToDestroyE = 7;
 constexpr int defendersToDestroyW = 10;
@@ -96,7 +94,7 @@ class Map_JP5_2 final : public CampaignMap {
     addAiOrders();
     engine.gainGold(PLAYER_ID, 2500);
     for (const Tile deck : {westCarrier, westCarrier, eastCarrier}) {
-      engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, deck, SquadId{0});
+      engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, deck, PLAYER_SQUAD);
     }
     scheduleIntro();
   }
@@ -165,10 +163,9 @@ class Map_JP5_2 final : public CampaignMap {
 
   /// Both airfields go for the west carrier, and a wave flies its route only once.
   void spawnNewWave(SquadId squadId, TileList spawnPos, TileList waypointTable) {
-    const Wave wave = pickAtRandom(planeAttackWaves);
-    for (std::size_t i = 0; i < wave.size(); ++i) engine.spawnUnit(AI_ID, wave[i], spawnPos[i], squadId);
+    spawnAll(AI_ID, squadId, pickAtRandom(planeAttackWaves), spawnPos);
     for (const Tile waypoint : waypointTable) orders.give({squadId, waypoint, 2, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
-    orders.give({squadId, carrierIds.west, 4, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(squadId, carrierIds.west, 4);
   }
 
   SCRIPT_CALLBACK(void, waveSquadDestroyed, SquadId squadId) {

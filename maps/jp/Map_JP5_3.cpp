@@ -68,7 +68,7 @@ class Map_JP5_3 final : public CampaignMap {
     setTriggers();
     storeValues();
     addAiOrders();
-    forbidAirfieldCapture();
+    setCapturable(airfieldId, false);
     engine.gainGold(PLAYER_ID, 1000);
     scheduleIntro();
   }
@@ -87,13 +87,9 @@ class Map_JP5_3 final : public CampaignMap {
     engine.addOnTurnEndTrigger({.player = AI_ID, .round = 15}, spawnEnemyReinforcements);
   }
 
-  OVERRIDE_CALLBACK(void, loadValues) { forbidAirfieldCapture(); }
+  OVERRIDE_CALLBACK(void, loadValues) { setCapturable(airfieldId, false); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
-
-  void forbidAirfieldCapture() {
-    if (const auto airfield = engine.getUnitById(airfieldId)) airfield->setCanBeCaptured(false);
-  }
 
   // ---- Intro
 
@@ -162,11 +158,8 @@ class Map_JP5_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, spawnEnemyReinforcements) {
     engine.removeTrigger(spawnEnemyReinforcements);
-    for (const ShortSpawnRow& row : enemyReinforcements) {
-      utils.spawnUnitFromShortTable(AI_ID, enemySquadIds.reinforcements, row);
-    }
-    orders.give({enemySquadIds.reinforcements, airfieldId, 3, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.reinforcements, airfieldTile, 3);
+    spawnAll(AI_ID, enemySquadIds.reinforcements, enemyReinforcements);
+    orders.holdBuilding(enemySquadIds.reinforcements, airfieldId, airfieldTile, 3);
     engine.runForPlayer(PLAYER_ID, prepareReinforcementsCutscene);
   }
 

@@ -187,11 +187,9 @@ class Map_JP5_4 final : public CampaignMap {
 
   void spawnPlayerReinforcements() {
     const std::span rows{playerReinforcements};
-    for (const ShortSpawnRow& tank : rows.first(numberOfAmphiTanks)) {
-      utils.spawnUnitFromShortTable(PLAYER_ID, SquadId{0}, tank);
-    }
+    spawnAll(PLAYER_ID, PLAYER_SQUAD, rows.first(numberOfAmphiTanks));
     for (const ShortSpawnRow& troops : rows.subspan(numberOfAmphiTanks)) {
-      engine.spawnUnitWithTransporter(PLAYER_ID, Units::JP_SHIP_LCT, troops.templateId, troops.tile, SquadId{0});
+      engine.spawnUnitWithTransporter(PLAYER_ID, Units::JP_SHIP_LCT, troops.templateId, troops.tile, PLAYER_SQUAD);
     }
   }
 
@@ -199,9 +197,7 @@ class Map_JP5_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startEnemyReinforcementsCutscene) {
     engine.removeTrigger(startEnemyReinforcementsCutscene);
-    for (const ShortSpawnRow& row : enemyReinforcements) {
-      utils.spawnUnitFromShortTable(AI_ID, enemySquadIds.enemyReinforcements, row);
-    }
+    spawnAll(AI_ID, enemySquadIds.enemyReinforcements, enemyReinforcements);
     orders.strikeAndHold(enemySquadIds.enemyReinforcements, Tile{18, 20}, 4, {FLAG_SEARCH_AREA_AFTER_ATTACK});
 
     co_await utils.startCutscene();

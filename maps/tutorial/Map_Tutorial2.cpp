@@ -8,10 +8,10 @@ namespace {
 enum Row { atInfantry, tank1, tank2, lightTank };
 
 constexpr SpawnRow playerUnits[]{
-    {PLAYER_ID, Units::TUT_US_INFANTRY_AT, {11, 14}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_TANK_MEDIUM, {11, 14}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_TANK_MEDIUM, {11, 14}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_TANK_LIGHT, {11, 14}, SquadId{0}},
+    {PLAYER_ID, Units::TUT_US_INFANTRY_AT, {11, 14}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_TANK_MEDIUM, {11, 14}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_TANK_MEDIUM, {11, 14}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_TANK_LIGHT, {11, 14}, PLAYER_SQUAD},
 };
 constexpr Tile playerUnitIntroMove[]{{10, 10}, {9, 11}, {10, 11}, {11, 12}};
 constexpr Tile playerTanksCamoMove[]{{8, 11}, {10, 10}, {9, 12}};  // the tanks only
@@ -41,12 +41,12 @@ constexpr Flight reconAircraftPos[2][2]{
 enum Reinforcement { engineer, supplyTruck, transporter, mortar, fighter, bomber };
 
 constexpr SpawnRow playerReinforcements[]{
-    {PLAYER_ID, Units::TUT_US_INFANTRY_ENGI, {4, 4}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_SUPPLYTRUCK, {3, 5}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_TRANSPORTER, {2, 5}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_INFANTRY_MORTAR, {2, 4}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_PLANE_LIGHT, airfieldTiles[0], SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_PLANE_BOMBER, airfieldTiles[1], SquadId{0}},
+    {PLAYER_ID, Units::TUT_US_INFANTRY_ENGI, {4, 4}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_SUPPLYTRUCK, {3, 5}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_TRANSPORTER, {2, 5}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_INFANTRY_MORTAR, {2, 4}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_PLANE_LIGHT, airfieldTiles[0], PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_PLANE_BOMBER, airfieldTiles[1], PLAYER_SQUAD},
 };
 constexpr struct { Tile move{3, 10}, unload{4, 10}; } transporterMove;
 constexpr struct { Tile move{5, 7}, ownMine{6, 8}, enemyMine{6, 7}, nest{4, 7}; } engineerPositions;

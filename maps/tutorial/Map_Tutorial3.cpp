@@ -25,11 +25,11 @@ enum Ship { battleship, rightDestroyer, leftDestroyer, submarine, carrier };
 constexpr Ship destroyers[]{rightDestroyer, leftDestroyer};
 
 constexpr SpawnRow playerUnits[]{
-    {PLAYER_ID, Units::TUT_US_SHIP_BS, {18, 0}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_SHIP_DESTROYER, {22, 0}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_SHIP_DESTROYER, {15, 0}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_SUBMARINE, {20, 0}, SquadId{0}},
-    {PLAYER_ID, Units::TUT_US_SHIP_AC, {21, 0}, SquadId{0}},
+    {PLAYER_ID, Units::TUT_US_SHIP_BS, {18, 0}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_SHIP_DESTROYER, {22, 0}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_SHIP_DESTROYER, {15, 0}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_SUBMARINE, {20, 0}, PLAYER_SQUAD},
+    {PLAYER_ID, Units::TUT_US_SHIP_AC, {21, 0}, PLAYER_SQUAD},
 };
 constexpr ShipTiles playerUnitsIntroMove[]{
     {{16, 4}, {15, 6}, {15, 5}, {16, 3}, {17, 2}},

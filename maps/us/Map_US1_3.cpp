@@ -93,7 +93,7 @@ class Map_US1_3 final : public CampaignMap {
   }
 
   void sendAtThePlayer(SquadId squad) {
-    orders.give({squad, huntedPlayerUnitId, 3, AiOrder::ATTACK, {FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(squad, huntedPlayerUnitId, 3, searchAndKill);
     orders.holdTile(squad, {2, 16}, 3);
   }
 

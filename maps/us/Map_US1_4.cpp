@@ -59,7 +59,7 @@ constexpr OrderRow startOrders[]{
     {enemySquadIds.northHarborDefender, Tile{8, 19}, 5, AiOrder::DEFEND, {FLAG_IS_IMPORTANT}},
     {enemySquadIds.eastHarborDefense, Tile{31, 24}, 5, AiOrder::DEFEND, {FLAG_IS_IMPORTANT}},
     {enemySquadIds.southHarborDefense, Tile{29, 8}, 7, AiOrder::DEFEND, {FLAG_IS_IMPORTANT}},
-    {enemySquadIds.topShips, Tile{3, 7}, 8, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}},
+    {enemySquadIds.topShips, Tile{3, 7}, 8, AiOrder::ATTACK, killAndSearch},
     {enemySquadIds.topShips, Tile{3, 7}, 8, AiOrder::DEFEND},
 };
 

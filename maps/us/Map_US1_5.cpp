@@ -41,7 +41,6 @@ constexpr Tile harborPos{9, 4};
 constexpr Tile islandTiles[]{{1, 5}, {2, 5}, {3, 6}};
 constexpr Tile beachApproachTiles[]{{7, 22}, {7, 23}, {7, 24}, {7, 19}};
 
-constexpr OrderFlags searchAndKill{FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY};
 constexpr OrderRow startOrders[]{
     {enemySquadIds.firstDepot, firstIslandDepot, 3, AiOrder::DEFEND},
     {enemySquadIds.firstDepot, firstDepotPos, 3, AiOrder::DEFEND},
@@ -68,11 +67,11 @@ constexpr OrderRow startOrders[]{
 constexpr Tile southSpawn[]{{19, 1}, {20, 1}};
 constexpr Tile northSpawn[]{{10, 26}, {11, 26}};
 constexpr Tile beachSpawn[]{{1, 24}, {2, 26}};
-constexpr SpawnRow firstDepotReinforcement[]{{PLAYER_ID, Units::US_TANK_LIGHT, southSpawn[1], SquadId{0}}};
-constexpr SpawnRow secondDepotReinforcement[]{{PLAYER_ID, Units::US_INFANTRY_FLAME, northSpawn[1], SquadId{0}}};
+constexpr SpawnRow firstDepotReinforcement[]{{PLAYER_ID, Units::US_TANK_LIGHT, southSpawn[1], PLAYER_SQUAD}};
+constexpr SpawnRow secondDepotReinforcement[]{{PLAYER_ID, Units::US_INFANTRY_FLAME, northSpawn[1], PLAYER_SQUAD}};
 constexpr SpawnRow beachReinforcement[]{
-    {PLAYER_ID, Units::US_INFANTRY_MG, beachSpawn[0], SquadId{0}},
-    {PLAYER_ID, Units::US_INFANTRY_AT, beachSpawn[1], SquadId{0}},
+    {PLAYER_ID, Units::US_INFANTRY_MG, beachSpawn[0], PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_INFANTRY_AT, beachSpawn[1], PLAYER_SQUAD},
 };
 
 constexpr int minesToDisarm = 3;

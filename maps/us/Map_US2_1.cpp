@@ -25,10 +25,10 @@ constexpr Counter planeCounter{missionIds.destroyPlanes, planesToDestroy, Text::
 constexpr Tile subSpawnTiles[]{{4, 33}, {1, 32}, {1, 33}, {3, 33}};
 constexpr Tile subTargetTiles[]{{8, 28}, {5, 28}, {3, 30}, {6, 30}};
 constexpr SpawnRow playerSubs[]{
-    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[0], SquadId{0}},
-    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[1], SquadId{0}},
-    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[2], SquadId{0}},
-    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[3], SquadId{0}},
+    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[0], PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[1], PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[2], PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_SUBMARINE, subSpawnTiles[3], PLAYER_SQUAD},
 };
 
 constexpr int planeWaveRespawnInterval = 6;
@@ -153,14 +153,10 @@ class Map_US2_1 final : public CampaignMap {
 
   // ---- Counting ships and planes
 
-  static bool isPlane(TemplateId kind) {
-    return kind == Units::JP_PLANE_BOMBER || kind == Units::JP_PLANE_HEAVY || kind == Units::JP_PLANE_LIGHT;
-  }
-
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
     if (unit.getSquadId() == enemySquadIds.fleet) {
       count(fleetCounter, prepareFleetMissionProgress);  // a plane of this squad counts here only
-    } else if (isPlane(unit.getTemplateId())) {
+    } else if (isJapanesePlane(unit.getTemplateId())) {
       utils.incrementMissionProgress(missionIds.destroyPlanes);
       if (isAccomplished(missionIds.destroyPlanes)) return;
       const bool isFirst = engine.getMissionProgress(missionIds.destroyPlanes) == 1;
@@ -202,7 +198,7 @@ class Map_US2_1 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, callPlanes, DefendCall call) {
     engine.removeAllOrders(enemySquadIds.planes);
-    orders.strikeAndHold(enemySquadIds.planes, call.tile, call.radius, {});
+    orders.strikeAndHold(enemySquadIds.planes, call.tile, call.radius, noFlags);
   }
 
   SCRIPT_CALLBACK(void, onAirfieldDestroyed) {

@@ -79,7 +79,7 @@ class Map_US2_2 final : public CampaignMap {
     engine.gainGold(PLAYER_ID, 500);
     setReinforcementPoints(playerAc);
     utils.removeLandUnitsFromBase(playerAc);
-    setHarborAttackable(false);
+    setAttackable(harborId, false);
     scheduleIntro();
   }
 
@@ -108,13 +108,12 @@ class Map_US2_2 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
     if (isAccomplished(missionIds.destroyBs)) return;
-    setHarborAttackable(false);
+    setAttackable(harborId, false);
     utils.removeLandUnitsFromBase(playerAc);
   }
 
   void addAiOrders() override {
-    orders.give(
-        {enemySquadIds.fleet, playerAc, 6, AiOrder::ATTACK, {FLAG_IS_IMPORTANT, FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(enemySquadIds.fleet, playerAc, 6, {FLAG_IS_IMPORTANT, FLAG_SEARCH_AREA_AFTER_ATTACK});
     orders.holdTile(enemySquadIds.fleet, {10, 12}, 6);
     orders.guardBuilding(enemySquadIds.airfield, airfieldId, airfieldPos, 3);
     orders.guardBuilding(enemySquadIds.depot, depotId, depotPos, 2);
@@ -133,10 +132,6 @@ class Map_US2_2 final : public CampaignMap {
 
   /// The carrier and the captured harbor share their tiles.
   void setReinforcementPoints(UnitId base) { engine.setReinforcementPoints(base, {0, 12}, {3, 12}); }
-
-  void setHarborAttackable(bool attackable) {
-    if (const auto harbor = engine.getUnitById(harborId)) harbor->setIsAttackable(attackable);
-  }
 
   // ---- Intro
 
@@ -194,9 +189,7 @@ class Map_US2_2 final : public CampaignMap {
   // ---- Waking the camouflaged squads
 
   SCRIPT_CALLBACK(void, onBeingSeen, Sighted sighting) {
-    const TemplateId seen = sighting.seenUnit.getTemplateId();
-    if (seen == Units::US_PLANE_BOMBER || seen == Units::US_PLANE_HEAVY || seen == Units::US_PLANE_LIGHT) return;
-    passiveToAggressive();
+    if (!isAmericanPlane(sighting.seenUnit.getTemplateId())) passiveToAggressive();
   }
 
   static bool raisesAlarm(Unit attacked) {
@@ -214,8 +207,7 @@ class Map_US2_2 final : public CampaignMap {
     orders.holdTile(enemySquadIds.forest, {21, 17}, 2);
     orders.holdTile(enemySquadIds.northernBeach, {18, 22}, 2);
     orders.holdTile(enemySquadIds.street, {19, 13}, 1);
-    orders.give({enemySquadIds.harbor, harborId, 3, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.harbor, harborPos, 3);
+    orders.holdBuilding(enemySquadIds.harbor, harborId, harborPos, 3);
     engine.removeTrigger(onBeingSeen);
     engine.removeTrigger(enemyGotAttacked);
   }
@@ -283,7 +275,7 @@ class Map_US2_2 final : public CampaignMap {
     startIfNew(missionIds.capDepot);
     startIfNew(missionIds.getAirfield);
     engine.gainGold(PLAYER_ID, 1250);
-    setHarborAttackable(true);
+    setAttackable(harborId, true);
     utils.addLandUnitsToBase(playerAc);
     co_await engine.wait(2s);
     utils.enablePlayerInteraction();

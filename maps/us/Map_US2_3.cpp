@@ -83,10 +83,8 @@ class Map_US2_3 final : public CampaignMap {
   }
 
   void addAiOrders() override {
-    orders.strikeAndHold(enemySquadIds.firstAttackers, huntedPlayerUnitId, 2,
-                         {FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY});
-    orders.give({enemySquadIds.depot, depotId, 3, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.depot, {6, 7}, 3);
+    orders.strikeAndHold(enemySquadIds.firstAttackers, huntedPlayerUnitId, 2, searchAndKill);
+    orders.holdBuilding(enemySquadIds.depot, depotId, {6, 7}, 3);
     orders.holdTile(enemySquadIds.depotMgNest, {11, 8}, 3);
     orders.holdTile(enemySquadIds.backup2, {13, 14}, 2);
     orders.holdTile(enemySquadIds.backup1, {11, 19}, 1);

@@ -68,7 +68,7 @@ class Map_US2_4 final : public CampaignMap {
     setTriggers();
     storeValues();
     addAiOrders();
-    forbidAirfieldCapture();
+    setCapturable(airfieldId, false);
     engine.gainGold(PLAYER_ID, 750);
     scheduleIntro();
   }
@@ -99,32 +99,23 @@ class Map_US2_4 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     playerUnitIdsNorth.load();
     playerUnitIdsSouth.load();
-    forbidAirfieldCapture();
+    setCapturable(airfieldId, false);
   }
 
   void addAiOrders() override {
     sendAttackers(enemySquadIds.attackersSouth, southStart);
     sendAttackers(enemySquadIds.firstAttackersNorth, northStart);
     orders.holdTile(enemySquadIds.baseDefense, {26, 16}, 3);
-    orders.give({enemySquadIds.defenseBaseTank, baseId, 3, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.defenseBaseTank, {28, 17}, 3);
-    orders.give({enemySquadIds.outpostDefense, outpostId, 2, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.outpostDefense, outpostPos, 2);
-    orders.give({enemySquadIds.airfieldDefense, airfieldId, 2, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.airfieldDefense, {12, 9}, 2);  // not the airfield's tile
+    orders.holdBuilding(enemySquadIds.defenseBaseTank, baseId, {28, 17}, 3);
+    orders.holdBuilding(enemySquadIds.outpostDefense, outpostId, outpostPos, 2);
+    orders.holdBuilding(enemySquadIds.airfieldDefense, airfieldId, {12, 9}, 2);  // not the airfield's tile
     orders.holdTile(enemySquadIds.southBridgeDefense, {23, 10}, 2);
     orders.holdTile(enemySquadIds.beachIslandMg1, {17, 4}, 3);
     orders.holdTile(enemySquadIds.beachIslandMg2, {21, 6}, 3);
     orders.holdTile(enemySquadIds.baseBunker, {27, 16}, 3);
   }
 
-  void sendAttackers(SquadId squad, Tile tile) {
-    orders.strikeAndHold(squad, tile, 3, {FLAG_SEARCH_AREA_AFTER_ATTACK, FLAG_KILL_ALL_AT_WAY});
-  }
-
-  void forbidAirfieldCapture() {
-    if (const auto airfield = engine.getUnitById(airfieldId)) airfield->setCanBeCaptured(false);
-  }
+  void sendAttackers(SquadId squad, Tile tile) { orders.strikeAndHold(squad, tile, 3, searchAndKill); }
 
   // ---- Intro
 

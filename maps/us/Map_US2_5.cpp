@@ -41,65 +41,58 @@ constexpr auto playerStartIds = unitIds(32, 33, 34, 35, 36, 37, 38, 39, 40);
 constexpr Tile harborArea{16, 10};
 constexpr Tile airfieldPos{3, 19};
 
-struct AttackerRow {
-  TemplateId templateId;
-  Tile tile;
-  SquadId squad;
-};
-using AttackWave = std::span<const AttackerRow>;
-
 constexpr Tile northSpawnPos{5, 19};
 constexpr Tile westSpawnPos{2, 5};
-constexpr AttackerRow attackWave1n[]{
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers1n},
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers1n},
-    {Units::JP_INFANTRY_MORTAR, northSpawnPos, enemySquadIds.attackers1n},
-    {Units::JP_TANK_MEDIUM, northSpawnPos, enemySquadIds.attackers1n},
+constexpr SpawnRow attackWave1n[]{
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers1n},
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers1n},
+    {AI_ID, Units::JP_INFANTRY_MORTAR, northSpawnPos, enemySquadIds.attackers1n},
+    {AI_ID, Units::JP_TANK_MEDIUM, northSpawnPos, enemySquadIds.attackers1n},
 };
-constexpr AttackerRow attackWave1w[]{
-    {Units::JP_INFANTRY_MG, westSpawnPos, enemySquadIds.attackers1w},
-    {Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers1w},
-    {Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers1w},
+constexpr SpawnRow attackWave1w[]{
+    {AI_ID, Units::JP_INFANTRY_MG, westSpawnPos, enemySquadIds.attackers1w},
+    {AI_ID, Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers1w},
+    {AI_ID, Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers1w},
 };
-constexpr AttackerRow attackWave2w[]{
-    {Units::JP_INFANTRY_MG, westSpawnPos, enemySquadIds.attackers2w},
-    {Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers2w},
-    {Units::JP_TANK_MEDIUM, westSpawnPos, enemySquadIds.attackers2w},
+constexpr SpawnRow attackWave2w[]{
+    {AI_ID, Units::JP_INFANTRY_MG, westSpawnPos, enemySquadIds.attackers2w},
+    {AI_ID, Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers2w},
+    {AI_ID, Units::JP_TANK_MEDIUM, westSpawnPos, enemySquadIds.attackers2w},
 };
-constexpr AttackerRow attackWave2n[]{
-    {Units::JP_INFANTRY_MORTAR, northSpawnPos, enemySquadIds.attackers2n},
-    {Units::JP_INFANTRY_AT, northSpawnPos, enemySquadIds.attackers2n},
-    {Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers2n},
+constexpr SpawnRow attackWave2n[]{
+    {AI_ID, Units::JP_INFANTRY_MORTAR, northSpawnPos, enemySquadIds.attackers2n},
+    {AI_ID, Units::JP_INFANTRY_AT, northSpawnPos, enemySquadIds.attackers2n},
+    {AI_ID, Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers2n},
 };
-constexpr AttackerRow attackWave3[]{
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers3n},
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers3n},
-    {Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers3n},
-    {Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers3w},
-    {Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers3w},
-    {Units::JP_TANK_LIGHT, westSpawnPos, enemySquadIds.attackers3w},
+constexpr SpawnRow attackWave3[]{
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers3n},
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers3n},
+    {AI_ID, Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers3n},
+    {AI_ID, Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers3w},
+    {AI_ID, Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers3w},
+    {AI_ID, Units::JP_TANK_LIGHT, westSpawnPos, enemySquadIds.attackers3w},
 };
-constexpr AttackerRow attackWave4n[]{
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers4n},
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers4n},
+constexpr SpawnRow attackWave4n[]{
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers4n},
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers4n},
 };
-constexpr AttackerRow attackWave4w[]{
-    {Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers4w},
-    {Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers4w},
-    {Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers4w},
-    {Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers4w},
+constexpr SpawnRow attackWave4w[]{
+    {AI_ID, Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers4w},
+    {AI_ID, Units::JP_INFANTRY_AT, westSpawnPos, enemySquadIds.attackers4w},
+    {AI_ID, Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers4w},
+    {AI_ID, Units::JP_INFANTRY_SNIPER, westSpawnPos, enemySquadIds.attackers4w},
 };
-constexpr AttackerRow attackWave5[]{
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers5n},
-    {Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers5n},
-    {Units::JP_INFANTRY_AT, northSpawnPos, enemySquadIds.attackers5n},
-    {Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers5n},
-    {Units::JP_TANK_MEDIUM, westSpawnPos, enemySquadIds.attackers5w},
-    {Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers5w},
+constexpr SpawnRow attackWave5[]{
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers5n},
+    {AI_ID, Units::JP_INFANTRY_MG, northSpawnPos, enemySquadIds.attackers5n},
+    {AI_ID, Units::JP_INFANTRY_AT, northSpawnPos, enemySquadIds.attackers5n},
+    {AI_ID, Units::JP_TANK_LIGHT, northSpawnPos, enemySquadIds.attackers5n},
+    {AI_ID, Units::JP_TANK_MEDIUM, westSpawnPos, enemySquadIds.attackers5w},
+    {AI_ID, Units::JP_INFANTRY_MORTAR, westSpawnPos, enemySquadIds.attackers5w},
 };
-constexpr AttackWave lull{};
+constexpr SpawnTable lull{};
 /// One stage a round, from the round of the harbor's capture. Of the second pair the western wave comes first.
-constexpr AttackWave attackWaveCycle[]{lull,        attackWave1n, attackWave1w, attackWave2w, attackWave2n, lull,
+constexpr SpawnTable attackWaveCycle[]{lull,        attackWave1n, attackWave1w, attackWave2w, attackWave2n, lull,
                                        attackWave3, lull,         attackWave4n, attackWave4w, attackWave5};
 
 constexpr int planeWaveRespawnInterval = 5;
@@ -181,9 +174,7 @@ class Map_US2_5 final : public CampaignMap {
     engine.addOnOrderDefendSupportTrigger(supportCity);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_ARTILLERY}, onArtilleryDestroyed);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, onLctDestroyed);
-    for (const Tile tile : escapedTiles) {
-      engine.addOnEnterTileTrigger(tile, {PLAYER_ID, Units::US_SHIP_LCT}, Stop::yes, reachedAC);
-    }
+    addTileLine(escapedTiles, {PLAYER_ID, Units::US_SHIP_LCT}, Stop::yes, reachedAC);
     engine.addOnOrderDefendSupportTrigger(cityNeedsHelp);
     for (const TemplateId shelter : {Units::BUNKER, Units::JP_MG_NEST, Units::US_MG_NEST}) {
       engine.addOnUnitSelectedTrigger({PLAYER_ID, shelter}, unblockBunkerUnload);
@@ -278,7 +269,8 @@ class Map_US2_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, cityNeedsHelp, DefendCall call) {
-    if (call.squadId == enemySquadIds.cityDefense) orders.strikeAndHold(enemySquadIds.bridgeAttack, Tile{13, 9}, 4, {});
+    if (call.squadId == enemySquadIds.cityDefense)
+      orders.strikeAndHold(enemySquadIds.bridgeAttack, Tile{13, 9}, 4, noFlags);
   }
 
   // ---- The harbor
@@ -329,9 +321,7 @@ class Map_US2_5 final : public CampaignMap {
     spawnAttackers(attackWaveCycle[(engine.getCurrentRound() - triggeredRound) % lengthOf(attackWaveCycle)]);
   }
 
-  void spawnAttackers(AttackWave wave) {
-    for (const AttackerRow& row : wave) engine.spawnUnit(AI_ID, row.templateId, row.tile, row.squad);
-  }
+  void spawnAttackers(SpawnTable wave) { spawnAll(wave); }
 
   SCRIPT_CALLBACK(void, spawnNewWave) {
     engine.removeTrigger(spawnNewWave);
@@ -345,7 +335,7 @@ class Map_US2_5 final : public CampaignMap {
       utils.checkWaypoints(calculation, waypointTable);
     } else if (calculation.squadId >= enemySquadIds.attackers1n && calculation.allMainOrderData.empty()) {
       const UnitId target = engine.getUnitById(depotId) ? depotId : harborId;  // whoever owns the depot
-      orders.give({calculation.squadId, target, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+      orders.strike(calculation.squadId, target, 3);
     }
   }
 
@@ -461,7 +451,7 @@ class Map_US2_5 final : public CampaignMap {
     utils.enablePlayerInteraction();
   }
 
-  UnitId spawnShip(TemplateId ship, Tile tile) { return engine.spawnUnit(PLAYER_ID, ship, tile, SquadId{0}).getId(); }
+  UnitId spawnShip(TemplateId ship, Tile tile) { return engine.spawnUnit(PLAYER_ID, ship, tile, PLAYER_SQUAD).getId(); }
 
   void anchorCarrier(UnitId carrier) {
     if (engine.getUnitById(carrier)) {

@@ -45,8 +45,6 @@ constexpr Tile outpost{3, 3};
 constexpr Tile harbor{19, 4};
 constexpr Tile airfield{17, 21};
 
-constexpr OrderFlags killAndSearch{FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK};
-
 constexpr OrderRow startOrders[]{
     {enemySquadIds.outpostDefense, outpostId, 3, AiOrder::DEFEND},
     {enemySquadIds.outpostDefense, outpost, 3, AiOrder::DEFEND},
@@ -101,8 +99,8 @@ constexpr TemplateId attackWaveUnits2[]{Units::JP_INFANTRY_MG, Units::JP_INFANTR
 constexpr TemplateId attackWaveUnits3[]{Units::JP_TANK_LIGHT, Units::JP_INFANTRY_SNIPER};
 constexpr TemplateId attackWaveUnits4[]{Units::JP_INFANTRY_MG, Units::JP_TANK_LIGHT};
 constexpr TemplateId attackWaveUnits5[]{Units::JP_INFANTRY_MG, Units::JP_TANK_MEDIUM};
-constexpr std::span<const TemplateId> attackWaves[]{attackWaveUnits1, attackWaveUnits2, attackWaveUnits3,
-                                                    attackWaveUnits4, attackWaveUnits5};
+constexpr TemplateList attackWaves[]{attackWaveUnits1, attackWaveUnits2, attackWaveUnits3, attackWaveUnits4,
+                                     attackWaveUnits5};
 
 /// Capture four supply crates whole, and stop three engineers before they have built their nests.
 class Map_US3_2 final : public CampaignMap {
@@ -292,10 +290,7 @@ class Map_US3_2 final : public CampaignMap {
   SCRIPT_CALLBACK(void, spawnNewAttackWave1) { spawnAttackWave(enemySquadIds.attackWave1); }
   SCRIPT_CALLBACK(void, spawnNewAttackWave2) { spawnAttackWave(enemySquadIds.attackWave2); }
 
-  void spawnAttackWave(SquadId squad) {
-    const auto wave = pickAtRandom(attackWaves);
-    for (std::size_t i = 0; i < wave.size(); ++i) engine.spawnUnit(AI_ID, wave[i], attackSpawnTile[i], squad);
-  }
+  void spawnAttackWave(SquadId squad) { spawnAll(AI_ID, squad, pickAtRandom(attackWaves), attackSpawnTile); }
 
   SCRIPT_CALLBACK(void, checkWaypoints, AiCalculation calculation) {
     if (calculation.squadId == enemySquadIds.attackWave1) utils.checkWaypoints(calculation, attackWaypointTable1);

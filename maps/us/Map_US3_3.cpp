@@ -40,8 +40,6 @@ constexpr Tile playerBase{4, 20};
 constexpr Tile spawnTileSW{5, 3};
 constexpr Tile spawnTileSE{18, 4};
 
-constexpr OrderFlags killAndSearch{FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK};
-
 constexpr OrderRow startOrders[]{
     // Guards that have lost their outpost fall back on the other one.
     {enemySquadIds.outpostSE, outpostSE, 3, AiOrder::DEFEND},
@@ -205,7 +203,7 @@ class Map_US3_3 final : public CampaignMap {
     const SquadId squad{number(enemySquadIds.waveStart) + engine.getMissionProgress(waveSquadCounter)};
     const Tile tile = number(squad) % 2 == 0 ? spawnTileSW : spawnTileSE;
     for (const TemplateId unit : wave) engine.spawnUnit(AI_ID, unit, tile, squad);
-    orders.give({squad, playerBase, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(squad, playerBase, 3);
   }
 
   // ---- The outposts. Their triggers stay, so a recapture is praised again.

@@ -90,7 +90,7 @@ constexpr int shipWaveRespawnInterval = 6;
 constexpr ShortSpawnRow shipAttackWaveUnits1[]{{Units::JP_SHIP_BS, {0, 35}}, {Units::JP_SHIP_DESTROYER, {2, 39}}};
 constexpr ShortSpawnRow shipAttackWaveUnits2[]{{Units::JP_SHIP_DESTROYER, {0, 35}},
                                                {Units::JP_SHIP_DESTROYER, {2, 39}}};
-constexpr std::span<const ShortSpawnRow> shipWaves[]{shipAttackWaveUnits1, shipAttackWaveUnits2};
+constexpr ShortSpawnTable shipWaves[]{shipAttackWaveUnits1, shipAttackWaveUnits2};
 constexpr Tile shipMovePos[]{{3, 35}, {4, 37}};
 
 /// Take the island and destroy two harbors, through minefields and five fleets. The airfield sends planes and the
@@ -193,7 +193,7 @@ class Map_US3_4 final : public CampaignMap {
     for (std::size_t i = 0; i < wave.size(); ++i) {
       co_await spawnAndWalk({AI_ID, wave[i].templateId, wave[i].tile, squad}, shipMovePos[i], Block::no);
     }
-    orders.give({squad, acId, 6, AiOrder::ATTACK});
+    orders.strike(squad, acId, 6, noFlags);
     shipAttackersAdjustment += 1;
   }
 

@@ -199,9 +199,7 @@ class Map_US3_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, uncapturableHarbors) {
-    for (const UnitId id : harborIds) {
-      if (const auto harbor = engine.getUnitById(id)) harbor->setCanBeCaptured(false);
-    }
+    for (const UnitId id : harborIds) setCapturable(id, false);
   }
 
   // ---- The three intros
@@ -260,7 +258,7 @@ class Map_US3_5 final : public CampaignMap {
   }
 
   Task sailIn(ArrivingShip ship) {
-    const UnitId id = engine.spawnUnit(PLAYER_ID, ship.templateId, ship.spawnTile, SquadId{0}).getId();
+    const UnitId id = engine.spawnUnit(PLAYER_ID, ship.templateId, ship.spawnTile, PLAYER_SQUAD).getId();
     co_await engine.moveUnitEx(id, ship.moveTile, Block::yes);
     if (ship.templateId == Units::US_SHIP_AC) engine.setReinforcementPoints(id, {0, 14}, anchorage);
     if (ship.facing) engine.rotateUnit(id, *ship.facing);
@@ -306,7 +304,7 @@ class Map_US3_5 final : public CampaignMap {
       engine.spawnUnit(AI_ID, Units::JP_SHIP_DESTROYER, tile, enemySquadIds.reinforcement);
     }
     shipsToSink += lengthOf(enemyReinforcementSpawnPos);  // the mission's maximum stays as it is
-    orders.strikeAndHold(enemySquadIds.reinforcement, Tile{13, 23}, 5, {});
+    orders.strikeAndHold(enemySquadIds.reinforcement, Tile{13, 23}, 5, noFlags);
     engine.runForPlayer(PLAYER_ID, prepareReinforcementSubtitle);
   }
 
@@ -349,7 +347,7 @@ class Map_US3_5 final : public CampaignMap {
   SCRIPT_CALLBACK(void, getSupport, DefendCall call) {
     if (call.squadId != enemySquadIds.outpostDefense) return;
     engine.removeAllOrders(enemySquadIds.coastDef);
-    orders.strikeAndHold(enemySquadIds.coastDef, call.tile, 3, {});
+    orders.strikeAndHold(enemySquadIds.coastDef, call.tile, 3, noFlags);
   }
 
   // ---- The buildings

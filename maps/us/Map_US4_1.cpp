@@ -40,6 +40,23 @@ constexpr Tile artillery{11, 5};
 constexpr Tile reinforcementEdge{34, 19};
 constexpr Tile reinforcementInner{33, 16};
 
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.fleet, Tile{21, 11}, 5, AiOrder::DEFEND},
+    {enemySquadIds.warplanes, Tile{21, 11}, 7, AiOrder::DEFEND},
+    {enemySquadIds.artillery, artillery, 1, AiOrder::DEFEND},
+    {enemySquadIds.airfieldDefenders, airfield, 1, AiOrder::DEFEND},
+    {enemySquadIds.artilleryDefenders, Tile{10, 1}, 2, AiOrder::DEFEND},
+    {enemySquadIds.cityDefenders, outpost, 2, AiOrder::DEFEND},
+    {enemySquadIds.bridgeAmbush, Tile{3, 11}, 1, AiOrder::DEFEND},
+    {enemySquadIds.reinforcements, Tile{6, 17}, 2, AiOrder::DEFEND},
+    {enemySquadIds.harborDefender, harbor, 3, AiOrder::DEFEND},
+    {enemySquadIds.bridgeBunker, Tile{7, 4}, 2, AiOrder::DEFEND},
+    {enemySquadIds.mgNestWest, Tile{3, 10}, 3, AiOrder::DEFEND},
+    {enemySquadIds.mgNestSouth, Tile{9, 3}, 3, AiOrder::DEFEND},
+    {enemySquadIds.mgNestAirfield, Tile{12, 16}, 3, AiOrder::DEFEND},
+    {enemySquadIds.lastDefender, Tile{1, 11}, 1, AiOrder::DEFEND},
+};
+
 constexpr int fleetSize = 5;
 constexpr TemplateId fleetTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER, Units::JP_SUBMARINE};
 
@@ -97,22 +114,7 @@ class Map_US4_1 final : public US4Map {
     engine.addOnUnitDestroyedTrigger({ANY, building}, capturedDestroyed);
   }
 
-  void addAiOrders() override {
-    orders.holdTile(enemySquadIds.fleet, {21, 11}, 5);
-    orders.holdTile(enemySquadIds.warplanes, {21, 11}, 7);
-    orders.holdTile(enemySquadIds.artillery, artillery, 1);
-    orders.holdTile(enemySquadIds.airfieldDefenders, airfield, 1);
-    orders.holdTile(enemySquadIds.artilleryDefenders, {10, 1}, 2);
-    orders.holdTile(enemySquadIds.cityDefenders, outpost, 2);
-    orders.holdTile(enemySquadIds.bridgeAmbush, {3, 11}, 1);
-    orders.holdTile(enemySquadIds.reinforcements, {6, 17}, 2);
-    orders.holdTile(enemySquadIds.harborDefender, harbor, 3);
-    orders.holdTile(enemySquadIds.bridgeBunker, {7, 4}, 2);
-    orders.holdTile(enemySquadIds.mgNestWest, {3, 10}, 3);
-    orders.holdTile(enemySquadIds.mgNestSouth, {9, 3}, 3);
-    orders.holdTile(enemySquadIds.mgNestAirfield, {12, 16}, 3);
-    orders.holdTile(enemySquadIds.lastDefender, {1, 11}, 1);
-  }
+  void addAiOrders() override { orders.giveAll(startOrders); }
 
   void camoflageUnits() { utils.camouflageSquad(camoflagedUnits); }
 
@@ -296,8 +298,7 @@ class Map_US4_1 final : public US4Map {
     engine.setMissionStatus(missionIds.captureDestroyAirfield, MissionStatus::ACCOMPLISHED);
     engine.removeTrigger(airfieldCapturedDestroyed);
     engine.removeAllOrders(enemySquadIds.reinforcements);
-    orders.strikeAndHold(enemySquadIds.reinforcements, outpost, 2,
-                         {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK});
+    orders.strikeAndHold(enemySquadIds.reinforcements, outpost, 2, killAndSearch);
   }
 
   // ---- The artillery: found by a sighting or by an attack, whichever comes first

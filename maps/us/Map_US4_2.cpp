@@ -34,6 +34,26 @@ constexpr Tile truckTarget{12, 9};
 constexpr Tile watchtower{4, 17};
 constexpr Tile waveGoal{8, 10};  // west of the headquarter, not on it
 
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.bridgeDefender1, Tile{19, 7}, 1, AiOrder::DEFEND},
+    {enemySquadIds.bridgeDefender2, Tile{16, 10}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernDefender, Tile{10, 1}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernMotar, Tile{8, 1}, 1, AiOrder::DEFEND},
+    {enemySquadIds.northernDefender1, Tile{9, 22}, 1, AiOrder::DEFEND},
+    {enemySquadIds.northernDefender2, Tile{4, 23}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender1, Tile{4, 19}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender2, Tile{5, 16}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageTank, Tile{4, 14}, 2, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender3, Tile{5, 12}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender4, Tile{2, 11}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender5, Tile{7, 11}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender6, Tile{5, 8}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender7, Tile{7, 4}, 1, AiOrder::DEFEND},
+    {enemySquadIds.villageDefender8, Tile{9, 17}, 1, AiOrder::DEFEND},
+    {enemySquadIds.sniperNearOutpost, Tile{11, 13}, 4, AiOrder::DEFEND},
+    {enemySquadIds.sniperRoadWest, Tile{8, 8}, 4, AiOrder::DEFEND},
+};
+
 constexpr int roundsToHold = 9;
 constexpr int firstWaveRound = 2;  // of the hold
 
@@ -98,9 +118,7 @@ class Map_US4_2 final : public US4Map {
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_HEADQUARTER}, hqAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFailHq, "transitionToFailhq");
     utils.addOnEnterAreaTrigger(headquarter, 3, {PLAYER_ID}, Stop::yes, targetAreaEnterd);
-    for (int row = 1; row <= 14; ++row) {
-      engine.addOnEnterTileTrigger({7, row}, {PLAYER_ID}, Stop::yes, playDiscoverVillageCutscene);
-    }
+    addTileLine(tilesOfColumn(7, 1, 14), Stop::yes, playDiscoverVillageCutscene);
     engine.addOnEnterTileTrigger(truckTarget, {PLAYER_ID, Units::US_SUPPLYTRUCK}, Stop::yes, truckOnTarget);
     engine.addOnUnitSightedTrigger({ANY, Units::JP_WATCHTOWER}, Announce::yes, watchtowerSighted);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_WATCHTOWER}, watchtowerHasAttacked);
@@ -109,25 +127,7 @@ class Map_US4_2 final : public US4Map {
     engine.addOnTurnStartTrigger({AI_ID}, spawnWaves);
   }
 
-  void addAiOrders() override {
-    orders.holdTile(enemySquadIds.bridgeDefender1, {19, 7}, 1);
-    orders.holdTile(enemySquadIds.bridgeDefender2, {16, 10}, 1);
-    orders.holdTile(enemySquadIds.southernDefender, {10, 1}, 1);
-    orders.holdTile(enemySquadIds.southernMotar, {8, 1}, 1);
-    orders.holdTile(enemySquadIds.northernDefender1, {9, 22}, 1);
-    orders.holdTile(enemySquadIds.northernDefender2, {4, 23}, 1);
-    orders.holdTile(enemySquadIds.villageDefender1, {4, 19}, 1);
-    orders.holdTile(enemySquadIds.villageDefender2, {5, 16}, 1);
-    orders.holdTile(enemySquadIds.villageTank, {4, 14}, 2);
-    orders.holdTile(enemySquadIds.villageDefender3, {5, 12}, 1);
-    orders.holdTile(enemySquadIds.villageDefender4, {2, 11}, 1);
-    orders.holdTile(enemySquadIds.villageDefender5, {7, 11}, 1);
-    orders.holdTile(enemySquadIds.villageDefender6, {5, 8}, 1);
-    orders.holdTile(enemySquadIds.villageDefender7, {7, 4}, 1);
-    orders.holdTile(enemySquadIds.villageDefender8, {9, 17}, 1);
-    orders.holdTile(enemySquadIds.sniperNearOutpost, {11, 13}, 4);
-    orders.holdTile(enemySquadIds.sniperRoadWest, {8, 8}, 4);
-  }
+  void addAiOrders() override { orders.giveAll(startOrders); }
 
   void camoflageUnits() { utils.camouflageSquad(camoflagedUnits); }
 
@@ -153,12 +153,11 @@ class Map_US4_2 final : public US4Map {
 
   Task bringInTheForce() {
     constexpr Tile edge{24, 11};
-    constexpr SquadId squad{0};  // all but the medium tank
-    co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, edge, squad}, {22, 10}, Block::yes);
+    co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_LIGHT, edge, PLAYER_SQUAD}, {22, 10}, Block::yes);
     co_await spawnAndWalk({PLAYER_ID, Units::US_TANK_MEDIUM, {23, 11}, NO_SQUAD}, {21, 11}, Block::yes);
-    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_ENGINEER, edge, squad}, Units::US_INFANTRY_FLAME,
+    co_await driveIn({PLAYER_ID, Units::US_INFANTRY_ENGINEER, edge, PLAYER_SQUAD}, Units::US_INFANTRY_FLAME,
                      Units::US_INFANTRY_MG, {22, 11});
-    engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, truckStart, squad);
+    engine.spawnUnit(PLAYER_ID, Units::US_SUPPLYTRUCK, truckStart, PLAYER_SQUAD);
   }
 
   void startTheMission() {
@@ -218,7 +217,7 @@ class Map_US4_2 final : public US4Map {
   SCRIPT_CALLBACK(Task, truckOnTargetCutscene) {
     co_await engine.wait(0.5s);
     co_await startSceneAt(headquarter);
-    engine.spawnUnit(PLAYER_ID, Units::US_HEADQUARTER, headquarter, SquadId{0});
+    engine.spawnUnit(PLAYER_ID, Units::US_HEADQUARTER, headquarter, PLAYER_SQUAD);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_2_PRIMARY3_FLAVOR2, 5s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US4_2_PRIMARY4_FLAVOR1, 5s);

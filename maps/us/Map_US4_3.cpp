@@ -80,8 +80,7 @@ class Map_US4_3 final : public US4Map {
     orders.holdTile(enemySquadIds.westernBS, {6, 4}, 6);
     orders.holdTile(enemySquadIds.watchtower, {9, 14}, 4);
     orders.holdTile(enemySquadIds.centralAA, {9, 16}, 1);
-    orders.give({enemySquadIds.villageDef, guardedUnitId, 1, AiOrder::DEFEND});
-    orders.holdTile(enemySquadIds.villageDef, outpost, 1);
+    orders.holdBuilding(enemySquadIds.villageDef, guardedUnitId, outpost, 1);
   }
 
   // ---- Intro
@@ -140,7 +139,7 @@ class Map_US4_3 final : public US4Map {
     engine.removeTrigger(outpostSightedCutscene);
     co_await playDiscovery(outpostDiscovery, entry.tile);
     co_await startIfNewAndWait(missionIds.captureOutpost);
-    orders.strikeAndHold(enemySquadIds.villageAttack, Tile{21, 12}, 1, OrderFlags{});
+    orders.strikeAndHold(enemySquadIds.villageAttack, Tile{21, 12}, 1, noFlags);
   }
 
   SCRIPT_CALLBACK(Task, outpostCaptured) {

@@ -32,6 +32,20 @@ constexpr Tile evacuationTile{18, 31};
 constexpr Tile survivorTiles[]{{5, 24}, {4, 23}, {3, 23}};
 constexpr int survivors = lengthOf(survivorTiles);
 
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.southernBridgeDefenders, Tile{15, 3}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernVillageDefenders, Tile{4, 8}, 1, AiOrder::DEFEND},
+    {enemySquadIds.westernRoadGuard, Tile{3, 16}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernSniper, Tile{11, 13}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernForestAmbush, Tile{8, 15}, 1, AiOrder::DEFEND},
+    {enemySquadIds.crossroadGuard, Tile{11, 25}, 1, AiOrder::DEFEND},
+    {enemySquadIds.northernForestAmbush, Tile{8, 27}, 1, AiOrder::DEFEND},
+    {enemySquadIds.outpostDefenders, outpost, 2, AiOrder::DEFEND},
+    {enemySquadIds.prisonGuard, prison, 1, AiOrder::DEFEND},
+    {enemySquadIds.northernVillageDefenders, Tile{16, 27}, 2, AiOrder::DEFEND},
+    {enemySquadIds.bunker, Tile{6, 29}, 2, AiOrder::DEFEND},
+};
+
 constexpr Discovery prisonDiscovery{
     prison, {Text::T_CAMP_US4_4_PRIMARY2_FLAVOR1, 3s}, {Text::T_CAMP_US4_4_PRIMARY2_FLAVOR2, 5s}};
 constexpr Discovery outpostDiscovery{
@@ -39,8 +53,7 @@ constexpr Discovery outpostDiscovery{
 
 constexpr int raidsInAll = 5;
 constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.warplane};
-constexpr OrderRow raidOrder{
-    enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}};
+constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
 constexpr std::string_view transporterListName = "transporterIds";
 
@@ -103,19 +116,7 @@ class Map_US4_4 final : public US4Map {
     maxPlanes = std::max(savedMaxPlanes.read(), 0);
   }
 
-  void addAiOrders() override {
-    orders.holdTile(enemySquadIds.southernBridgeDefenders, {15, 3}, 1);
-    orders.holdTile(enemySquadIds.southernVillageDefenders, {4, 8}, 1);
-    orders.holdTile(enemySquadIds.westernRoadGuard, {3, 16}, 1);
-    orders.holdTile(enemySquadIds.southernSniper, {11, 13}, 1);
-    orders.holdTile(enemySquadIds.southernForestAmbush, {8, 15}, 1);
-    orders.holdTile(enemySquadIds.crossroadGuard, {11, 25}, 1);
-    orders.holdTile(enemySquadIds.northernForestAmbush, {8, 27}, 1);
-    orders.holdTile(enemySquadIds.outpostDefenders, outpost, 2);
-    orders.holdTile(enemySquadIds.prisonGuard, prison, 1);
-    orders.holdTile(enemySquadIds.northernVillageDefenders, {16, 27}, 2);
-    orders.holdTile(enemySquadIds.bunker, {6, 29}, 2);
-  }
+  void addAiOrders() override { orders.giveAll(startOrders); }
 
   SCRIPT_CALLBACK(void, reduceDepotGuardActionPoints) {
     freeze(secondGuardId);

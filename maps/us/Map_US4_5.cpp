@@ -44,6 +44,18 @@ constexpr int maxLCTs = 3;
 /// From the carrier's middle to one of its ends, by facing. Opposite facings share a row.
 constexpr Tile carrierEndOffsets[]{{-1, 2}, {-2, 0}, {1, 2}};
 
+constexpr OrderRow startOrders[]{
+    {enemySquadIds.bayBlockade, Tile{18, 16}, 3, AiOrder::DEFEND},
+    {enemySquadIds.northernArtillery, Tile{12, 17}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southeastArtillery, Tile{17, 10}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southwestArtillery, Tile{9, 5}, 1, AiOrder::DEFEND},
+    {enemySquadIds.MGNest, Tile{5, 18}, 3, AiOrder::DEFEND},
+    {enemySquadIds.warplanes, Tile{13, 13}, 6, AiOrder::DEFEND},
+    {enemySquadIds.northernVillageDefenders, Tile{5, 9}, 1, AiOrder::DEFEND},
+    {enemySquadIds.southernVillageDefenders, Tile{13, 3}, 1, AiOrder::DEFEND},
+    {enemySquadIds.airfieldDefender, airfield, 2, AiOrder::DEFEND},
+};
+
 constexpr int landUnits = 10;
 /// Transporters are counted apart, with their passengers. Mortars count when evacuated, not when lost.
 constexpr TemplateId countedWhenLost[]{Units::US_TANK_MEDIUM,    Units::US_INFANTRY_MG, Units::US_INFANTRY_AT,
@@ -115,9 +127,7 @@ class Map_US4_5 final : public US4Map {
   }
 
   void setEvacuationTriggers() {
-    for (const Tile tile : berthExits) {
-      engine.addOnEnterTileTrigger(tile, {PLAYER_ID, Units::US_SHIP_LCT}, Stop::no, spawnLCT);
-    }
+    addTileLine(berthExits, {PLAYER_ID, Units::US_SHIP_LCT}, Stop::no, spawnLCT);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, LCTDestroyed);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TRANSPORTER}, transporterDestroyed);
     for (const TemplateId unit : countedWhenLost) engine.addOnUnitDestroyedTrigger({ANY, unit}, landUnitDestroyed);
@@ -133,15 +143,7 @@ class Map_US4_5 final : public US4Map {
   }
 
   void addAiOrders() override {
-    orders.holdTile(enemySquadIds.bayBlockade, {18, 16}, 3);
-    orders.holdTile(enemySquadIds.northernArtillery, {12, 17}, 1);
-    orders.holdTile(enemySquadIds.southeastArtillery, {17, 10}, 1);
-    orders.holdTile(enemySquadIds.southwestArtillery, {9, 5}, 1);
-    orders.holdTile(enemySquadIds.MGNest, {5, 18}, 3);
-    orders.holdTile(enemySquadIds.warplanes, {13, 13}, 6);
-    orders.holdTile(enemySquadIds.northernVillageDefenders, {5, 9}, 1);
-    orders.holdTile(enemySquadIds.southernVillageDefenders, {13, 3}, 1);
-    orders.holdTile(enemySquadIds.airfieldDefender, airfield, 2);
+    orders.giveAll(startOrders);
     camoflageUnits();
   }
 

@@ -67,8 +67,7 @@ constexpr OrderRow startOrders[]{
 };
 
 constexpr OrderRow fleetWaitOrder{enemySquadIds.ENEMY_FLEET, Tile{6, 36}, 4, AiOrder::DEFEND};
-constexpr OrderRow fleetAttackOrder{
-    enemySquadIds.ENEMY_FLEET, PLAYER_AC_ID, 6, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}};
+constexpr OrderRow fleetAttackOrder{enemySquadIds.ENEMY_FLEET, PLAYER_AC_ID, 6, AiOrder::ATTACK, killAndSearch};
 
 constexpr Tile planePatrolWaypoints[]{{17, 5}, {10, 17}};
 constexpr SpawnRow planePatrolUnits[]{
@@ -133,9 +132,8 @@ class Map_US5_1 final : public CampaignMap {
 
   void watchEliteLandingField(TemplateId elite, CallbackFor<EnterTile> callback) {
     for (int x = eliteLandingField.first.x; x <= eliteLandingField.last.x; ++x) {
-      for (int y = eliteLandingField.first.y; y <= eliteLandingField.last.y; ++y) {
-        engine.addOnEnterTileTrigger({x, y}, {PLAYER_ID, elite}, Stop::yes, callback);
-      }
+      addTileLine(tilesOfColumn(x, eliteLandingField.first.y, eliteLandingField.last.y), {PLAYER_ID, elite}, Stop::yes,
+                  callback);
     }
   }
 
@@ -371,7 +369,7 @@ class Map_US5_1 final : public CampaignMap {
 
   void setPlanePatrolOrder() {
     utils.addWaypoints(enemySquadIds.PLANE_PATROL, planePatrolWaypoints);
-    orders.give({enemySquadIds.PLANE_PATROL, PLAYER_AC_ID, 3, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(enemySquadIds.PLANE_PATROL, PLAYER_AC_ID, 3);
   }
 
   void spawnPlanePatrol() {

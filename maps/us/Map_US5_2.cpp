@@ -49,9 +49,9 @@ constexpr OrderRow startOrders[]{
 };
 
 constexpr SpawnRow depotReinforcements[]{
-    {PLAYER_ID, Units::US_TANK_LIGHT, depotTile, SquadId{0}},
-    {PLAYER_ID, Units::US_INFANTRY_FLAME, depotTile, SquadId{0}},
-    {PLAYER_ID, Units::US_SUPPLYTRUCK, depotTile, SquadId{0}},
+    {PLAYER_ID, Units::US_TANK_LIGHT, depotTile, PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_INFANTRY_FLAME, depotTile, PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_SUPPLYTRUCK, depotTile, PLAYER_SQUAD},
 };
 
 constexpr int harborsToGet = 2;

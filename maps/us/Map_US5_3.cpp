@@ -58,9 +58,9 @@ constexpr SpawnRow playerStartUnits5{PLAYER_ID, Units::US_INFANTRY_MG_ELITE, {1,
 constexpr SpawnRow playerStartUnits6{PLAYER_ID, Units::US_INFANTRY_MG_ELITE, {1, 17}, NO_SQUAD};
 
 constexpr SpawnRow depotReinforcements[]{
-    {PLAYER_ID, Units::US_INFANTRY_ENGINEER, depotTile, SquadId{0}},
-    {PLAYER_ID, Units::US_SUPPLYTRUCK, depotTile, SquadId{0}},
-    {PLAYER_ID, Units::US_TANK_MEDIUM, depotTile, SquadId{0}},
+    {PLAYER_ID, Units::US_INFANTRY_ENGINEER, depotTile, PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_SUPPLYTRUCK, depotTile, PLAYER_SQUAD},
+    {PLAYER_ID, Units::US_TANK_MEDIUM, depotTile, PLAYER_SQUAD},
 };
 
 constexpr ShortSpawnRow convoy1Units[]{
@@ -211,11 +211,11 @@ class Map_US5_3 final : public CampaignMap {
     }
   }
 
-  void spawnConvoy(SquadId squad, std::span<const ShortSpawnRow> convoy) {
+  void spawnConvoy(SquadId squad, ShortSpawnTable convoy) {
     convoyCounter += 1;
     spawnAll(AI_ID, squad, convoy);
     orders.give({squad, convoyRallyTile, 2, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
-    orders.give({squad, depotId, 2, AiOrder::ATTACK});
+    orders.strike(squad, depotId, 2, noFlags);
     orders.holdTile(squad, convoyRallyTile, 3);
   }
 

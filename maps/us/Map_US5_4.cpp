@@ -65,8 +65,6 @@ constexpr OrderRow startOrders[]{
     {enemySquadIds.MOBILE_AA_NORTH, northArtillery, 4, AiOrder::DEFEND},
 };
 
-using Wave = std::span<const ShortSpawnRow>;
-
 constexpr ShortSpawnRow shipWaveOne[]{{Units::JP_SHIP_DESTROYER, {29, 23}}, {Units::JP_SHIP_DESTROYER, {29, 21}}};
 constexpr ShortSpawnRow shipWaveTwo[]{{Units::JP_SHIP_DESTROYER, {29, 12}}, {Units::JP_SHIP_DESTROYER, {29, 14}}};
 constexpr ShortSpawnRow shipWaveThree[]{{Units::JP_SHIP_BS, {29, 18}}};
@@ -81,13 +79,6 @@ constexpr TemplateId groundWaveThree[]{Units::JP_MOBILE_AA, Units::JP_INFANTRY_M
 constexpr TemplateId groundWaveFour[]{Units::JP_INFANTRY_MG, Units::JP_INFANTRY_AT};
 constexpr TemplateId groundWaveFive[]{Units::JP_INFANTRY_MORTAR, Units::JP_TANK_MEDIUM};
 constexpr TemplateId groundWaveSix[]{Units::JP_MOBILE_AA, Units::JP_INFANTRY_MG};
-
-/// A unit of the player that comes onto the map in a scene.
-struct ArrivalRow {
-  TemplateId templateId;
-  Tile spawnTile;
-  Tile moveTile = NO_TILE;  ///< Left out for one that stays where it appears.
-};
 
 constexpr ArrivalRow southernGroup[]{
     {Units::US_INFANTRY_MG_ELITE, {3, 1}, {4, 2}}, {Units::US_INFANTRY_AT_ELITE, {2, 1}, {3, 2}},
@@ -147,9 +138,8 @@ class Map_US5_4 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::JP_HARBOR}, stopAttackingHint);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_HARBOR}, transitionToFail);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_AC}, transitionToFail);
-    for (int row = artilleryLine.firstRow; row <= artilleryLine.lastRow; ++row) {
-      engine.addOnEnterTileTrigger({artilleryLine.column, row}, {PLAYER_ID}, Stop::yes, onEnterTile);
-    }
+    addTileLine(tilesOfColumn(artilleryLine.column, artilleryLine.firstRow, artilleryLine.lastRow), Stop::yes,
+                onEnterTile);
     engine.addOnUnitSelectedTrigger({}, onClick);
   }
 
@@ -181,7 +171,7 @@ class Map_US5_4 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_4_INTRO_FLAVOR1, 5s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_4_INTRO_FLAVOR2, 3s);
-    co_await marchIn(southernGroup);
+    co_await marchIn(PLAYER_ID, NO_SQUAD, southernGroup);
 
     co_await engine.moveCameraEx({8, 14}, 0.7, 3s, Block::yes);
     co_await engine.wait(1s);
@@ -191,7 +181,7 @@ class Map_US5_4 final : public CampaignMap {
     co_await engine.moveCameraEx({2, 27}, 0.7, 3s, Block::yes);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_4_INTRO_FLAVOR5, 4s);
-    co_await marchIn(northernGroup);
+    co_await marchIn(PLAYER_ID, NO_SQUAD, northernGroup);
 
     co_await engine.moveCameraEx({2, 2}, 0.7, 3s, Block::yes);
     co_await engine.wait(1s);
@@ -199,13 +189,6 @@ class Map_US5_4 final : public CampaignMap {
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     startMission(missionIds.CAPTURE_HARBOR);
-  }
-
-  Task marchIn(std::span<const ArrivalRow> group) {
-    for (const ArrivalRow row : group) {
-      const UnitId unit = engine.spawnUnit(PLAYER_ID, row.templateId, row.spawnTile, NO_SQUAD).getId();
-      if (row.moveTile != NO_TILE) co_await engine.moveUnitEx(unit, row.moveTile, Block::yes);
-    }
   }
 
   // ---- The clock of both phases
@@ -335,18 +318,18 @@ class Map_US5_4 final : public CampaignMap {
     orders.holdTile(enemySquadIds.ENEMY_AC, {18, 20}, 3);  // not the tile it sails to
   }
 
-  void setUpShipWaveUnits(Wave wave, Tile target, int defendRadius, SquadId squad) {
+  void setUpShipWaveUnits(ShortSpawnTable wave, Tile target, int defendRadius, SquadId squad) {
     spawnAll(AI_ID, squad, wave);
     orders.give({squad, target, 1, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
     orders.holdTile(squad, target, defendRadius);
   }
 
-  void setUpPlaneWaveUnits(Wave wave, int attackRadius, SquadId squad) {
+  void setUpPlaneWaveUnits(ShortSpawnTable wave, int attackRadius, SquadId squad) {
     spawnAll(AI_ID, squad, wave);
     attackHarbor(squad, attackRadius);
   }
 
-  void setUpGroundWaveUnits(std::span<const TemplateId> wave, Tile landingPoint, int attackRadius, SquadId squad) {
+  void setUpGroundWaveUnits(TemplateList wave, Tile landingPoint, int attackRadius, SquadId squad) {
     const auto carrier = tileOf(enemyACId);
     const Tile spawnTile = carrier ? Tile{carrier->x - 1, carrier->y} : landingCraftEntry;
     for (const TemplateId cargo : wave) {
@@ -357,10 +340,7 @@ class Map_US5_4 final : public CampaignMap {
     attackHarbor(squad, attackRadius);
   }
 
-  void attackHarbor(SquadId squad, int radius) {
-    orders.give(
-        {squad, ENEMY_HARBOR_ID, radius, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}});
-  }
+  void attackHarbor(SquadId squad, int radius) { orders.strike(squad, ENEMY_HARBOR_ID, radius, killAndSearch); }
 
   // ---- The enemy's carrier
 

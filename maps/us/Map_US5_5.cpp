@@ -66,12 +66,12 @@ class Map_US5_5 final : public CampaignMap {
   }
 
   void addAiOrders() override {
-    guard(enemySquadIds.cratesNW, crates.NW, northWestCrateTile);
-    guard(enemySquadIds.cratesN, crates.N, {16, 21});
-    guard(enemySquadIds.cratesNE, crates.NE, {22, 18});
-    guard(enemySquadIds.cratesSE, crates.SE, {20, 5});
-    guard(enemySquadIds.depot, baseId, baseTile);
-    guard(enemySquadIds.depot2, baseId, baseTile);
+    orders.holdBuilding(enemySquadIds.cratesNW, crates.NW, northWestCrateTile, 2);
+    orders.holdBuilding(enemySquadIds.cratesN, crates.N, {16, 21}, 2);
+    orders.holdBuilding(enemySquadIds.cratesNE, crates.NE, {22, 18}, 2);
+    orders.holdBuilding(enemySquadIds.cratesSE, crates.SE, {20, 5}, 2);
+    orders.holdBuilding(enemySquadIds.depot, baseId, baseTile, 2);
+    orders.holdBuilding(enemySquadIds.depot2, baseId, baseTile, 2);
     orders.holdTile(enemySquadIds.bridgeN, {14, 12}, 2);
     engine.setSquadCamouCount(enemySquadIds.cratesNE, 1);
     digIn(enemySquadIds.riceVillage, {10, 6});
@@ -85,12 +85,6 @@ class Map_US5_5 final : public CampaignMap {
     orders.holdTile(enemySquadIds.beachTower, {15, 8}, 4);
     orders.holdTile(enemySquadIds.watchtowerBack, {4, 8}, 4);
     orders.holdTile(enemySquadIds.baseTower, {7, 6}, 4);
-  }
-
-  /// Unlike those of `guardBuilding`, these guards call for no support.
-  void guard(SquadId squad, UnitId building, Tile tile) {
-    orders.give({squad, building, 2, AiOrder::DEFEND});
-    orders.holdTile(squad, tile, 2);
   }
 
   void digIn(SquadId squad, Tile tile) {
@@ -197,14 +191,14 @@ class Map_US5_5 final : public CampaignMap {
   }
 
   /// The units stay aboard for the player to unload.
-  Task spawnLctReinforcements(std::span<const ShortSpawnRow> reinforcements, TextKey text) {
+  Task spawnLctReinforcements(ShortSpawnTable reinforcements, TextKey text) {
     co_await utils.startCutscene();
     engine.displaySubtitle(text);
     co_await engine.moveCameraEx(reinforcements.front().tile, 0.7, 5s, Block::no);
     for (const ShortSpawnRow row : reinforcements) {
       const Tile edge{landingCraftEntryColumn, row.tile.y};
       const Unit craft =
-          engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_SHIP_LCT, row.templateId, edge, SquadId{0});
+          engine.spawnUnitWithTransporter(PLAYER_ID, Units::US_SHIP_LCT, row.templateId, edge, PLAYER_SQUAD);
       co_await engine.moveUnitEx(craft.getId(), row.tile, Block::yes);
       co_await engine.wait(0.5s);
     }

@@ -371,11 +371,7 @@ class Map_US6_1 final : public US6Map {
     for (const SpawnRow& row : unitTable) {
       if (!engine.getUnitAt(row.tile)) utils.spawnUnitFromTable(row);
     }
-    orders.give({unitTable.front().squad,
-                 PLAYER_AC_UNIT_ID,
-                 aiRadiusNormal,
-                 AiOrder::ATTACK,
-                 {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(unitTable.front().squad, PLAYER_AC_UNIT_ID, aiRadiusNormal, killAndSearch);
   }
 
   SCRIPT_CALLBACK(void, onEnemySquadDestroyed, SquadId squad) {

@@ -57,22 +57,22 @@ constexpr OrderRow startOrders[]{
 constexpr Tile escapeArea{22, 14};
 constexpr Tile exitTile{23, 14};
 
-constexpr MarchRow enemySouthernAmbushSquad[]{
-    {Units::JP_TANK_AMPHIBIOUS, {12, 3}, {9, 5}, enemySquadIds.AMBUSH},
-    {Units::JP_TANK_AMPHIBIOUS, {12, 3}, {10, 5}, enemySquadIds.AMBUSH},
-    {Units::JP_TANK_AMPHIBIOUS, {12, 2}, {10, 4}, enemySquadIds.AMBUSH},
+constexpr ArrivalRow enemySouthernAmbushSquad[]{
+    {Units::JP_TANK_AMPHIBIOUS, {12, 3}, {9, 5}},
+    {Units::JP_TANK_AMPHIBIOUS, {12, 3}, {10, 5}},
+    {Units::JP_TANK_AMPHIBIOUS, {12, 2}, {10, 4}},
 };
-constexpr MarchRow enemyNorthernAmbushSquad[]{
-    {Units::JP_TANK_AMPHIBIOUS, {0, 15}, {4, 14}, enemySquadIds.AMBUSH},
-    {Units::JP_TANK_AMPHIBIOUS, {1, 16}, {4, 15}, enemySquadIds.AMBUSH},
-    {Units::JP_TANK_AMPHIBIOUS, {0, 15}, {3, 15}, enemySquadIds.AMBUSH},
+constexpr ArrivalRow enemyNorthernAmbushSquad[]{
+    {Units::JP_TANK_AMPHIBIOUS, {0, 15}, {4, 14}},
+    {Units::JP_TANK_AMPHIBIOUS, {1, 16}, {4, 15}},
+    {Units::JP_TANK_AMPHIBIOUS, {0, 15}, {3, 15}},
 };
 // Three of them are sent to the same tile.
-constexpr MarchRow enemyEasternAmbushSquad[]{
-    {Units::JP_INFANTRY_MG, {8, 21}, {9, 17}, enemySquadIds.AMBUSH},
-    {Units::JP_INFANTRY_AT, {8, 21}, {9, 18}, enemySquadIds.AMBUSH},
-    {Units::JP_TANK_AMPHIBIOUS, {8, 21}, {9, 18}, enemySquadIds.AMBUSH},
-    {Units::JP_INFANTRY_MORTAR, {8, 21}, {9, 18}, enemySquadIds.AMBUSH},
+constexpr ArrivalRow enemyEasternAmbushSquad[]{
+    {Units::JP_INFANTRY_MG, {8, 21}, {9, 17}},
+    {Units::JP_INFANTRY_AT, {8, 21}, {9, 18}},
+    {Units::JP_TANK_AMPHIBIOUS, {8, 21}, {9, 18}},
+    {Units::JP_INFANTRY_MORTAR, {8, 21}, {9, 18}},
 };
 
 constexpr Tile reinforcementSiteWest{6, 20};
@@ -215,7 +215,7 @@ class Map_US6_2 final : public US6Map {
   Task startNorthernAmbushCutscene() { return playAmbush({4, 14}, enemyNorthernAmbushSquad); }
   Task startEasternAmbushCutscene() { return playAmbush({9, 18}, enemyEasternAmbushSquad); }
 
-  Task playAmbush(Tile site, MarchTable ambushSquad) {
+  Task playAmbush(Tile site, ArrivalTable ambushSquad) {
     const Tile returnTile = cameraTile();
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_2_AMBUSH_FLAVOR1, 2s);
@@ -235,8 +235,8 @@ class Map_US6_2 final : public US6Map {
     utils.enablePlayerInteraction();
   }
 
-  Task spawnEnemyAmbushSquad(MarchTable ambushSquad) {
-    co_await marchIn(ambushSquad);
+  Task spawnEnemyAmbushSquad(ArrivalTable ambushSquad) {
+    co_await marchIn(AI_ID, enemySquadIds.AMBUSH, ambushSquad);
     orders.holdTile(enemySquadIds.AMBUSH, ambushSquad.front().moveTile, aiRadiusNormal);
   }
 
@@ -335,9 +335,7 @@ class Map_US6_2 final : public US6Map {
     co_await utils.endCutscene();
   }
 
-  void spawnPlayerReinforcementUnits(std::span<const ShortSpawnRow> unitTable) {
-    for (const ShortSpawnRow row : unitTable) utils.spawnUnitFromShortTable(PLAYER_ID, SquadId{0}, row);
-  }
+  void spawnPlayerReinforcementUnits(ShortSpawnTable unitTable) { spawnAll(PLAYER_ID, PLAYER_SQUAD, unitTable); }
 
   PREPARE_CALLBACK(prepareSupplyCrateMissionProgress, showSupplyCrateMissionProgress);
 

@@ -56,39 +56,31 @@ constexpr OrderRow startOrders[]{
 };
 
 constexpr int ROUND_OF_ENEMY_CONVOY_SPAWN = 5;
-constexpr MarchRow enemyConvoy[]{
-    {Units::JP_SUPPLYTRUCK, {15, 27}, {15, 24}, enemySquadIds.CONVOY},
-    {Units::JP_SUPPLYTRUCK, {15, 27}, {15, 25}, enemySquadIds.CONVOY},
-    {Units::JP_SUPPLYTRUCK, {15, 27}, {16, 26}, enemySquadIds.CONVOY},
+constexpr ArrivalRow enemyConvoy[]{
+    {Units::JP_SUPPLYTRUCK, {15, 27}, {15, 24}},
+    {Units::JP_SUPPLYTRUCK, {15, 27}, {15, 25}},
+    {Units::JP_SUPPLYTRUCK, {15, 27}, {16, 26}},
 };
 
-constexpr MarchRow enemyCityWaveOne[]{
-    {Units::JP_INFANTRY_MG, {16, 0}, {14, 3}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_INFANTRY_MG, {16, 0}, {15, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_INFANTRY_AT, {16, 0}, {16, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_TANK_LIGHT, {16, 0}, {15, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_INFANTRY_MORTAR, {16, 0}, {16, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
+constexpr ArrivalRow enemyCityWaveOne[]{
+    {Units::JP_INFANTRY_MG, {16, 0}, {14, 3}},     {Units::JP_INFANTRY_MG, {16, 0}, {15, 2}},
+    {Units::JP_INFANTRY_AT, {16, 0}, {16, 2}},     {Units::JP_TANK_LIGHT, {16, 0}, {15, 1}},
+    {Units::JP_INFANTRY_MORTAR, {16, 0}, {16, 1}},
 };
-constexpr MarchRow enemyCityWaveTwo[]{
-    {Units::JP_INFANTRY_AT, {15, 0}, {13, 3}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_INFANTRY_AT, {15, 0}, {14, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_TANK_LIGHT, {14, 0}, {13, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_INFANTRY_MG, {13, 0}, {12, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_INFANTRY_MORTAR, {13, 0}, {12, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
+constexpr ArrivalRow enemyCityWaveTwo[]{
+    {Units::JP_INFANTRY_AT, {15, 0}, {13, 3}},     {Units::JP_INFANTRY_AT, {15, 0}, {14, 2}},
+    {Units::JP_TANK_LIGHT, {14, 0}, {13, 1}},      {Units::JP_INFANTRY_MG, {13, 0}, {12, 2}},
+    {Units::JP_INFANTRY_MORTAR, {13, 0}, {12, 1}},
 };
-constexpr MarchRow enemyCityWaveEnhancedOne[]{
-    {Units::JP_INFANTRY_MG, {16, 0}, {14, 3}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_TANK_LIGHT, {16, 0}, {15, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_INFANTRY_AT, {16, 0}, {16, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_TANK_MEDIUM, {16, 0}, {15, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
-    {Units::JP_INFANTRY_MORTAR, {16, 0}, {16, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_ONE},
+constexpr ArrivalRow enemyCityWaveEnhancedOne[]{
+    {Units::JP_INFANTRY_MG, {16, 0}, {14, 3}},     {Units::JP_TANK_LIGHT, {16, 0}, {15, 2}},
+    {Units::JP_INFANTRY_AT, {16, 0}, {16, 2}},     {Units::JP_TANK_MEDIUM, {16, 0}, {15, 1}},
+    {Units::JP_INFANTRY_MORTAR, {16, 0}, {16, 1}},
 };
-constexpr MarchRow enemyCityWaveEnhancedTwo[]{
-    {Units::JP_INFANTRY_AT, {15, 0}, {13, 3}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_TANK_LIGHT, {14, 0}, {14, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_TANK_LIGHT, {14, 0}, {13, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_TANK_MEDIUM, {13, 0}, {12, 2}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
-    {Units::JP_INFANTRY_MORTAR, {13, 0}, {12, 1}, enemySquadIds.DEFENDERS_CITY_WAVE_TWO},
+constexpr ArrivalRow enemyCityWaveEnhancedTwo[]{
+    {Units::JP_INFANTRY_AT, {15, 0}, {13, 3}},     {Units::JP_TANK_LIGHT, {14, 0}, {14, 2}},
+    {Units::JP_TANK_LIGHT, {14, 0}, {13, 1}},      {Units::JP_TANK_MEDIUM, {13, 0}, {12, 2}},
+    {Units::JP_INFANTRY_MORTAR, {13, 0}, {12, 1}},
 };
 
 constexpr int CONVOY_UNITS_TO_DESTROY = 3;
@@ -217,7 +209,7 @@ class Map_US6_3 final : public US6Map {
   }
 
   Task spawnEnemyConvoy() {
-    co_await marchIn(enemyConvoy);
+    co_await marchIn(AI_ID, enemySquadIds.CONVOY, enemyConvoy);
     orders.give({enemySquadIds.CONVOY, Tile{13, 2}, aiRadiusShort, AiOrder::MOVE, {FLAG_STACK_TOGETHER}});
   }
 
@@ -319,8 +311,8 @@ class Map_US6_3 final : public US6Map {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_3_PLAYER_ENTER_CITY_FLAVOR1, 3s);
     engine.revealFogOfWar(city, 3, Reveal::yes);
     co_await engine.moveCameraEx(city, 0.7, 1s, Block::yes);
-    co_await spawnEnemyCityDefenders(enemyCityWaveOne, enemyCityWaveEnhancedOne);
-    co_await spawnEnemyCityDefenders(enemyCityWaveTwo, enemyCityWaveEnhancedTwo);
+    co_await spawnEnemyCityDefenders(enemySquadIds.DEFENDERS_CITY_WAVE_ONE, enemyCityWaveOne, enemyCityWaveEnhancedOne);
+    co_await spawnEnemyCityDefenders(enemySquadIds.DEFENDERS_CITY_WAVE_TWO, enemyCityWaveTwo, enemyCityWaveEnhancedTwo);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_3_PLAYER_ENTER_CITY_FLAVOR2, 5s);
     co_await engine.wait(0.5s);
     engine.revealFogOfWar(city, 3, Reveal::no);
@@ -330,10 +322,10 @@ class Map_US6_3 final : public US6Map {
     co_await announceMissions(CountedMission{defenderCounter, enemyCityDefendersDestroyed});
   }
 
-  Task spawnEnemyCityDefenders(MarchTable normalWave, MarchTable enhancedWave) {
-    const MarchTable wave = enemyConvoyHasReachedDestination ? enhancedWave : normalWave;
-    co_await marchIn(wave);
-    orders.holdTile(wave.front().squad, city, aiRadiusWide);
+  Task spawnEnemyCityDefenders(SquadId squad, ArrivalTable normalWave, ArrivalTable enhancedWave) {
+    const ArrivalTable wave = enemyConvoyHasReachedDestination ? enhancedWave : normalWave;
+    co_await marchIn(AI_ID, squad, wave);
+    orders.holdTile(squad, city, aiRadiusWide);
     enemyCityDefenderWaveSpawned.increment();
   }
 

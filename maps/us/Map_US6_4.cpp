@@ -208,7 +208,7 @@ class Map_US6_4 final : public US6Map {
   }
 
   /// A wave that the limit leaves empty still takes a squad id and an order.
-  void spawnEnemyAttackerWave(std::span<const ShortSpawnRow> unitTable) {
+  void spawnEnemyAttackerWave(ShortSpawnTable unitTable) {
     const SquadId squad = enemyAttackWaveGeneratedSquadId;
     for (const ShortSpawnRow row : unitTable) spawnWithinLimit({AI_ID, row.templateId, row.tile, squad});
     attackHeadquarter(squad, {FLAG_KILL_ALL_AT_WAY, FLAG_STACK_TOGETHER, FLAG_SEARCH_AREA_AFTER_ATTACK});
@@ -225,11 +225,11 @@ class Map_US6_4 final : public US6Map {
     for (const SpawnRow& row : unitTable) {
       if (!engine.getUnitAt(row.tile)) spawnWithinLimit(row);
     }
-    attackHeadquarter(unitTable.front().squad, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK});
+    attackHeadquarter(unitTable.front().squad, killAndSearch);
   }
 
   void attackHeadquarter(SquadId squad, OrderFlags flags) {
-    orders.give({squad, PLAYER_HEADQUARTER_UNIT_ID, 2, AiOrder::ATTACK, flags});
+    orders.strike(squad, PLAYER_HEADQUARTER_UNIT_ID, 2, flags);
   }
 
   SCRIPT_CALLBACK(void, onEnemySquadDestroyed, SquadId squad) {

@@ -265,7 +265,7 @@ class Map_US6_5 final : public US6Map {
 
   void setUpPlaneWaveOrder(const PlaneWave& wave) {
     orders.give({wave.squad, wave.target, 1, AiOrder::MOVE, {FLAG_KILL_ALL_AT_WAY}});
-    orders.give({wave.squad, wave.target, 2, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY}});
+    orders.strike(wave.squad, wave.target, 2);
   }
 
   // ---- The landings
@@ -294,8 +294,7 @@ class Map_US6_5 final : public US6Map {
     if (const auto airfield = tileOf(PLAYER_AIRFIELD_UNIT_ID)) {
       orders.give({squad, *airfield, 1, AiOrder::MOVE, {FLAG_HOLD_FIRE}});
     }
-    orders.give(
-        {squad, PLAYER_AIRFIELD_UNIT_ID, 2, AiOrder::ATTACK, {FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK}});
+    orders.strike(squad, PLAYER_AIRFIELD_UNIT_ID, 2, killAndSearch);
   }
 
   void landingWaveLost() {

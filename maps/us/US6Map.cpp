@@ -53,12 +53,6 @@ std::vector<Unit> US6Map::scanSquad(SquadId squad) {
   return units;
 }
 
-Task US6Map::marchIn(MarchTable table) {
-  for (const MarchRow& row : table) {
-    co_await spawnAndWalk({AI_ID, row.templateId, row.spawnTile, row.squad}, row.moveTile, Block::yes);
-  }
-}
-
 void US6Map::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }
 
 Task US6Map::prepareMissionFailedBody() {

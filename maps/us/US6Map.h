@@ -1,28 +1,11 @@
 // What the maps of US campaign 6 have in common beyond the skeleton.
 #pragma once
 
-#include <optional>
-#include <span>
-#include <string_view>
 #include <vector>
 
 #include "library/mission_framework.h"
 
 namespace campaign {
-
-/// A unit of the computer that comes in on one tile and walks to another.
-struct MarchRow {
-  TemplateId templateId;
-  Tile spawnTile;
-  Tile moveTile;
-  SquadId squad;
-};
-
-using MarchTable = std::span<const MarchRow>;
-
-constexpr bool isJapanesePlane(TemplateId templateId) {
-  return isBetween(templateId, Units::JP_PLANE_LIGHT, Units::JP_PLANE_BOMBER);
-}
 
 /// A counted mission, and how far the count has come by the time it starts.
 struct CountedMission {
@@ -72,8 +55,6 @@ class US6Map : public CampaignMap {
   [[nodiscard]] std::vector<Unit> scanUnits();
   /// Those of them that are in the squad.
   [[nodiscard]] std::vector<Unit> scanSquad(SquadId squad);
-  /// Spawns the rows one by one; each unit has arrived before the next comes.
-  Task marchIn(MarchTable table);
 
   // ---- Defeat
 
