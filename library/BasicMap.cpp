@@ -93,8 +93,9 @@ Task BasicMap::queueScene(Scene scene) {
 
 Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
   co_await utils.startCutscene();
-  for (const Subtitle subtitle : subtitles)
+  for (const Subtitle subtitle : subtitles) {
     co_await utils.displaySubtitleWithDuration(subtitle.text, subtitle.duration);
+  }
   co_await utils.endCutscene();
 }
 

@@ -26,7 +26,7 @@ constexpr auto artyIds = unitIds(3, 4, 5, 6, 7);
 constexpr UnitId playerAc{25};
 
 constexpr Tile carrierStart{3, 4};
-constexpr Tile harborPos{36, 6};
+constexpr Tile harborTile{36, 6};
 
 constexpr OrderRow startOrders[]{
     {enemySquadIds.artillery1, Tile{8, 34}, 6, AiOrder::DEFEND},
@@ -93,8 +93,9 @@ class Map_JP1_2 final : public CampaignMap {
   void addAiOrders() override { orders.giveAll(startOrders); }
 
   void planesInCarrier() {
-    for (int plane = 0; plane < 2; ++plane)
+    for (int plane = 0; plane < 2; ++plane) {
       engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, carrierStart, PLAYER_SQUAD);
+    }
   }
 
   // ---- Intro
@@ -106,12 +107,12 @@ class Map_JP1_2 final : public CampaignMap {
     co_await sayWhileMoving(Text::T_CAMP_JP1_2_INTRO_FLAVOR3, {28, 30}, 7s);
 
     engine.displaySubtitle(Text::T_CAMP_JP1_2_INTRO_FLAVOR4);
-    co_await utils.showAndMarkUnit(harborPos, 7s, 1, Block::yes);
+    co_await utils.showAndMarkUnit(harborTile, 7s, 1, Block::yes);
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
 
     engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await utils.hideMarkerAndMoveBack({2, 5}, 7s, 1, harborPos, Block::yes);
+    co_await utils.hideMarkerAndMoveBack({2, 5}, 7s, 1, harborTile, Block::yes);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();

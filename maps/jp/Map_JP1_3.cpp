@@ -20,7 +20,7 @@ constexpr struct { SquadId depotDefense{1}, convoi{2}, depot{3}; } enemySquadIds
 
 constexpr auto depotDefenseIds = unitIds(9, 10, 11, 12, 13, 14);
 
-constexpr Tile outpostPos{10, 9};
+constexpr Tile outpostTile{10, 9};
 constexpr Tile roadStart{2, 19};
 constexpr Tile roadEnd{24, 16};
 
@@ -116,7 +116,7 @@ class Map_JP1_3 final : public CampaignMap {
     for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
   }
 
-  void addAiOrders() override { orders.holdTile(enemySquadIds.depotDefense, outpostPos, 2); }
+  void addAiOrders() override { orders.holdTile(enemySquadIds.depotDefense, outpostTile, 2); }
 
   // ---- Intro
 
@@ -127,9 +127,9 @@ class Map_JP1_3 final : public CampaignMap {
 
     engine.displaySubtitle(Text::T_CAMP_JP1_3_INTRO_FLAVOR3);
     co_await utils.antiRush();
-    co_await engine.moveCameraEx(outpostPos, 0.7, 4s, Block::yes);
+    co_await engine.moveCameraEx(outpostTile, 0.7, 4s, Block::yes);
     co_await utils.antiRush();
-    co_await utils.markUnit(outpostPos, 1, 2s);
+    co_await utils.markUnit(outpostTile, 1, 2s);
     co_await utils.hideDialogue();
 
     co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, {4, 3}, 4s);
@@ -159,8 +159,8 @@ class Map_JP1_3 final : public CampaignMap {
     engine.displaySubtitle(Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR5);
     co_await glimpse(roadEnd, 4s);
 
-    co_await flyTo(outpostPos, 7s, Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR6);
-    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_SNIPER, outpostPos, PLAYER_SQUAD, std::nullopt, 2);
+    co_await flyTo(outpostTile, 7s, Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR6);
+    engine.spawnUnits(PLAYER_ID, Units::JP_INFANTRY_SNIPER, outpostTile, PLAYER_SQUAD, std::nullopt, 2);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR7, 6s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY1_FLAVOR8, 7s);
     co_await utils.endCutscene();
@@ -407,9 +407,7 @@ class Map_JP1_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startNextConvoiCutscene) {
     co_await utils.startCutscene();
-    if (!hasFailed(missionIds.noEscape)) {
-      co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 3s);
-    }
+    if (!hasFailed(missionIds.noEscape)) co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 3s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_3_PRIMARY2_FLAVOR3, 6s);
     co_await utils.endCutscene();
     armSpawner(spawnSecondConvoi, convoiSpawnTime);

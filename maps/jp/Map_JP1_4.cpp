@@ -31,9 +31,9 @@ constexpr struct { UnitId mainDepot{1}, secDepot{0}, airfield{2}; } targets;
 constexpr auto playerBunkers = unitIds(4, 5, 6, 7);
 constexpr int bunkersToKeep = 2;
 
-constexpr Tile mainDepotPos{2, 11};
-constexpr Tile secDepotPos{9, 4};
-constexpr Tile airfieldPos{4, 18};
+constexpr Tile mainDepotTile{2, 11};
+constexpr Tile secDepotTile{9, 4};
+constexpr Tile airfieldTile{4, 18};
 
 constexpr Tile waveSpawnTilesTop[]{{16, 22}, {17, 22}, {18, 22}, {17, 21}};
 constexpr Tile waveSpawnTilesBot[]{{17, 11}, {18, 11}, {17, 12}, {18, 12}};
@@ -240,8 +240,8 @@ class Map_JP1_4 final : public CampaignMap {
     co_await engine.moveCameraEx({4, 8}, 0.7, 9s, Block::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_4_INTRO_FLAVOR2, 5s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_4_INTRO_FLAVOR3, 5s);
-    co_await pointOut(mainDepotPos, 3s, Text::T_CAMP_JP1_4_INTRO_FLAVOR4);
-    co_await pointOut(airfieldPos, 3s, Text::T_CAMP_JP1_4_INTRO_FLAVOR5);
+    co_await pointOut(mainDepotTile, 3s, Text::T_CAMP_JP1_4_INTRO_FLAVOR4);
+    co_await pointOut(airfieldTile, 3s, Text::T_CAMP_JP1_4_INTRO_FLAVOR5);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_INTRO_END_1, 4s);
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -305,8 +305,9 @@ class Map_JP1_4 final : public CampaignMap {
 
   /// Spawns the part that is due. Gives the rounds until the next spawn, and the number of its wave.
   std::pair<int, int> spawnWaveInTwoParts(int respawnInterval, int maxRespawnInterval, Wave wave, int waveIndicator) {
-    if (respawnInterval != maxRespawnInterval)
+    if (respawnInterval != maxRespawnInterval) {
       return {maxRespawnInterval, spawnWaveInOnePart(wave.partB, waveIndicator)};
+    }
     for (const WaveRow& row : wave.partA) spawnWaveUnit(row);
     return {partBWaveInteval, waveIndicator};
   }
@@ -380,12 +381,10 @@ class Map_JP1_4 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startSecDepotCutscene) {
     engine.removeTrigger(startSecDepotCutscene);
     co_await utils.startCutscene();
-    co_await pointOut(secDepotPos, 4s, Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR1);
+    co_await pointOut(secDepotTile, 4s, Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR1);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR2, 7s);
     co_await utils.endCutscene();
-    if (isNew(missionIds.protectSecDepot)) {
-      co_await startDefense(missionIds.protectSecDepot);
-    }
+    if (isNew(missionIds.protectSecDepot)) co_await startDefense(missionIds.protectSecDepot);
   }
 
   SCRIPT_CALLBACK(void, onSecDepotDestroyed) {
@@ -398,7 +397,7 @@ class Map_JP1_4 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startSecDepotDestroyedCutscene) {
     co_await utils.setMissionStatus(missionIds.protectSecDepot, MissionStatus::FAILED);
     engine.setMissionProgress(missionIds.protectSecDepot, secDepot.wavesReceivedInFull());
-    co_await showRuin(secDepotPos, 2s, {Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR3, 6s},
+    co_await showRuin(secDepotTile, 2s, {Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR3, 6s},
                       {Text::T_CAMP_JP1_4_SECONDARY2_FLAVOR4, 6s});
   }
 
@@ -410,7 +409,7 @@ class Map_JP1_4 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startAirfieldDestroyedCutscene) {
     co_await utils.setMissionStatus(missionIds.protectAirfield, MissionStatus::FAILED);
     engine.setMissionProgress(missionIds.protectAirfield, airfield.wavesReceivedInFull());
-    co_await showRuin(airfieldPos, 3s, {Text::T_CAMP_JP1_4_SECONDARY1_FLAVOR1, 5s},
+    co_await showRuin(airfieldTile, 3s, {Text::T_CAMP_JP1_4_SECONDARY1_FLAVOR1, 5s},
                       {Text::T_CAMP_JP1_4_SECONDARY1_FLAVOR2, 6s});
   }
 

@@ -35,7 +35,7 @@ constexpr UnitId westAirfield{3};
 constexpr UnitId eastAirfield{4};
 constexpr UnitId playerBase{5};
 
-constexpr Tile playerBasePos{5, 23};
+constexpr Tile playerBaseTile{5, 23};
 
 constexpr OrderFlags rush{FLAG_KILL_ALL_AT_WAY, FLAG_SEARCH_AREA_AFTER_ATTACK, without(FLAG_STACK_TOGETHER)};
 constexpr OrderRow startOrders[]{
@@ -50,10 +50,10 @@ constexpr OrderRow startOrders[]{
     {enemySquadIds.eastAirfieldDefense, eastAirfield, 2, AiOrder::DEFEND},
     {enemySquadIds.eastAirfieldDefense, Tile{14, 18}, 2, AiOrder::DEFEND},
     {enemySquadIds.eastAirfieldMg, Tile{15, 19}, 3, AiOrder::DEFEND},
-    {enemySquadIds.attacker, playerBasePos, 3, AiOrder::ATTACK, rush},
+    {enemySquadIds.attacker, playerBaseTile, 3, AiOrder::ATTACK, rush},
     {enemySquadIds.attacker, Tile{5, 13}, 3, AiOrder::DEFEND},  // this group falls back, the second one stays
-    {enemySquadIds.attackers2, playerBasePos, 3, AiOrder::ATTACK, rush},
-    {enemySquadIds.attackers2, playerBasePos, 3, AiOrder::DEFEND},
+    {enemySquadIds.attackers2, playerBaseTile, 3, AiOrder::ATTACK, rush},
+    {enemySquadIds.attackers2, playerBaseTile, 3, AiOrder::DEFEND},
     {enemySquadIds.villageCenterDef, Tile{17, 14}, 2, AiOrder::DEFEND},
     {enemySquadIds.villageSouthDef, Tile{10, 4}, 2, AiOrder::DEFEND},
     {enemySquadIds.crossRoadDef, Tile{18, 10}, 1, AiOrder::DEFEND},
@@ -191,7 +191,7 @@ class Map_JP1_5 final : public CampaignMap {
     engine.displaySubtitle(Text::T_CAMP_JP1_5_INTRO_FLAVOR6);
     co_await engine.moveCameraEx({14, 18}, 0.7, 3s, Block::yes);
     co_await engine.wait(1s);
-    co_await engine.moveCameraEx(playerBasePos, 0.7, 3s, Block::yes);
+    co_await engine.moveCameraEx(playerBaseTile, 0.7, 3s, Block::yes);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -302,7 +302,7 @@ class Map_JP1_5 final : public CampaignMap {
 
     const UnitId capturer = utils.spawnUnitFromTable(depotCaptureEnemies[0]);
     spawnAll(SpawnTable{depotCaptureEnemies}.subspan(1));
-    orders.holdBuilding(enemySquadIds.firstDepotDefense, playerBase, playerBasePos, 3);
+    orders.holdBuilding(enemySquadIds.firstDepotDefense, playerBase, playerBaseTile, 3);
     co_await engine.captureUnitEx(capturer, playerBase, Block::no);
 
     co_await engine.moveCameraEx({5, 24}, 0.7, 4s, Block::yes);

@@ -224,8 +224,9 @@ class Map_JP2_1 final : public CampaignMap {
   }
 
   void spawnPlayerFleet() {
-    for (int row = 1; const SpawnRow& ship : playerFleet)
+    for (int row = 1; const SpawnRow& ship : playerFleet) {
       saveUnit(playerFleetKey, row++, utils.spawnUnitFromTable(ship));
+    }
   }
 
   void spawnFirstAttackers() {

@@ -111,7 +111,9 @@ class Map_JP3_2 final : public CampaignMap {
   SavedKey<UnitId> engineerOneId{*this, "engineerOneId"};
   SavedKey<UnitId> engineerTwoId{*this, "engineerTwoId"};
   // One slot for each engineer who sits in a holder: cargo dies without an event of its own.
-  UnitSlots engineerHolders{*this, "transporter1Id", "transporter2Id"};
+  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
+  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
+  UnitSlots engineerHolders{transporter1Id, transporter2Id};
 
   // ---- Start
 

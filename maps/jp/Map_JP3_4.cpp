@@ -119,7 +119,9 @@ class Map_JP3_4 final : public CampaignMap {
 
   std::vector<UnitId> patrolIds;
   // The first two snipers in the mountains. One who is killed there keeps his slot.
-  UnitSlots deployedSnipers{*this, "snipersDeployedId1", "snipersDeployedId2"};
+  SavedVariable<UnitId> snipersDeployedId1{*this, "snipersDeployedId1", NO_UNIT};
+  SavedVariable<UnitId> snipersDeployedId2{*this, "snipersDeployedId2", NO_UNIT};
+  UnitSlots deployedSnipers{snipersDeployedId1, snipersDeployedId2};
 
   // ---- Start
 
@@ -294,7 +296,7 @@ class Map_JP3_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onSniperDeployed, EnterTile entry) {
     engine.print(formatText("snipersDeployedId1: %i; snipersDeployedId2: %i; unitId: %i;",
-                            {deployedSnipers.first.get(), deployedSnipers.second.get(), entry.unitId}));
+                            {snipersDeployedId1.get(), snipersDeployedId2.get(), entry.unitId}));
     if (deployedSnipers.contains(entry.unitId)) {
       engine.print("sniper is deployed already");
     } else if (deployedSnipers.hasRoom()) {

@@ -208,8 +208,9 @@ class Map_JP3_5 final : public CampaignMap {
     startIfNew(missionIds.defeatPlanes);
     const bool wavesCome = !isAccomplished(missionIds.defeatPlanes);
     if (wavesCome) {
-      for (const TemplateId plane : enemyPlanes)
+      for (const TemplateId plane : enemyPlanes) {
         engine.addOnUnitDestroyedTrigger({AI_ID, plane}, onEnemyPlaneDestroyed);
+      }
     }
     utils.enablePlayerInteraction();
     // Only now, so that the intro's attack does not count.
@@ -245,8 +246,9 @@ class Map_JP3_5 final : public CampaignMap {
     engine.removeTrigger(onPlayerBuildingAttacked);
     utils.disablePlayerInteraction();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_SECONDARY3_FLAVOR1, 6s);
-    for (const TemplateId plane : enemyPlanes)
+    for (const TemplateId plane : enemyPlanes) {
       engine.addOnUnitHasAttackedTrigger({AI_ID, plane}, onPlanesHaveAttacked1);
+    }
     utils.enablePlayerInteraction();
   }
 

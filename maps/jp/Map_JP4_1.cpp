@@ -61,7 +61,9 @@ class Map_JP4_1 final : public CampaignMap {
 
   EngineerCount engineers{*this, missionIds.ReachHarborWithEngineers, "engineer1AtHarbor", "engineer2AtHarbor"};
   // The holders that an engineer has gone into. Both engineers in one truck fill both slots with it.
-  UnitSlots engineerHolders{*this, "transporter1Id", "transporter2Id"};
+  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
+  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
+  UnitSlots engineerHolders{transporter1Id, transporter2Id};
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
 
   // ---- Start

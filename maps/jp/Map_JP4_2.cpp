@@ -248,8 +248,9 @@ class Map_JP4_2 final : public CampaignMap {
   }
 
   void setAllArtyCapturable(bool capturable) {
-    for (const UnitId gun : {artilleryNorth, artillerySouth, artillerySand, artilleryRock})
+    for (const UnitId gun : {artilleryNorth, artillerySouth, artillerySand, artilleryRock}) {
       setArtyCapturable(gun, capturable);
+    }
   }
 
   void setArtyCapturable(UnitId id, bool capturable) {
@@ -455,9 +456,7 @@ class Map_JP4_2 final : public CampaignMap {
   void sendWave(TriggerName spawner, std::span<const SpawnTable> waves, int attackRadius) {
     engine.removeTrigger(spawner);
     spawnAll(pickAtRandom(waves));
-    for (const SpawnTable wave : waves) {
-      orders.strike(wave.front().squad, shipyardTile, attackRadius);
-    }
+    for (const SpawnTable wave : waves) orders.strike(wave.front().squad, shipyardTile, attackRadius);
   }
 
   SCRIPT_CALLBACK(Task, LCTattackers) {
@@ -596,8 +595,9 @@ class Map_JP4_2 final : public CampaignMap {
   }
 
   Task checkForVictory() {
-    if (!allAccomplished({missionIds.bringEngineersToShipyard, missionIds.defendHarbor, missionIds.destroyAC}))
+    if (!allAccomplished({missionIds.bringEngineersToShipyard, missionIds.defendHarbor, missionIds.destroyAC})) {
       co_return;
+    }
     utils.missionCheckerAccomplish(missionIds.doNotLoseLeviathan);
     co_await engine.wait(1s);
     co_await startVictoryCutscene();

@@ -233,8 +233,9 @@ class Map_JP4_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onUnitPurchased, Unit unit) {
     const TemplateId bought = unit.getTemplateId();
-    if (bought == Units::JP_SHIP_BS || bought == Units::JP_SHIP_DESTROYER)
+    if (bought == Units::JP_SHIP_BS || bought == Units::JP_SHIP_DESTROYER) {
       savedShipsPurchased.store(++shipsPurchasedByPlayer);
+    }
   }
 
   SCRIPT_CALLBACK(void, onPlayerShipDestroyed) { savedShipsPurchased.store(--shipsPurchasedByPlayer); }

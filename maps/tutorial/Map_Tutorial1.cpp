@@ -121,8 +121,9 @@ class Map_Tutorial1 final : public TutorialMap {
   SCRIPT_CALLBACK(Task, firstMoveInfantry) {
     beginStep(firstMoveInfantry, Clear::both);
     setStepCounter(0);
-    for (const Row row : allRows)
+    for (const Row row : allRows) {
       enableMovement(playerUnitIds[row], playerUnitsFirstMove[row], infantryFirstMoveSelected);
+    }
     const int stillToMove = stepCounter();
     if (stillToMove > 0) {
       if (stillToMove == 3) engine.displaySubtitle(Text::T_TUTORIAL1_PRIMARY_FLAVOR8);

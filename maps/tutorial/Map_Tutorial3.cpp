@@ -110,8 +110,9 @@ class Map_Tutorial3 final : public TutorialMap {
   // ---- Start
 
   void prepareMap() override {
-    if (const auto harbor = engine.getUnitAt(harborTile))
+    if (const auto harbor = engine.getUnitAt(harborTile)) {
       engine.setReinforcementPoints(harbor->getId(), {14, 0}, {12, 3});
+    }
     for (const ShipTiles& ship : enemyPos) {
       const auto unit = engine.getUnitAt(ship.middle());
       enemyUnitIds.push_back(unit ? unit->getId() : NO_UNIT);

@@ -144,8 +144,9 @@ class Map_US1_2 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit destroyedUnit) {
-    if (destroyedUnit.getSquadId() == enemySquadIds.reinforcements)
+    if (destroyedUnit.getSquadId() == enemySquadIds.reinforcements) {
       count(backupCounter, prepareReinforcementMissionProgress);
+    }
   }
 
   PREPARE_CALLBACK(prepareReinforcementMissionProgress, showReinforcementMissionProgress);

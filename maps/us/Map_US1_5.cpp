@@ -35,23 +35,23 @@ constexpr UnitId firstIslandDepot{2};
 constexpr UnitId secondIslandDepot{3};
 constexpr UnitId thirdIslandDepot{4};
 
-constexpr Tile firstDepotPos{16, 9};
-constexpr Tile secondDepotPos{11, 22};
-constexpr Tile harborPos{9, 4};
+constexpr Tile firstDepotTile{16, 9};
+constexpr Tile secondDepotTile{11, 22};
+constexpr Tile harborTile{9, 4};
 constexpr Tile islandTiles[]{{1, 5}, {2, 5}, {3, 6}};
 constexpr Tile beachApproachTiles[]{{7, 22}, {7, 23}, {7, 24}, {7, 19}};
 
 constexpr OrderRow startOrders[]{
     {enemySquadIds.firstDepot, firstIslandDepot, 3, AiOrder::DEFEND},
-    {enemySquadIds.firstDepot, firstDepotPos, 3, AiOrder::DEFEND},
+    {enemySquadIds.firstDepot, firstDepotTile, 3, AiOrder::DEFEND},
     {enemySquadIds.secondDepot, secondIslandDepot, 3, AiOrder::DEFEND},
-    {enemySquadIds.secondDepot, secondDepotPos, 3, AiOrder::DEFEND},
+    {enemySquadIds.secondDepot, secondDepotTile, 3, AiOrder::DEFEND},
     {enemySquadIds.secDepotMg, Tile{13, 18}, 1, AiOrder::DEFEND},
     {enemySquadIds.depotMgNest, Tile{11, 23}, 3, AiOrder::DEFEND},
     {enemySquadIds.thirdDepot, thirdIslandDepot, 2, AiOrder::DEFEND},
     {enemySquadIds.thirdDepot, Tile{8, 9}, 2, AiOrder::DEFEND},
     {enemySquadIds.harbor, harborId, 2, AiOrder::DEFEND},
-    {enemySquadIds.harbor, harborPos, 2, AiOrder::DEFEND},
+    {enemySquadIds.harbor, harborTile, 2, AiOrder::DEFEND},
     {enemySquadIds.firstDepot2, Tile{18, 6}, 1, AiOrder::DEFEND},
     {enemySquadIds.bridgeGuys, Tile{14, 19}, 2, AiOrder::DEFEND},
     {enemySquadIds.cliffArty, Tile{11, 7}, 6, AiOrder::DEFEND},
@@ -114,22 +114,22 @@ class Map_US1_5 final : public CampaignMap {
     co_await utils.startCutscene();
     engine.displaySubtitle(Text::T_CAMP_US1_5_INTRO_FLAVOR1);
     co_await engine.wait(1s);
-    co_await engine.moveCameraEx(firstDepotPos, 0.7, 4s, Block::yes);
+    co_await engine.moveCameraEx(firstDepotTile, 0.7, 4s, Block::yes);
     co_await utils.hideDialogue();
 
-    co_await engine.moveCameraEx(secondDepotPos, 0.7, 3s, Block::no);
+    co_await engine.moveCameraEx(secondDepotTile, 0.7, 3s, Block::no);
     co_await engine.wait(2s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US1_5_INTRO_FLAVOR2, 4s);
 
-    co_await engine.moveCameraEx(harborPos, 0.7, 5s, Block::no);
+    co_await engine.moveCameraEx(harborTile, 0.7, 5s, Block::no);
     co_await engine.wait(4s);
     engine.displaySubtitle(Text::T_CAMP_US1_5_INTRO_FLAVOR3);
     co_await engine.wait(1s);
-    co_await utils.showAndMarkUnit(harborPos, 0s, 1, Block::no);
+    co_await utils.showAndMarkUnit(harborTile, 0s, 1, Block::no);
     co_await engine.wait(3s);
     co_await utils.hideDialogue();
 
-    co_await utils.hideMarkerAndMoveBack({25, 23}, 5s, 1, harborPos, Block::no);
+    co_await utils.hideMarkerAndMoveBack({25, 23}, 5s, 1, harborTile, Block::no);
     co_await engine.wait(2s);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_INTRO_END_1, 4s);
     co_await utils.endCutscene();

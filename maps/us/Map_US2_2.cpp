@@ -37,10 +37,10 @@ constexpr UnitId harborId{5};
 constexpr UnitId airfieldId{6};
 constexpr UnitId depotId{14};
 
-constexpr Tile battleshipPos{12, 13};
-constexpr Tile harborPos{15, 8};
-constexpr Tile airfieldPos{23, 10};
-constexpr Tile depotPos{21, 23};
+constexpr Tile battleshipTile{12, 13};
+constexpr Tile harborTile{15, 8};
+constexpr Tile airfieldTile{23, 10};
+constexpr Tile depotTile{21, 23};
 
 constexpr int tanksToDestroy = 5;
 constexpr Counter shipCounter{missionIds.destroyShips, lengthOf(fleetIds) - 1, Text::T_CAMP_US2_2_SECONDARY2_COUNTER};
@@ -115,8 +115,8 @@ class Map_US2_2 final : public CampaignMap {
   void addAiOrders() override {
     orders.strike(enemySquadIds.fleet, playerAc, 6, {FLAG_IS_IMPORTANT, FLAG_SEARCH_AREA_AFTER_ATTACK});
     orders.holdTile(enemySquadIds.fleet, {10, 12}, 6);
-    orders.guardBuilding(enemySquadIds.airfield, airfieldId, airfieldPos, 3);
-    orders.guardBuilding(enemySquadIds.depot, depotId, depotPos, 2);
+    orders.guardBuilding(enemySquadIds.airfield, airfieldId, airfieldTile, 3);
+    orders.guardBuilding(enemySquadIds.depot, depotId, depotTile, 2);
     orders.holdTile(enemySquadIds.artillery1, {16, 22}, 6);
     orders.holdTile(enemySquadIds.artillery2, {16, 17}, 6);
     orders.holdTile(enemySquadIds.artillery3, {16, 10}, 6);
@@ -139,17 +139,17 @@ class Map_US2_2 final : public CampaignMap {
     co_await utils.startCutscene();
     engine.displaySubtitle(Text::T_CAMP_US2_2_INTRO_FLAVOR1);
     co_await engine.wait(3s);
-    co_await engine.moveCameraEx(battleshipPos, 0.4, 4s, Block::no);
+    co_await engine.moveCameraEx(battleshipTile, 0.4, 4s, Block::no);
     co_await engine.wait(2s);
-    engine.revealFogOfWar(battleshipPos, 4, Reveal::yes);
+    engine.revealFogOfWar(battleshipTile, 4, Reveal::yes);
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
 
-    engine.showMarkerAt(battleshipPos);
+    engine.showMarkerAt(battleshipTile);
     co_await sayAndPause(Text::T_CAMP_US2_2_INTRO_FLAVOR2, 5s);
 
     engine.displaySubtitle(Text::T_SUBTITLE_INTRO_END_1);
-    co_await utils.hideMarkerAndMoveBack({2, 5}, 5s, 4, battleshipPos, Block::yes);
+    co_await utils.hideMarkerAndMoveBack({2, 5}, 5s, 4, battleshipTile, Block::yes);
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
@@ -171,7 +171,7 @@ class Map_US2_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startSecondaryIntroCutscene) {
     co_await utils.startCutscene();
-    co_await showBuilding(Text::T_CAMP_US2_2_SECONDARY1_FLAVOR1, harborPos, 4s, 2s);
+    co_await showBuilding(Text::T_CAMP_US2_2_SECONDARY1_FLAVOR1, harborTile, 4s, 2s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.getHarbor);
   }
@@ -207,7 +207,7 @@ class Map_US2_2 final : public CampaignMap {
     orders.holdTile(enemySquadIds.forest, {21, 17}, 2);
     orders.holdTile(enemySquadIds.northernBeach, {18, 22}, 2);
     orders.holdTile(enemySquadIds.street, {19, 13}, 1);
-    orders.holdBuilding(enemySquadIds.harbor, harborId, harborPos, 3);
+    orders.holdBuilding(enemySquadIds.harbor, harborId, harborTile, 3);
     engine.removeTrigger(onBeingSeen);
     engine.removeTrigger(enemyGotAttacked);
   }
@@ -261,9 +261,9 @@ class Map_US2_2 final : public CampaignMap {
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_1, 3s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_2_PRIMARY1_FLAVOR1, 4s);
-    co_await showBuilding(Text::T_CAMP_US2_2_PRIMARY1_FLAVOR2, airfieldPos, 5s, 3s);
+    co_await showBuilding(Text::T_CAMP_US2_2_PRIMARY1_FLAVOR2, airfieldTile, 5s, 3s);
     co_await engine.wait(1s);
-    co_await showBuilding(Text::T_CAMP_US2_2_PRIMARY1_FLAVOR3, depotPos, 5s, 3s);
+    co_await showBuilding(Text::T_CAMP_US2_2_PRIMARY1_FLAVOR3, depotTile, 5s, 3s);
     co_await engine.wait(1s);
     engine.displaySubtitle(isAccomplished(missionIds.destroyShips) ? Text::T_CAMP_US2_2_PRIMARY1_FLAVOR5
                                                                    : Text::T_CAMP_US2_2_PRIMARY1_FLAVOR4);

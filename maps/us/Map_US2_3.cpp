@@ -39,9 +39,9 @@ constexpr auto sniperIds = unitIds(26, 27, 28, 29, 30);
 constexpr UnitId depotId{6};
 constexpr UnitId huntedPlayerUnitId{44};
 
-constexpr Tile northArtyPos{13, 22};
-constexpr Tile southArtyPos{14, 4};
-constexpr Tile bridgePos{4, 12};
+constexpr Tile northArtyTile{13, 22};
+constexpr Tile southArtyTile{14, 4};
+constexpr Tile bridgeTile{4, 12};
 
 constexpr Tile nearBridgeLine[]{
     {1, 16}, {2, 16}, {3, 16}, {4, 16}, {5, 16},                                      // in front of the bridge
@@ -88,11 +88,11 @@ class Map_US2_3 final : public CampaignMap {
     orders.holdTile(enemySquadIds.depotMgNest, {11, 8}, 3);
     orders.holdTile(enemySquadIds.backup2, {13, 14}, 2);
     orders.holdTile(enemySquadIds.backup1, {11, 19}, 1);
-    orders.holdTile(enemySquadIds.northArty, northArtyPos, 7);
-    orders.holdTile(enemySquadIds.northArtyDef, northArtyPos, 3);
+    orders.holdTile(enemySquadIds.northArty, northArtyTile, 7);
+    orders.holdTile(enemySquadIds.northArtyDef, northArtyTile, 3);
     orders.holdTile(enemySquadIds.northArtyBunker, {12, 21}, 3);
     orders.holdTile(enemySquadIds.southArty, {13, 3}, 7);
-    orders.holdTile(enemySquadIds.southArtyDef, southArtyPos, 3);
+    orders.holdTile(enemySquadIds.southArtyDef, southArtyTile, 3);
   }
 
   // ---- Intro
@@ -102,22 +102,22 @@ class Map_US2_3 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_3_INTRO_FLAVOR1, 4s);
 
     engine.displaySubtitle(Text::T_CAMP_US2_3_INTRO_FLAVOR2);
-    co_await utils.showAndMarkUnit(northArtyPos, 4s, 2, Block::yes);
+    co_await utils.showAndMarkUnit(northArtyTile, 4s, 2, Block::yes);
     engine.showMarkerAt({14, 22});
     engine.showMarkerAt({13, 23});
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
 
     engine.displaySubtitle(Text::T_CAMP_US2_3_INTRO_FLAVOR3);
-    co_await utils.hideMarkerAndMoveBack(southArtyPos, 6s, 2, northArtyPos, Block::yes);
-    engine.revealFogOfWar(southArtyPos, 2, Reveal::yes);
-    engine.showMarkerAt(southArtyPos);
+    co_await utils.hideMarkerAndMoveBack(southArtyTile, 6s, 2, northArtyTile, Block::yes);
+    engine.revealFogOfWar(southArtyTile, 2, Reveal::yes);
+    engine.showMarkerAt(southArtyTile);
     engine.showMarkerAt({13, 3});
     engine.showMarkerAt({14, 3});
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
 
-    co_await utils.hideMarkerAndMoveBack({2, 23}, 6s, 2, southArtyPos, Block::no);
+    co_await utils.hideMarkerAndMoveBack({2, 23}, 6s, 2, southArtyTile, Block::no);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_3_INTRO_FLAVOR4, 6s);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_INTRO_END_1, 3s);
     co_await utils.endCutscene();
@@ -142,16 +142,16 @@ class Map_US2_3 final : public CampaignMap {
     co_await utils.startCutscene();
     engine.displaySubtitle(Text::T_CAMP_US2_3_SECONDARY1_FLAVOR1, 4s);
     co_await engine.wait(2s);
-    co_await utils.revealArea(bridgePos, 2s, 2, Block::yes);
+    co_await utils.revealArea(bridgeTile, 2s, 2, Block::yes);
     co_await utils.hideDialogue();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_3_SECONDARY1_FLAVOR2, 4s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_3_SECONDARY1_FLAVOR3, 4s);
-    co_await utils.hideArea(entry.tile, 2s, 2, bridgePos, Block::yes);
+    co_await utils.hideArea(entry.tile, 2s, 2, bridgeTile, Block::yes);
     co_await utils.endCutscene();
 
     utils.disablePlayerInteraction();
     startIfNew(missionIds.destroyBarricade);
-    orders.holdTile(enemySquadIds.bridge, bridgePos, 2);
+    orders.holdTile(enemySquadIds.bridge, bridgeTile, 2);
     co_await engine.wait(2s);
     utils.enablePlayerInteraction();
   }

@@ -40,9 +40,9 @@ constexpr int halvesToUnite = 2;
 
 constexpr Tile northStart{2, 19};
 constexpr Tile southStart{3, 4};
-constexpr Tile basePos{29, 17};
-constexpr Tile outpostPos{11, 4};
-constexpr Tile airfieldPos{12, 19};
+constexpr Tile baseTile{29, 17};
+constexpr Tile outpostTile{11, 4};
+constexpr Tile airfieldTile{12, 19};
 
 constexpr Tile northArrivalLine[]{{18, 14}, {18, 15}, {18, 16}, {18, 17}, {18, 18}, {18, 19}, {18, 20}, {18, 21}};
 constexpr Tile southArrivalLine[]{{22, 11}, {23, 11}, {24, 10}};
@@ -107,7 +107,7 @@ class Map_US2_4 final : public CampaignMap {
     sendAttackers(enemySquadIds.firstAttackersNorth, northStart);
     orders.holdTile(enemySquadIds.baseDefense, {26, 16}, 3);
     orders.holdBuilding(enemySquadIds.defenseBaseTank, baseId, {28, 17}, 3);
-    orders.holdBuilding(enemySquadIds.outpostDefense, outpostId, outpostPos, 2);
+    orders.holdBuilding(enemySquadIds.outpostDefense, outpostId, outpostTile, 2);
     orders.holdBuilding(enemySquadIds.airfieldDefense, airfieldId, {12, 9}, 2);  // not the airfield's tile
     orders.holdTile(enemySquadIds.southBridgeDefense, {23, 10}, 2);
     orders.holdTile(enemySquadIds.beachIslandMg1, {17, 4}, 3);
@@ -130,8 +130,8 @@ class Map_US2_4 final : public CampaignMap {
 
     co_await sayWhileMoving(Text::T_CAMP_US2_4_INTRO_FLAVOR3, {20, 15}, 7s, 0.5);
 
-    co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR4, basePos, 4s);
-    co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR5, outpostPos, 8s);
+    co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR4, baseTile, 4s);
+    co_await showBuilding(Text::T_CAMP_US2_4_INTRO_FLAVOR5, outpostTile, 8s);
 
     co_await sayWhileMoving(Text::T_SUBTITLE_INTRO_END_1, southStart, 4s);
     co_await utils.endCutscene();
@@ -215,7 +215,7 @@ class Map_US2_4 final : public CampaignMap {
     }
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);
-    co_await showBuilding(Text::T_CAMP_US2_4_PRIMARY_FLAVOR1, basePos, 4s);
+    co_await showBuilding(Text::T_CAMP_US2_4_PRIMARY_FLAVOR1, baseTile, 4s);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.getBase);
   }
@@ -239,7 +239,7 @@ class Map_US2_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, nearAirfield) {
     co_await utils.startCutscene();
-    co_await showBuilding(Text::T_CAMP_US2_4_SECONDARY1_FLAVOR1, airfieldPos, 4s);
+    co_await showBuilding(Text::T_CAMP_US2_4_SECONDARY1_FLAVOR1, airfieldTile, 4s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_4_SECONDARY1_FLAVOR2, 6s);
     co_await utils.endCutscene();
     engine.removeTrigger(nearAirfield);

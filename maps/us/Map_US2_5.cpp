@@ -39,7 +39,7 @@ constexpr UnitId depotId{1};
 constexpr auto playerStartIds = unitIds(32, 33, 34, 35, 36, 37, 38, 39, 40);
 
 constexpr Tile harborArea{16, 10};
-constexpr Tile airfieldPos{3, 19};
+constexpr Tile airfieldTile{3, 19};
 
 constexpr Tile northSpawnPos{5, 19};
 constexpr Tile westSpawnPos{2, 5};
@@ -269,8 +269,9 @@ class Map_US2_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, cityNeedsHelp, DefendCall call) {
-    if (call.squadId == enemySquadIds.cityDefense)
+    if (call.squadId == enemySquadIds.cityDefense) {
       orders.strikeAndHold(enemySquadIds.bridgeAttack, Tile{13, 9}, 4, noFlags);
+    }
   }
 
   // ---- The harbor
@@ -284,11 +285,11 @@ class Map_US2_5 final : public CampaignMap {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR1, 5s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR2, 5s);
     if (!isAccomplished(missionIds.getAirfield)) {
-      co_await engine.moveCameraEx(airfieldPos, 0.7, 7s, Block::no);
+      co_await engine.moveCameraEx(airfieldTile, 0.7, 7s, Block::no);
       co_await utils.antiRush();
       engine.displaySubtitle(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR3);
       co_await engine.wait(6s);
-      co_await utils.markUnit(airfieldPos, 2, 2s);
+      co_await utils.markUnit(airfieldTile, 2, 2s);
       co_await utils.hideDialogue();
       co_await sayWhileMoving(Text::T_CAMP_US2_5_PRIMARY1_FLAVOR4, harborArea, 6s);
     }

@@ -202,7 +202,7 @@ class Map_US3_5 final : public CampaignMap {
     for (const UnitId id : harborIds) setCapturable(id, false);
   }
 
-  // ---- The three intros
+  // ---- Intro, in three parts
 
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
     co_await utils.startCutscene();
@@ -295,8 +295,9 @@ class Map_US3_5 final : public CampaignMap {
       co_await startIfNewAndWait(missionIds.sinkAllShips);
       if (sunk > 1) co_await showCountOutOf(fleetCounter().text, sunk, shipsToSink);
     }
-    if (shipsSunk() >= shipsToSink)
+    if (shipsSunk() >= shipsToSink) {
       co_await utils.setMissionStatus(missionIds.sinkAllShips, MissionStatus::ACCOMPLISHED);
+    }
   }
 
   SCRIPT_CALLBACK(void, spawnNavalReinforcements) {

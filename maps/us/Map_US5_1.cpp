@@ -166,8 +166,9 @@ class Map_US5_1 final : public CampaignMap {
   }
 
   void loadPlanesInCarrier() {
-    if (const auto deck = tileOf(PLAYER_AC_ID))
+    if (const auto deck = tileOf(PLAYER_AC_ID)) {
       engine.spawnUnits(PLAYER_ID, Units::US_PLANE_LIGHT, *deck, NO_SQUAD, {}, 3);
+    }
   }
 
   void startMission(MissionId mission) {

@@ -240,8 +240,9 @@ class Map_US5_3 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onConvoyDestroyed, SquadId squad) {
-    if (enemySquadIds.convoy1 <= squad && squad <= enemySquadIds.convoy4)
+    if (enemySquadIds.convoy1 <= squad && squad <= enemySquadIds.convoy4) {
       count(convoyKills, prepareConvoyMissionProgress);
+    }
   }
 
   PREPARE_CALLBACK(prepareConvoyMissionProgress, showConvoyMissionProgress);

@@ -301,9 +301,7 @@ class Map_US6_2 final : public US6Map {
     supplyCratesCaptured.set(engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES));
     cutsceneHighlightUnitId = capture.captured.getId();
     engine.runForPlayer(PLAYER_ID, prepareSupplyCrateCapturedCutscene);
-    if (!hasFailed(missionIds.CAPTURE_SUPPLIES)) {
-      engine.runForPlayer(PLAYER_ID, prepareSupplyCrateMissionProgress);
-    }
+    if (!hasFailed(missionIds.CAPTURE_SUPPLIES)) engine.runForPlayer(PLAYER_ID, prepareSupplyCrateMissionProgress);
   }
 
   SCRIPT_CALLBACK(void, onEnemySupplyCrateDestroyed) {

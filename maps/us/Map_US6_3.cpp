@@ -217,8 +217,9 @@ class Map_US6_3 final : public US6Map {
 
   void reduceMovementPointsOfConvoyUnits() {
     constexpr double speedFactor = 0.4;
-    for (const Unit truck : scanSquad(enemySquadIds.CONVOY))
+    for (const Unit truck : scanSquad(enemySquadIds.CONVOY)) {
       truck.setActionPoints(truck.getActionPoints() * speedFactor);
+    }
   }
 
   SCRIPT_CALLBACK(void, onEnemySighted, Sighted sighting) {
