@@ -97,16 +97,9 @@ class Map_Tutorial2 final : public TutorialMap {
     }
     co_await engine.wait(2s);
     co_await utils.hideDialogue();
-    co_await panWith(Text::T_TUTORIAL2_INTRO_FLAVOR2, {3, 5}, 0.8, 6s);
+    co_await sayWhileMoving(Text::T_TUTORIAL2_INTRO_FLAVOR2, {3, 5}, 6s, 0.8);
     co_await utils.displaySubtitleWithDuration(Text::T_TUTORIAL2_INTRO_FLAVOR3, 5s);
-    co_await panWith(Text::T_TUTORIAL2_INTRO_FLAVOR4, {9, 10}, 0.7, 6s);
-  }
-
-  /// Shows the text for as long as the camera travels.
-  Task panWith(TextKey text, Tile tile, double zoom, Seconds duration) {
-    engine.displaySubtitle(text);
-    co_await engine.moveCameraEx(tile, zoom, duration, Block::yes);
-    co_await utils.hideDialogue();
+    co_await sayWhileMoving(Text::T_TUTORIAL2_INTRO_FLAVOR4, {9, 10}, 6s);
   }
 
   /// The instruction of a loop stays through its first pass and goes with the second.
@@ -145,7 +138,7 @@ class Map_Tutorial2 final : public TutorialMap {
   SCRIPT_CALLBACK(Task, noEnemiesInSight) {
     beginStep(noEnemiesInSight, Clear::subtitle);
     co_await utils.startCutscene();
-    co_await panWith(Text::T_TUTORIAL2_PRIMARY_FLAVOR9, {6, 9}, 0.7, 4s);
+    co_await sayWhileMoving(Text::T_TUTORIAL2_PRIMARY_FLAVOR9, {6, 9}, 4s);
     engine.displaySubtitle(Text::T_TUTORIAL2_PRIMARY_FLAVOR10);
     co_await engine.moveCameraEx({3, 8}, 0.9, 6s, Block::yes);
     for (const Tile tile : airfieldTiles) engine.revealFogOfWar(tile, 1, Reveal::yes);
@@ -156,7 +149,7 @@ class Map_Tutorial2 final : public TutorialMap {
     co_await utils.antiRush();
     for (const Tile tile : airfieldTiles) engine.revealFogOfWar(tile, 1, Reveal::no);
     co_await utils.hideDialogue();
-    co_await panWith(Text::T_TUTORIAL2_PRIMARY_FLAVOR11, {9, 11}, 0.7, 6s);
+    co_await sayWhileMoving(Text::T_TUTORIAL2_PRIMARY_FLAVOR11, {9, 11}, 6s);
     co_await utils.endCutscene();
 
     setStepCounter(0);
