@@ -140,6 +140,8 @@ class Map_US4_5 final : public US4Map {
   /// A saved game forgets the button, and a land unit bought now would count among the ten.
   OVERRIDE_CALLBACK(void, loadValues) {
     if (const UnitId carrier = ACId.read(); carrier != NO_UNIT) utils.removeLandUnitsFromBase(carrier);
+    // The defeat waits in the saved game, and an enemy carrier sunk before it must not win the map.
+    if (hasFailed(missionIds.protectAC)) ending.decide(Ending::defeat);
   }
 
   void addAiOrders() override {
