@@ -281,8 +281,8 @@ class Map_Tutorial2 final : public TutorialMap {
 
   /// A sighting on the way marks the same tile again. One after the last attack finds no row, and only ends the watch.
   SCRIPT_CALLBACK(void, markAttackTarget, SightingOrCall event) {
-    if (std::holds_alternative<Sighted>(event)) engine.removeTrigger(markAttackTarget);
     const auto* row = rowAt(playerUnitSurpriseAttack, stepCounter());
+    if (std::holds_alternative<Sighted>(event) || !row) engine.removeTrigger(markAttackTarget);
     if (!row) return;
     utils.tutorialAttackOrMovePreparationNoFinger(row->move);
     awaitMove(row->move, {PLAYER_ID}, attackTarget);
