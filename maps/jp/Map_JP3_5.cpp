@@ -409,9 +409,15 @@ class Map_JP3_5 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP3_5_VICTORY_FLAVOR2, 4s});
   }
 
+  /// A building that the enemy has taken is lost too, though it stands.
   void settleOpenGoals() override {
-    if (engine.getUnitById(playerUnitIds.playerAirfield)) utils.missionCheckerAccomplish(missionIds.doNotLoseAirfield);
-    if (engine.getUnitById(playerUnitIds.playerHarbor)) utils.missionCheckerAccomplish(missionIds.doNotLoseHarbor);
+    if (isStillOurs(playerUnitIds.playerAirfield)) utils.missionCheckerAccomplish(missionIds.doNotLoseAirfield);
+    if (isStillOurs(playerUnitIds.playerHarbor)) utils.missionCheckerAccomplish(missionIds.doNotLoseHarbor);
+  }
+
+  bool isStillOurs(UnitId building) {
+    const auto unit = engine.getUnitById(building);
+    return unit && unit->getPlayerId() == PLAYER_ID;
   }
 
   // ---- Defeat
