@@ -114,6 +114,13 @@ class Map_JP1_3 final : public CampaignMap {
     // The library's reader would stop at the first empty slot.
     int position = 0;
     for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
+    // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map.
+    if (!outpostStands() || engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND})) ending.decide(Ending::defeat);
+  }
+
+  bool outpostStands() {
+    const auto building = engine.getUnitAt(outpostTile);
+    return building && building->getTemplateId() == Units::US_HEADQUARTER;
   }
 
   void addAiOrders() override { orders.holdTile(enemySquadIds.depotDefense, outpostTile, 2); }
