@@ -122,7 +122,13 @@ class Map_JP2_2 final : public CampaignMap {
     engine.addOnMineTriggeredTrigger(AI_ID, ANY, onMineExploded);
   }
 
-  OVERRIDE_CALLBACK(void, loadValues) { playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName); }
+  OVERRIDE_CALLBACK(void, loadValues) {
+    playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName);
+    // A defeat may wait in the saved game, and the escort must not be completed after it.
+    if (!engine.getUnitById(landingDepotId) || engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND})) {
+      ending.decide(Ending::defeat);
+    }
+  }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -301,7 +301,7 @@ class Map_JP2_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, showAssaultMissionProgress) {
     co_await showCounter(assaultCounter);
     if (!isDue(assaultCounter)) co_return;
-    if (ending.is(Ending::defeat)) co_return;  // a lost map must not end with every primary goal met
+    if (isLost()) co_return;  // a lost map must not end with every primary goal met
     co_await utils.setMissionStatus(missionIds.surviveAssault, MissionStatus::ACCOMPLISHED);
     co_await startVictoryCutscene();
   }
@@ -318,6 +318,12 @@ class Map_JP2_5 final : public CampaignMap {
   // ---- Defeat
 
   SCRIPT_CALLBACK(void, checkForEnd) { failIfNoUnitsLeft({Units::MINE_LAND}); }
+
+  /// Whatever has asked for the defeat. Read from the map, since the ending is forgotten when a game is resumed.
+  bool isLost() {
+    return !engine.getUnitById(airfieldNId) || !engine.getUnitById(airfieldSId) ||
+           engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
+  }
 
   WARNING_CALLBACK(showAttackedWarning1, protectBuildingOrUnit, Units::US_HEADQUARTER);
   WARNING_CALLBACK(showAttackedWarning2, protectBuildingOrUnit, Units::US_AIRFIELD);
