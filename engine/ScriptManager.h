@@ -83,12 +83,14 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void storeValue(std::string_view key, double value) = 0;
   /// -1 for a key that was never stored.
   [[nodiscard]] virtual double getValue(std::string_view key) = 0;
+  /// The key then reads -1 again.
   virtual void deleteValue(std::string_view key) = 0;
 
   // ---- Missions
 
   /// Adds a mission that is `NOT_STARTED`, with progress 0 and no maximum.
   virtual void createMission(MissionId mission, Rank rank, TextKey title) = 0;
+  /// Takes the mission off the map's list.
   virtual void removeMission(MissionId mission) = 0;
   /// The experience reward. A map may raise it just after the mission is accomplished.
   virtual void setMissionXp(MissionId mission, int xp) = 0;
@@ -176,10 +178,14 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual Task captureUnitEx(UnitId capturer, UnitId target, Block shouldBlock) = 0;
   /// Uses the unit's transform component of that index at the tile. Nothing counts as destroyed.
   virtual Task transformUnit(UnitId unit, Tile tile, int index, Block shouldBlock) = 0;
+  /// The unit faces that way at once.
   virtual void rotateUnit(UnitId unit, FaceDirection direction) = 0;
+  /// The unit is fortified from now on.
   virtual void fortifyUnit(UnitId unit) = 0;
   virtual void camouflageUnit(UnitId unit) = 0;
+  /// The unit uses its sonar now.
   virtual void activateSonar(UnitId unit) = 0;
+  /// The unit looks for the mines around it now.
   virtual void detectMines(UnitId unit) = 0;
   /// Switches an ability off. The index tells apart several components of one type.
   virtual void disableComponent(UnitId unit, ComponentType component, int componentIndex = 0) = 0;
@@ -190,12 +196,14 @@ class ScriptManager : public Triggers, public UnitAccess {
   /// Appends an order; a squad carries out its orders one after another. An order to an empty squad, about a
   /// missing unit, or with both targets or neither is accepted.
   virtual OrderId addOrder(SquadId squad, Target target, int radius, AiOrder kind) = 0;
+  /// Drops that one order, given by the id that `addOrder` returned.
   virtual void removeOrder(SquadId squad, OrderId order) = 0;
   virtual void removeAllOrders(SquadId squad) = 0;
   virtual void enableOrderFlag(OrderId order, AiOrderFlag flag) = 0;
   virtual void disableOrderFlag(OrderId order, AiOrderFlag flag) = 0;
   /// The orders that the squad has not yet worked through.
   [[nodiscard]] virtual int getSquadOrderCount(SquadId squad) = 0;
+  /// Puts that player's squad into the state.
   virtual void changeSquadState(PlayerId player, SquadId squad, AiState state) = 0;
   /// How the computer ranks the template as a target: higher first, 0 for all at the start.
   virtual void setAiAttackPriority(TemplateId templateId, int priority, Preferred preferred) = 0;

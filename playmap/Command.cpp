@@ -80,7 +80,14 @@ Request readArguments(const std::vector<std::string>& arguments) {
       appendWords(request.mapOrFile.empty() ? request.mapOrFile : request.playName, argument);
     }
   }
-  if (request.mapOrFile.empty() && !request.help && !request.list) throw std::runtime_error{"name a map; see --help"};
+  if (request.help) return request;
+  if (request.list) {
+    if (!request.mapOrFile.empty() || request.all || request.seeds || request.options.trace || request.options.resume) {
+      throw std::runtime_error{"--list takes nothing else"};
+    }
+    return request;
+  }
+  if (request.mapOrFile.empty()) throw std::runtime_error{"name a map; see --help"};
   if ((request.all || request.seeds) && !request.playName.empty()) {
     throw std::runtime_error{"--all and --random take no play"};
   }

@@ -77,6 +77,7 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{}, "", "name a map"},
       {{"Map_Nowhere"}, "", "unknown map Map_Nowhere"},
       {{"--fast", "Map_US1_1"}, "", "unknown option --fast"},
+      {{"--list", "Map_US1_1"}, "", "--list takes nothing else"},
       {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
       {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
       {{"--random", "1", "--trace", "Map_US1_1"}, "", "--random takes no other option"},

@@ -137,6 +137,20 @@ TEST(EngineRules, Events) {
        }},
        "start; attack 4 by 1; attack 5 by 1; area attack by 1 hits 4 5 6; end turn; attack 1 by 5",
        {"single attack by 1 on 5", "area attack by 1 on -1"}},
+      {"5: one attack's events come in their order, and what one asks for starts before the next",
+       {[](Probe& p) {
+          p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
+          p.engine.addOnUnitDestroyedTrigger({}, p.unit);
+          p.engine.addOnBunkerClearedTrigger({}, p.cleared);
+          p.engine.addOnUnitHasAttackedTrigger({}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.runForPlayer(PLAYER_ID, p.a);
+          p.say("attacked");
+          co_return;
+        }},
+       "unit 11 JP_MG_NEST player 1 at 9,1 squad 3; start; area attack by 1 hits 5 11 6 clears 11 kills 5 6",
+       {"attacked", "a", "cleared for -1", "unit 5 health 0", "unit 6 health 0", "squad 3", "squad 1"}},
       {"8: the dead are gone from the lookups; cargo dies without an event and leaves its squad",
        {[](Probe& p) {
           p.engine.addOnUnitHasAttackedTrigger({}, p.first);
