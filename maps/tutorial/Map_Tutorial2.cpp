@@ -281,9 +281,13 @@ class Map_Tutorial2 final : public TutorialMap {
 
   /// A sighting on the way marks the same tile again. One after the last attack finds no row, and only ends the watch.
   SCRIPT_CALLBACK(void, markAttackTarget, SightingOrCall event) {
+    const bool sighted = std::holds_alternative<Sighted>(event);
+    if (sighted) engine.removeTrigger(markAttackTarget);
     const auto* row = rowAt(playerUnitSurpriseAttack, stepCounter());
-    if (std::holds_alternative<Sighted>(event) || !row) engine.removeTrigger(markAttackTarget);
-    if (!row) return;
+    if (!row) {
+      if (!sighted) engine.removeTrigger(markAttackTarget);
+      return;
+    }
     utils.tutorialAttackOrMovePreparationNoFinger(row->move);
     awaitMove(row->move, {PLAYER_ID}, attackTarget);
   }
