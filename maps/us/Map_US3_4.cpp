@@ -120,6 +120,12 @@ class Map_US3_4 final : public CampaignMap {
     scheduleIntro();
   }
 
+  /// The defeat may wait in the saved game, and the island must not be taken after it.
+  OVERRIDE_CALLBACK(void, loadValues) {
+    loadSavedVariables();
+    if (!engine.getUnitById(acId)) ending.decide(Ending::defeat);
+  }
+
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarning);
