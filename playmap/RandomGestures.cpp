@@ -53,7 +53,10 @@ std::string outcomeOn(Tile tile, Playthrough& play, Dice& dice) {
   if (!self) return "";
   if (const auto units = play.gestures.unitsOn(tile); !units.empty()) {
     const BoardUnit& target = board.record(units.front());
-    if (target.playerId != AI_ID) return dice.roll(0, 2) == 0 ? words(" heals to", dice.roll(1, FULL_HEALTH)) : "";
+    if (target.playerId != AI_ID) {  // a supply never takes health away
+      return dice.roll(0, 2) == 0 ? words(" heals to", dice.roll(std::min(target.health, FULL_HEALTH), FULL_HEALTH))
+                                  : "";
+    }
     return kindOf(target.templateId) == UnitKind::building ? "" : hit(target) + hit(*self);
   }
   std::string outcome;
