@@ -272,15 +272,27 @@ class Map_US1_5 final : public CampaignMap {
     return unit.getSquadId() == enemySquadIds.beachMg1 || unit.getSquadId() == enemySquadIds.beachMg2;
   }
 
+  /// A nest counts once, also when the enemy mans it again after it was cleared. Whether it has counted lives in
+  /// the saved game.
+  bool isFirstCountOf(Unit nest) {
+    const std::string key = savedListKey("countedBeachNest", number(nest.getId()));
+    if (fromSaved<bool>(engine.getValue(key))) return false;
+    engine.storeValue(key, 1);
+    return true;
+  }
+
   SCRIPT_CALLBACK(void, onBeachGuysDestroyed, Unit unit) {
     // A nest without owner was counted when it was cleared.
-    if (unit.getSquadId() == enemySquadIds.beachGuys || (isBeachNest(unit) && unit.getPlayerId() == AI_ID)) {
+    if (unit.getSquadId() == enemySquadIds.beachGuys ||
+        (isBeachNest(unit) && unit.getPlayerId() == AI_ID && isFirstCountOf(unit))) {
       count(beachCounter, prepareBeachClearMissionProgress);
     }
   }
 
   SCRIPT_CALLBACK(void, onBeachMgCleared, BunkerCleared clearance) {
-    if (isBeachNest(clearance.bunker)) count(beachCounter, prepareBeachClearMissionProgress);
+    if (isBeachNest(clearance.bunker) && isFirstCountOf(clearance.bunker)) {
+      count(beachCounter, prepareBeachClearMissionProgress);
+    }
   }
 
   PREPARE_CALLBACK(prepareBeachClearMissionProgress, showBeachClearMissionProgress);

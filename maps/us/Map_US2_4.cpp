@@ -161,13 +161,26 @@ class Map_US2_4 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onUnitBought, Unit unit) { playerUnitIdsSouth.add(unit.getId()); }
 
   SCRIPT_CALLBACK(void, onEntered, Transported ride) {
-    playerUnitIdsSouth.switchTableEntry(ride.unit.getId(), ride.holder.getId());
+    const UnitId rider = ride.unit.getId();
+    if (!playerUnitIdsSouth.contains(rider) && !playerUnitIdsNorth.contains(rider)) {
+      engine.storeValue(untrackedRiderKey(rider), 1);  // such as a unit bought after the union
+    }
+    playerUnitIdsSouth.switchTableEntry(rider, ride.holder.getId());
   }
 
   SCRIPT_CALLBACK(void, onUnloaded, Transported ride) {
-    if (playerUnitIdsNorth.contains(ride.unit.getId())) return;  // none of the holder's entries stands for it
-    playerUnitIdsSouth.switchTableEntry(ride.holder.getId(), ride.unit.getId());
+    const UnitId rider = ride.unit.getId();
+    // In both cases none of the holder's entries stands for the rider.
+    if (playerUnitIdsNorth.contains(rider)) return;
+    if (fromSaved<bool>(engine.getValue(untrackedRiderKey(rider)))) {
+      engine.deleteValue(untrackedRiderKey(rider));
+      return;
+    }
+    playerUnitIdsSouth.switchTableEntry(ride.holder.getId(), rider);
   }
+
+  /// Marks a unit of neither half while it is aboard a holder. The mark lives in the saved game.
+  static std::string untrackedRiderKey(UnitId rider) { return savedListKey("untrackedRider", number(rider)); }
 
   SCRIPT_CALLBACK(void, onPlayerUnitDestroyed, Unit unit) {
     checkTroopPartStatus(playerUnitIdsNorth, unit.getId());
