@@ -283,6 +283,8 @@ class Map_JP4_1 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onOutpostDestroyed) {
     engine.removeTrigger(onOutpostDestroyed);
     engine.removeTrigger(onOutpostCaptured);
+    // Taken back by the enemy after its capture, and then destroyed: the capture still counts.
+    if (isAccomplished(missionIds.CaptureEnemyOutpost)) return;
     engine.setMissionStatus(missionIds.CaptureEnemyOutpost, MissionStatus::FAILED);
   }
 
