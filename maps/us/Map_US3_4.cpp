@@ -120,9 +120,9 @@ class Map_US3_4 final : public CampaignMap {
     scheduleIntro();
   }
 
-  /// The defeat may wait in the saved game, and the island must not be taken after it.
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
+    // A defeat may wait in the saved game, and the island must not be taken after it.
     if (!engine.getUnitById(acId)) ending.decide(Ending::defeat);
   }
 
