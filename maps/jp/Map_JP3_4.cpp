@@ -346,7 +346,13 @@ class Map_JP3_4 final : public CampaignMap {
 
   // ---- The supply truck
 
+  // The harbor can fall in the free seconds after the sniper scene, when the truck goal is about to be shown: it is
+  // shown once. Only a scene under way needs this, so it is not saved.
+  bool truckGoalShown = false;
+
   Task startSupplytruckCutscene() {
+    if (truckGoalShown) co_return;
+    truckGoalShown = true;
     utils.disablePlayerInteraction();
     co_await utils.startCutscene();
     co_await engine.wait(1s);
