@@ -611,6 +611,9 @@ class Map_JP4_2 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP4_2_VICTORY_FLAVOR2, 4s});
   }
 
+  /// A carrier sunk while the launch still plays is checked before the ship's goal has started.
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.doNotLoseLeviathan); }
+
   // ---- Defeat
 
   WARNING_CALLBACK(showAttackedWarning, protectBuildingOrUnit, Units::JP_SHIPYARD);
