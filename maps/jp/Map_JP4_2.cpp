@@ -580,10 +580,13 @@ class Map_JP4_2 final : public CampaignMap {
     co_await playCutscene(Subtitle{Text::T_CAMP_JP4_2_PRIMARY4_FLAVOR1, 6s});
   }
 
-  /// The map goes on: other ships may still sink the carrier.
+  /// The map goes on: other ships may still sink the carrier. Once the victory has kept the ship, a later loss
+  /// leaves that result.
   SCRIPT_CALLBACK(void, onLeviathanDestroyed) {
     engine.removeTrigger(onLeviathanDestroyed);
-    engine.setMissionStatus(missionIds.doNotLoseLeviathan, MissionStatus::FAILED);
+    if (!isAccomplished(missionIds.doNotLoseLeviathan)) {
+      engine.setMissionStatus(missionIds.doNotLoseLeviathan, MissionStatus::FAILED);
+    }
   }
 
   // ---- Victory
@@ -607,6 +610,9 @@ class Map_JP4_2 final : public CampaignMap {
     co_await playVictory(Subtitle{Text::T_CAMP_JP4_2_VICTORY_FLAVOR1, 4s},
                          Subtitle{Text::T_CAMP_JP4_2_VICTORY_FLAVOR2, 4s});
   }
+
+  /// A carrier sunk while the launch still plays is checked before the ship's goal has started.
+  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.doNotLoseLeviathan); }
 
   // ---- Defeat
 
