@@ -471,7 +471,7 @@ class Map_JP3_3 final : public CampaignMap {
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_3_SECONDARY1_FLAVOR2, 6s);
-    startIfNew(missionIds.destroyAC);
+    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, it earns nothing
     utils.enablePlayerInteraction();
   }
 
