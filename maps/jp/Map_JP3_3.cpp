@@ -306,16 +306,17 @@ class Map_JP3_3 final : public CampaignMap {
     co_await checkForVictory();
   }
 
+  /// Marked as moved before the first wait, so that a battleship popup shown meanwhile does not send them again.
   SCRIPT_CALLBACK(Task, movePlanes) {
     utils.disablePlayerInteraction();
     engine.removeTrigger(movePlanes);
+    planesHaveMoved = true;
     orders.holdTile(enemySquadIds.planes, {25, 17}, 6);
     for (const auto& post : planePosts) {
       if (!engine.getUnitById(post.plane)) continue;
       co_await engine.moveUnitEx(post.plane, post.tile, Block::no);
       if (post.pause > 0s) co_await engine.wait(post.pause);
     }
-    planesHaveMoved = true;
     utils.enablePlayerInteraction();
   }
 
@@ -470,7 +471,7 @@ class Map_JP3_3 final : public CampaignMap {
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_3_SECONDARY1_FLAVOR2, 6s);
-    startIfNew(missionIds.destroyAC);
+    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, it earns nothing
     utils.enablePlayerInteraction();
   }
 
