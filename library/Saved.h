@@ -53,6 +53,22 @@ class SavedKey {
   std::string_view key;
 };
 
+/// Units marked in the saved game, one flag "<name>_<unit id>" each, such as those already counted once.
+class SavedUnitMarks {
+ public:
+  SavedUnitMarks(MapScript& script, std::string_view name) : engine{script.engine}, name{name} {}
+
+  [[nodiscard]] bool has(UnitId unit) const { return fromSaved<bool>(engine.getValue(key(unit))); }
+  void mark(UnitId unit) const { engine.storeValue(key(unit), 1); }
+  void unmark(UnitId unit) const { engine.deleteValue(key(unit)); }
+
+ private:
+  [[nodiscard]] std::string key(UnitId unit) const { return savedListKey(name, number(unit)); }
+
+  ScriptManager& engine;
+  std::string_view name;
+};
+
 /// A tile that lives in the saved game under two keys.
 class SavedTile {
  public:

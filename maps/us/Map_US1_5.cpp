@@ -272,12 +272,12 @@ class Map_US1_5 final : public CampaignMap {
     return unit.getSquadId() == enemySquadIds.beachMg1 || unit.getSquadId() == enemySquadIds.beachMg2;
   }
 
-  /// A nest counts once, also when the enemy mans it again after it was cleared. Whether it has counted lives in
-  /// the saved game.
+  /// A nest counts once, also when the enemy mans it again after it was cleared.
+  SavedUnitMarks countedBeachNests{*this, "countedBeachNest"};
+
   bool isFirstCountOf(Unit nest) {
-    const std::string key = savedListKey("countedBeachNest", number(nest.getId()));
-    if (fromSaved<bool>(engine.getValue(key))) return false;
-    engine.storeValue(key, 1);
+    if (countedBeachNests.has(nest.getId())) return false;
+    countedBeachNests.mark(nest.getId());
     return true;
   }
 

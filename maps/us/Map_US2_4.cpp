@@ -163,7 +163,7 @@ class Map_US2_4 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onEntered, Transported ride) {
     const UnitId rider = ride.unit.getId();
     if (!playerUnitIdsSouth.contains(rider) && !playerUnitIdsNorth.contains(rider)) {
-      engine.storeValue(untrackedRiderKey(rider), 1);  // such as a unit bought after the union
+      untrackedRiders.mark(rider);  // such as a unit bought after the union
     }
     playerUnitIdsSouth.switchTableEntry(rider, ride.holder.getId());
   }
@@ -172,15 +172,15 @@ class Map_US2_4 final : public CampaignMap {
     const UnitId rider = ride.unit.getId();
     // In both cases none of the holder's entries stands for the rider.
     if (playerUnitIdsNorth.contains(rider)) return;
-    if (fromSaved<bool>(engine.getValue(untrackedRiderKey(rider)))) {
-      engine.deleteValue(untrackedRiderKey(rider));
+    if (untrackedRiders.has(rider)) {
+      untrackedRiders.unmark(rider);
       return;
     }
     playerUnitIdsSouth.switchTableEntry(ride.holder.getId(), rider);
   }
 
-  /// Marks a unit of neither half while it is aboard a holder. The mark lives in the saved game.
-  static std::string untrackedRiderKey(UnitId rider) { return savedListKey("untrackedRider", number(rider)); }
+  /// The units of neither half while they are aboard a holder.
+  SavedUnitMarks untrackedRiders{*this, "untrackedRider"};
 
   SCRIPT_CALLBACK(void, onPlayerUnitDestroyed, Unit unit) {
     checkTroopPartStatus(playerUnitIdsNorth, unit.getId());
