@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/TrackedUnits.h"
 #include "library/mission_framework.h"
 #include "library/text/US2.h"
@@ -500,11 +502,12 @@ class Map_US2_5 final : public CampaignMap {
     co_await newLct(slot, entry.tile);
   }
 
-  /// The craft leaves with its cargo, which counts as one unit, and an empty one takes its place.
+  /// The craft leaves with its cargo, every unit aboard saved, and an empty one takes its place.
   Task newLct(LctSlot* slot, Tile tile) {
     const int total = engine.getMissionProgress(missionIds.escape);
+    const int saved = std::max(1, unitsAboard(Unit{engine, slot->id}));
     engine.removeUnitEx(slot->id, Animate::yes);
-    unitsEscaped += 1;
+    unitsEscaped += saved;
     if (unitsEscaped >= unitsNeeded && !isAccomplished(missionIds.secureUnits)) {
       co_await utils.setMissionStatus(missionIds.secureUnits, MissionStatus::ACCOMPLISHED);
     }
@@ -512,6 +515,15 @@ class Map_US2_5 final : public CampaignMap {
 
     co_await showCountOutOf(Text::T_CAMP_US2_5_SECONDARY1_COUNTER, unitsEscaped, total);
     slot->id = spawnShip(Units::US_SHIP_LCT, tile);
+  }
+
+  /// Also those in a holder aboard.
+  static int unitsAboard(Unit holder) {
+    int units = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto cargo = holder.getLoadedUnitAt(slot)) units += 1 + unitsAboard(*cargo);
+    }
+    return units;
   }
 
   SCRIPT_CALLBACK(Task, onLctDestroyed, Unit craft) {
