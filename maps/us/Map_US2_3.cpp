@@ -65,6 +65,8 @@ class Map_US2_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile sniperTile{*this, "sniperX", "sniperY"};
+  /// A piece captured is one destroyed for its group. One that the enemy takes back counts no more.
+  SavedUnitMarks countedArty{*this, "countedArty"};
 
   // ---- Start
 
@@ -234,9 +236,6 @@ class Map_US2_3 final : public CampaignMap {
   }
 
   // ---- Counting the artillery
-
-  /// A piece captured is one destroyed for its group. One that the enemy takes back counts no more.
-  SavedUnitMarks countedArty{*this, "countedArty"};
 
   SCRIPT_CALLBACK(void, onArtyCaptured, Captured capture) { onArtyDestroyed(capture.captured); }
 

@@ -146,6 +146,8 @@ class Map_US2_5 final : public CampaignMap {
   SavedVariable<int> unitsEscaped{*this, "unitsEscaped", 0};
   SavedKey<UnitId> acId{*this, "acId"};
   TrackedUnits playerUnits{*this, "playerUnits"};  ///< Those that have escaped stay in it.
+  /// A gun captured is one destroyed. One that the enemy takes back counts no more.
+  SavedUnitMarks countedArty{*this, "countedArty"};
 
   // ---- Start
 
@@ -391,9 +393,6 @@ class Map_US2_5 final : public CampaignMap {
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
-
-  /// A gun captured is one destroyed. One that the enemy takes back counts no more.
-  SavedUnitMarks countedArty{*this, "countedArty"};
 
   SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) { onArtilleryDestroyed(capture.captured); }
 
