@@ -130,7 +130,8 @@ class Map_US3_4 final : public CampaignMap {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_AC}, transitionToFail);
-    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborDestroyed);  // a capture does not count
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCaptured);  // it cannot be destroyed then
     addCaptureOrDestroyGoal(Units::JP_HEADQUARTER, ANY, onHqGotten);
     addCaptureOrDestroyGoal(Units::JP_AIRFIELD, ANY, onAirfieldGotten);
     engine.addOnMineDetectedTrigger(AI_ID, Units::MINE_NAVAL, onMineFound);
@@ -259,14 +260,31 @@ class Map_US3_4 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyAllDefenders);
   }
 
+  /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
+  SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
+
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit enemy) {
     const SquadId squad = enemy.getSquadId();
-    if (guardsABuilding(squad) || squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest) {
-      count(defenderCounter, prepareDefenderMissionProgress);
+    const bool isPost = squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest;
+    if (guardsABuilding(squad) || (isPost && !countedIslandBunkers.has(enemy.getId()))) countDefender();
+    countGuardsAboard(enemy);
+  }
+
+  SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
+    if (countedIslandBunkers.has(clearance.bunker.getId())) return;
+    countedIslandBunkers.mark(clearance.bunker.getId());
+    countDefender();
+  }
+
+  /// Guards who manned a cleared bunker again die with it, and raise no event of their own.
+  void countGuardsAboard(Unit holder) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto guard = holder.getLoadedUnitAt(slot);
+      if (guard && guardsABuilding(guard->getSquadId())) countDefender();
     }
   }
 
-  SCRIPT_CALLBACK(void, onBunkerCleared) { count(defenderCounter, prepareDefenderMissionProgress); }
+  void countDefender() { count(defenderCounter, prepareDefenderMissionProgress); }
 
   PREPARE_CALLBACK(prepareDefenderMissionProgress, showDefenderMissionProgress);
 
@@ -281,11 +299,26 @@ class Map_US3_4 final : public CampaignMap {
 
   // ---- The harbors
 
-  SCRIPT_CALLBACK(Task, onHarborDestroyed) {
+  /// A harbor counts once, whether it was destroyed or captured, and also if it was taken back in between.
+  SavedUnitMarks countedHarbors{*this, "countedHarbor"};
+
+  SCRIPT_CALLBACK(Task, onHarborDestroyed, Unit harbor) {
+    if (countedHarbors.has(harbor.getId())) co_return;
+    co_await countHarbor();
+  }
+
+  SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
+    if (countedHarbors.has(capture.captured.getId())) co_return;
+    countedHarbors.mark(capture.captured.getId());
+    co_await countHarbor();
+  }
+
+  Task countHarbor() {
     utils.incrementMissionProgress(missionIds.destroyHarbors);
     co_await showCounter(harborCounter);
     if (!isDue(harborCounter)) co_return;
     engine.removeTrigger(onHarborDestroyed);
+    engine.removeTrigger(onHarborCaptured);
     engine.removeTrigger(onEnemyTurnStart);
     co_await utils.setMissionStatus(missionIds.destroyHarbors, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
