@@ -101,6 +101,11 @@ class Map_US3_4 final : public CampaignMap {
   /// The ship waves so far; each has a squad of its own.
   SavedVariable<int> shipAttackersAdjustment{*this, "shipAttackersAdjustment", 0};
 
+  /// A harbor counts once, whether it was destroyed or captured, and also if it was taken back in between.
+  SavedUnitMarks countedHarbors{*this, "countedHarbor"};
+  /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
+  SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
+
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
                     .waves = {planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3},
@@ -260,9 +265,6 @@ class Map_US3_4 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyAllDefenders);
   }
 
-  /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
-  SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
-
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit enemy) {
     const SquadId squad = enemy.getSquadId();
     const bool isPost = squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest;
@@ -298,9 +300,6 @@ class Map_US3_4 final : public CampaignMap {
   }
 
   // ---- The harbors
-
-  /// A harbor counts once, whether it was destroyed or captured, and also if it was taken back in between.
-  SavedUnitMarks countedHarbors{*this, "countedHarbor"};
 
   SCRIPT_CALLBACK(Task, onHarborDestroyed, Unit harbor) {
     if (countedHarbors.has(harbor.getId())) co_return;
