@@ -85,6 +85,8 @@ class Map_US4_5 final : public US4Map {
   SavedTile blockadeSeeingUnit{*this, "blockadeSeeingUnitX", "blockadeSeeingUnitY"};
   SavedTile shipTile{*this, "shipX", "shipY"};
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
+  /// The artillery pieces that the player has captured.
+  SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
 
   // ---- Start
 
@@ -119,6 +121,7 @@ class Map_US4_5 final : public US4Map {
     engine.addOnUnitSightedTrigger({ANY, Units::JP_ARTILLERY}, Announce::yes, artillerySighted);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_ARTILLERY}, artilleryAttacked);
     engine.addOnUnitDestroyedTrigger({ANY, Units::JP_ARTILLERY}, artilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, artilleryCaptured);
     for (const TemplateId ship : blockadeTemplates) {
       engine.addOnUnitSightedTrigger({ANY, ship}, Announce::yes, blockadeSighted);
     }
@@ -333,15 +336,17 @@ class Map_US4_5 final : public US4Map {
     }
   }
 
-  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter counts as one.
+  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter brings its
+  /// passengers along, who count as they would if they were lost with it.
   SCRIPT_CALLBACK(Task, LCTreachedAC, EnterTile entry) {
     const auto lct = engine.getUnitById(entry.unitId);
     if (!lct) co_return;
     const auto load = lct->getLoadedUnitAt(0);
     if (!load || std::ranges::count(countedWhenEvacuated, load->getTemplateId()) == 0) co_return;
-    strikeOffLandUnits(1);
+    const int evacuated = 1 + passengersOf(*load);
+    strikeOffLandUnits(evacuated);
     countLCTs(-1);
-    utils.incrementMissionProgress(missionIds.evacuateSurviviors);
+    utils.updateMissionProgress(missionIds.evacuateSurviviors, evacuated);
     engine.removeUnitEx(entry.unitId, Animate::yes);
     engine.runForPlayer(PLAYER_ID, prepareEvacPopUp);
     co_await checkForEnd();
@@ -374,7 +379,8 @@ class Map_US4_5 final : public US4Map {
     co_await checkForEnd();
   }
 
-  SCRIPT_CALLBACK(Task, landUnitDestroyed) { co_await loseLandUnits(1); }
+  /// A supply truck's passengers are lost with it, as a transporter's are.
+  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) { co_await loseLandUnits(1 + passengersOf(unit)); }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
     co_await loseLandUnits(1 + passengersOf(transporter));
@@ -384,14 +390,14 @@ class Map_US4_5 final : public US4Map {
     // No lookup finds the load any more, so it is read from the wreck.
     const auto load = lct.getLoadedUnitAt(0);
     const bool isTransporter = load && load->getTemplateId() == Units::US_TRANSPORTER;
-    const int passengers = isTransporter ? passengersOf(*load) : 0;
+    const int passengers = load ? passengersOf(*load) : 0;
     countLCTs(-1);
     co_await engine.wait(0.5s);
     if (LCTsAfloat.read() < maxLCTs) engine.runForPlayer(PLAYER_ID, spawnLCT);
     if (isTransporter) {
       co_await transporterInLCTDestroyed(load->getId(), passengers);
     } else if (load) {
-      co_await loseLandUnits(1);
+      co_await loseLandUnits(1 + passengers);
     }
   }
 
@@ -567,7 +573,17 @@ class Map_US4_5 final : public US4Map {
     startIfNew(missionIds.destroyArtillery);
   }
 
-  SCRIPT_CALLBACK(void, artilleryDestroyed) { countKill(artilleryCounter, prepareRemainingArtilleryPopup); }
+  /// One that the player has captured counted then, and does not count again.
+  SCRIPT_CALLBACK(void, artilleryDestroyed, Unit artillery) {
+    if (!capturedArtillery.has(artillery.getId())) countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+  }
+
+  /// A captured piece can no longer be destroyed: it counts as one.
+  SCRIPT_CALLBACK(void, artilleryCaptured, Captured capture) {
+    if (capturedArtillery.has(capture.captured.getId())) return;
+    capturedArtillery.mark(capture.captured.getId());
+    countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+  }
 
   PREPARE_CALLBACK(prepareRemainingArtilleryPopup, remainingArtilleryPopup);
 
