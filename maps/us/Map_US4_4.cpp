@@ -61,7 +61,7 @@ constexpr std::string_view transporterListName = "transporterIds";
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
 
-  /// A transporter stands here once for each survivor aboard.
+  /// A holder stands here once for each survivor aboard: as a rule a transporter, but a truck or a nest may do.
   std::vector<UnitId> transporterIds;
   SavedKey<int> savedTransporterCount{*this, "transporterIds_length"};
   /// The raids sent so far.
@@ -206,7 +206,7 @@ class Map_US4_4 final : public US4Map {
     transitionToFail();
   }
 
-  // ---- Survivors in transporters. Those in other holders are not followed.
+  // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
   void storeTransporterIds() {
     utils.saveValuesFromTableIntoSavefileByCounter(transporterListName, transporterIds);
@@ -223,13 +223,28 @@ class Map_US4_4 final : public US4Map {
 
   SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
     engine.print("unit entered transporter");
-    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) return;
+    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) watchOtherHolders();
     transporterIds.push_back(boarding.holder.getId());
     storeTransporterIds();
   }
 
-  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
-    if (unloading.holder.getTemplateId() == Units::US_TRANSPORTER) strikeOff(unloading.holder.getId());
+  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) { strikeOff(unloading.holder.getId()); }
+
+  /// Cargo dies without an event of its own. Registered anew, so that it stands once.
+  void watchOtherHolders() {
+    engine.removeTrigger(survivorHolderDestroyed);
+    engine.removeTrigger(survivorHolderCleared);
+    engine.addOnUnitDestroyedTrigger({ANY}, survivorHolderDestroyed);
+    engine.addOnBunkerClearedTrigger({ANY}, survivorHolderCleared);
+  }
+
+  SCRIPT_CALLBACK(Task, survivorHolderDestroyed, Unit holder) {
+    if (holder.getTemplateId() != Units::US_TRANSPORTER) co_await transporterDestroyed(holder);
+  }
+
+  /// The nest's crew dies, the nest stays.
+  SCRIPT_CALLBACK(Task, survivorHolderCleared, BunkerCleared clearance) {
+    co_await transporterDestroyed(clearance.bunker);
   }
 
   // ---- The rescue
