@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
+#include "maps/us/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -225,9 +226,9 @@ class Map_US3_1 final : public CampaignMap {
 
   /// A captured watchtower can no longer be destroyed: it counts as one.
   SCRIPT_CALLBACK(void, onWatchtowerCaptured, Captured capture) {
-    if (capturedWatchtowers.has(capture.captured.getId())) return;
-    capturedWatchtowers.mark(capture.captured.getId());
-    count(watchtowerCounter, prepareWatchtowerMissionProgress);
+    if (markFirstTime(capturedWatchtowers, capture.captured.getId())) {
+      count(watchtowerCounter, prepareWatchtowerMissionProgress);
+    }
   }
 
   PREPARE_CALLBACK(prepareWatchtowerMissionProgress, showWatchtowerMissionProgress);

@@ -1,6 +1,7 @@
 #include "library/PlaneWaves.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
+#include "maps/us/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -273,9 +274,7 @@ class Map_US3_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
-    if (countedIslandBunkers.has(clearance.bunker.getId())) return;
-    countedIslandBunkers.mark(clearance.bunker.getId());
-    countDefender();
+    if (markFirstTime(countedIslandBunkers, clearance.bunker.getId())) countDefender();
   }
 
   /// Guards who manned a cleared bunker again die with it, and raise no event of their own.
@@ -307,9 +306,7 @@ class Map_US3_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
-    if (countedHarbors.has(capture.captured.getId())) co_return;
-    countedHarbors.mark(capture.captured.getId());
-    co_await countHarbor();
+    if (markFirstTime(countedHarbors, capture.captured.getId())) co_await countHarbor();
   }
 
   Task countHarbor() {

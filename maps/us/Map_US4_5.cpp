@@ -2,6 +2,7 @@
 #include <array>
 
 #include "library/text/US4.h"
+#include "maps/us/CountedOnce.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -580,9 +581,9 @@ class Map_US4_5 final : public US4Map {
 
   /// A captured piece can no longer be destroyed: it counts as one.
   SCRIPT_CALLBACK(void, artilleryCaptured, Captured capture) {
-    if (capturedArtillery.has(capture.captured.getId())) return;
-    capturedArtillery.mark(capture.captured.getId());
-    countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+    if (markFirstTime(capturedArtillery, capture.captured.getId())) {
+      countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+    }
   }
 
   PREPARE_CALLBACK(prepareRemainingArtilleryPopup, remainingArtilleryPopup);
