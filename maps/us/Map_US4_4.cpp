@@ -56,14 +56,21 @@ constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.
 constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
 constexpr std::string_view transporterListName = "transporterIds";
+constexpr std::string_view survivorHolderListName = "survivorHolderIds";
 
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
 
-  /// A holder stands here once for each survivor aboard: as a rule a transporter, but a truck or a nest may do.
-  std::vector<UnitId> transporterIds;
-  SavedKey<int> savedTransporterCount{*this, "transporterIds_length"};
+  /// Holders, each once for every survivor aboard, saved as a list with its length.
+  struct HolderList {
+    std::string_view name;
+    SavedKey<int> length;
+    std::vector<UnitId> ids;
+  };
+  HolderList transporterIds{transporterListName, {*this, "transporterIds_length"}, {}};
+  /// Only a transporter takes survivors out, but they may ride in a truck or man a nest, and die with it.
+  HolderList survivorHolders{survivorHolderListName, {*this, "survivorHolderIds_length"}, {}};
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -111,9 +118,14 @@ class Map_US4_4 final : public US4Map {
 
   /// Neither count is stored at the start, so either may read -1.
   OVERRIDE_CALLBACK(void, loadValues) {
-    transporterIds.resize(static_cast<std::size_t>(std::max(savedTransporterCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(transporterListName, transporterIds);
+    load(transporterIds);
     maxPlanes = std::max(savedMaxPlanes.read(), 0);
+    load(survivorHolders);
+  }
+
+  void load(HolderList& list) {
+    list.ids.resize(static_cast<std::size_t>(std::max(list.length.read(), 0)));
+    utils.loadValuesFromSavefileIntoExistingTable(list.name, list.ids);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -208,27 +220,34 @@ class Map_US4_4 final : public US4Map {
 
   // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
-  void storeTransporterIds() {
-    utils.saveValuesFromTableIntoSavefileByCounter(transporterListName, transporterIds);
-    savedTransporterCount.store(lengthOf(transporterIds));
+  void store(const HolderList& list) {
+    utils.saveValuesFromTableIntoSavefileByCounter(list.name, list.ids);
+    list.length.store(lengthOf(list.ids));
   }
 
-  /// Takes one entry off the list and stores it. Nothing if the transporter has none.
-  void strikeOff(UnitId transporter) {
-    const auto entry = std::ranges::find(transporterIds, transporter);
-    if (entry == transporterIds.end()) return;
-    transporterIds.erase(entry);
-    storeTransporterIds();
+  /// Takes one entry off the list and stores it. Nothing if the holder has none.
+  void strikeOff(HolderList& list, UnitId holder) {
+    const auto entry = std::ranges::find(list.ids, holder);
+    if (entry == list.ids.end()) return;
+    list.ids.erase(entry);
+    store(list);
+  }
+
+  HolderList& listFor(Unit holder) {
+    return holder.getTemplateId() == Units::US_TRANSPORTER ? transporterIds : survivorHolders;
   }
 
   SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
     engine.print("unit entered transporter");
     if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) watchOtherHolders();
-    transporterIds.push_back(boarding.holder.getId());
-    storeTransporterIds();
+    HolderList& list = listFor(boarding.holder);
+    list.ids.push_back(boarding.holder.getId());
+    store(list);
   }
 
-  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) { strikeOff(unloading.holder.getId()); }
+  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
+    strikeOff(listFor(unloading.holder), unloading.holder.getId());
+  }
 
   /// Cargo dies without an event of its own. Registered anew, so that it stands once.
   void watchOtherHolders() {
@@ -239,12 +258,36 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, survivorHolderDestroyed, Unit holder) {
-    if (holder.getTemplateId() != Units::US_TRANSPORTER) co_await transporterDestroyed(holder);
+    if (holder.getTemplateId() == Units::US_TRANSPORTER) co_return;
+    if (loseSurvivorsIn(survivorHolders, holder.getId())) co_await checkForVictory();
   }
 
   /// The nest's crew dies, the nest stays.
   SCRIPT_CALLBACK(Task, survivorHolderCleared, BunkerCleared clearance) {
-    co_await transporterDestroyed(clearance.bunker);
+    if (loseSurvivorsIn(survivorHolders, clearance.bunker.getId())) co_await checkForVictory();
+  }
+
+  /// A survivor in a nest can be shot in it: its entry goes, so that the nest's loss does not count it again.
+  void forgetTheFallen() {
+    std::vector<UnitId> holders = survivorHolders.ids;
+    std::ranges::sort(holders);
+    const auto [last, end] = std::ranges::unique(holders);
+    holders.erase(last, end);
+    for (const UnitId id : holders) {
+      const auto holder = engine.getUnitById(id);
+      if (!holder) continue;
+      auto aboard = std::ranges::count(survivorHolders.ids, id);
+      for (; aboard > survivorsIn(*holder); --aboard) strikeOff(survivorHolders, id);
+    }
+  }
+
+  static int survivorsIn(Unit holder) {
+    int survivorsAboard = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto unit = holder.getLoadedUnitAt(slot);
+      if (unit && unit->getTemplateId() == Units::US_SURVIVORS) ++survivorsAboard;
+    }
+    return survivorsAboard;
   }
 
   // ---- The rescue
@@ -256,10 +299,10 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, transporterOnTarget, EnterTile entry) {
-    const auto aboard = static_cast<int>(std::erase(transporterIds, entry.unitId));
+    const auto aboard = static_cast<int>(std::erase(transporterIds.ids, entry.unitId));
     if (aboard == 0) co_return;
     countRescued(aboard);
-    storeTransporterIds();
+    store(transporterIds);
     engine.removeUnitEx(entry.unitId, Animate::yes);
     co_await checkForVictory();
   }
@@ -271,17 +314,23 @@ class Map_US4_4 final : public US4Map {
 
   SCRIPT_CALLBACK(Task, survivorDestroyed) {
     countLoss();
+    if (!survivorHolders.ids.empty()) forgetTheFallen();
     co_await checkForVictory();
   }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
-    auto aboard = std::ranges::count(transporterIds, transporter.getId());
-    if (aboard == 0) co_return;
+    if (loseSurvivorsIn(transporterIds, transporter.getId())) co_await checkForVictory();
+  }
+
+  /// True if there were any.
+  bool loseSurvivorsIn(HolderList& list, UnitId holder) {
+    auto aboard = std::ranges::count(list.ids, holder);
+    if (aboard == 0) return false;
     for (; aboard > 0; --aboard) {
       countLoss();
-      strikeOff(transporter.getId());
+      strikeOff(list, holder);
     }
-    co_await checkForVictory();
+    return true;
   }
 
   void countLoss() {
