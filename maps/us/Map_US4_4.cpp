@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "library/text/US4.h"
+#include "maps/us/CountedOnce.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -269,11 +270,7 @@ class Map_US4_4 final : public US4Map {
 
   /// A survivor in a nest can be shot in it: its entry goes, so that the nest's loss does not count it again.
   void forgetTheFallen() {
-    std::vector<UnitId> holders = survivorHolders.ids;
-    std::ranges::sort(holders);
-    const auto [last, end] = std::ranges::unique(holders);
-    holders.erase(last, end);
-    for (const UnitId id : holders) {
+    for (const UnitId id : distinct(survivorHolders.ids)) {
       const auto holder = engine.getUnitById(id);
       if (!holder) continue;
       auto aboard = std::ranges::count(survivorHolders.ids, id);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "library/text/US4.h"
 #include "maps/us/CountedOnce.h"
@@ -66,6 +68,9 @@ constexpr TemplateId countedWhenEvacuated[]{Units::US_INFANTRY_AT,     Units::US
                                             Units::US_INFANTRY_MORTAR, Units::US_SURVIVORS,      Units::US_TANK_MEDIUM,
                                             Units::US_TRANSPORTER,     Units::US_MOBILE_AA,      Units::US_SUPPLYTRUCK};
 
+constexpr TemplateId nests[]{Units::JP_MG_NEST, Units::US_MG_NEST, Units::BUNKER};
+constexpr std::string_view crewedNestListName = "crewedNestIds";
+
 constexpr TemplateId blockadeTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER};
 // These two popups show what is left, not the count.
 constexpr Counter artilleryCounter{missionIds.destroyArtillery, 3, Text::T_CAMP_US4_5_SECONDARY2_COUNTER};
@@ -88,6 +93,9 @@ class Map_US4_5 final : public US4Map {
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
+  /// A nest stands here once for each land unit that mans it, as a saved list with its length.
+  std::vector<UnitId> crewedNests;
+  SavedKey<int> crewedNestCount{*this, "crewedNestIds_length"};
 
   // ---- Start
 
@@ -135,6 +143,10 @@ class Map_US4_5 final : public US4Map {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, LCTDestroyed);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TRANSPORTER}, transporterDestroyed);
     for (const TemplateId unit : countedWhenLost) engine.addOnUnitDestroyedTrigger({ANY, unit}, landUnitDestroyed);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID}, landUnitMansNest);
+    engine.addOnUnitUnloadedTrigger({PLAYER_ID}, landUnitLeavesNest);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID}, crewedNestCleared);
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, crewedNestDestroyed);
     engine.addOnUnitMovedTrigger({ANY, Units::US_SHIP_AC}, ACMoved);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_SHIP_AC}, ACDestroyed);
     engine.addOnTurnStartTrigger({PLAYER_ID}, enemyReinforcements);
@@ -146,6 +158,8 @@ class Map_US4_5 final : public US4Map {
     if (const UnitId carrier = ACId.read(); carrier != NO_UNIT) utils.removeLandUnitsFromBase(carrier);
     // The defeat waits in the saved game, and an enemy carrier sunk before it must not win the map.
     if (hasFailed(missionIds.protectAC)) ending.decide(Ending::defeat);
+    crewedNests.resize(static_cast<std::size_t>(std::max(crewedNestCount.read(), 0)));
+    utils.loadValuesFromSavefileIntoExistingTable(crewedNestListName, crewedNests);
   }
 
   void addAiOrders() override {
@@ -381,7 +395,10 @@ class Map_US4_5 final : public US4Map {
   }
 
   /// A supply truck's passengers are lost with it, as a transporter's are.
-  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) { co_await loseLandUnits(1 + passengersOf(unit)); }
+  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) {
+    if (!crewedNests.empty()) forgetTheFallen();
+    co_await loseLandUnits(1 + passengersOf(unit));
+  }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
     co_await loseLandUnits(1 + passengersOf(transporter));
@@ -405,6 +422,63 @@ class Map_US4_5 final : public US4Map {
   Task transporterInLCTDestroyed(UnitId transporter, int passengers) {
     transporterId.store(transporter);
     co_await loseLandUnits(1 + passengers);
+  }
+
+  // ---- Land units that man a nest. Its crew dies with it when it is cleared, and raises no event.
+
+  static bool isNest(Unit unit) { return std::ranges::count(nests, unit.getTemplateId()) > 0; }
+  static bool isLandUnit(Unit unit) { return std::ranges::count(countedWhenLost, unit.getTemplateId()) > 0; }
+
+  void storeCrewedNests() {
+    utils.saveValuesFromTableIntoSavefileByCounter(crewedNestListName, crewedNests);
+    crewedNestCount.store(lengthOf(crewedNests));
+  }
+
+  SCRIPT_CALLBACK(void, landUnitMansNest, Transported boarding) {
+    if (!isNest(boarding.holder) || !isLandUnit(boarding.unit)) return;
+    crewedNests.push_back(boarding.holder.getId());
+    storeCrewedNests();
+  }
+
+  SCRIPT_CALLBACK(void, landUnitLeavesNest, Transported unloading) {
+    if (isNest(unloading.holder) && isLandUnit(unloading.unit)) strikeOffCrew(unloading.holder.getId());
+  }
+
+  void strikeOffCrew(UnitId nest) {
+    const auto entry = std::ranges::find(crewedNests, nest);
+    if (entry == crewedNests.end()) return;
+    crewedNests.erase(entry);
+    storeCrewedNests();
+  }
+
+  /// One shot in the nest was counted when it fell, and is not counted again with the nest.
+  void forgetTheFallen() {
+    for (const UnitId id : distinct(crewedNests)) {
+      const auto nest = engine.getUnitById(id);
+      if (!nest) continue;
+      auto crew = std::ranges::count(crewedNests, id);
+      for (; crew > landUnitsIn(*nest); --crew) strikeOffCrew(id);
+    }
+  }
+
+  static int landUnitsIn(Unit nest) {
+    int crew = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto unit = nest.getLoadedUnitAt(slot);
+      if (unit && isLandUnit(*unit)) ++crew;
+    }
+    return crew;
+  }
+
+  SCRIPT_CALLBACK(Task, crewedNestCleared, BunkerCleared clearance) { co_await loseCrewOf(clearance.bunker.getId()); }
+
+  SCRIPT_CALLBACK(Task, crewedNestDestroyed, Unit unit) { co_await loseCrewOf(unit.getId()); }
+
+  Task loseCrewOf(UnitId nest) {
+    const auto crew = static_cast<int>(std::erase(crewedNests, nest));
+    if (crew == 0) co_return;
+    storeCrewedNests();
+    co_await loseLandUnits(crew);
   }
 
   // ---- The end of the evacuation
