@@ -2,6 +2,7 @@
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
 #include "maps/us/CountedOnce.h"
+#include "maps/us/HolderList.h"
 
 namespace campaign {
 namespace {
@@ -106,6 +107,8 @@ class Map_US3_4 final : public CampaignMap {
   SavedUnitMarks countedHarbors{*this, "countedHarbor"};
   /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
   SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
+  /// A bunker or nest stands here once for each guard who mans it again: they die when it is cleared.
+  HolderList guardedBunkers{*this, "guardedBunkerIds", "guardedBunkerIds_length"};
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
@@ -128,6 +131,7 @@ class Map_US3_4 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
+    guardedBunkers.load();
     // A defeat may wait in the saved game, and the island must not be taken after it.
     if (!engine.getUnitById(acId)) ending.decide(Ending::defeat);
   }
@@ -148,6 +152,8 @@ class Map_US3_4 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::US_PLANE_BOMBER}, planeHasAttacked);  // no heavy planes
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID}, onBunkerCleared);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onGuardManning);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onGuardLeaving);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, onPlayerHasAttacked);
     // These planes answer no calls for support.
     engine.addOnAiCalculationTrigger(waves.checkWaypoints);
@@ -270,14 +276,43 @@ class Map_US3_4 final : public CampaignMap {
     const SquadId squad = enemy.getSquadId();
     const bool isPost = squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest;
     if (guardsABuilding(squad) || (isPost && !countedIslandBunkers.has(enemy.getId()))) countDefender();
-    countGuardsAboard(enemy);
+    if (guardsABuilding(squad) && !guardedBunkers.empty()) guardedBunkers.forgetTheFallen(isGuard);
+    if (isBunker(enemy)) {
+      countGuardsIn(enemy.getId());
+    } else {
+      countGuardsAboard(enemy);
+    }
   }
 
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
     if (markFirstTime(countedIslandBunkers, clearance.bunker.getId())) countDefender();
+    countGuardsIn(clearance.bunker.getId());
   }
 
-  /// Guards who manned a cleared bunker again die with it, and raise no event of their own.
+  static bool isBunker(Unit unit) {
+    const TemplateId kind = unit.getTemplateId();
+    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
+  }
+
+  static bool isGuard(Unit unit) { return guardsABuilding(unit.getSquadId()); }
+
+  SCRIPT_CALLBACK(void, onGuardManning, Transported boarding) {
+    if (isBunker(boarding.holder) && isGuard(boarding.unit)) guardedBunkers.add(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, onGuardLeaving, Transported unloading) {
+    if (isBunker(unloading.holder) && isGuard(unloading.unit)) guardedBunkers.strikeOff(unloading.holder.getId());
+  }
+
+  /// The guards who manned the bunker die with it, whether it is cleared or destroyed.
+  void countGuardsIn(UnitId bunker) {
+    const int guards = guardedBunkers.takeAll(bunker);
+    if (guards == 0) return;
+    guardedBunkers.store();
+    for (int guard = 0; guard < guards; ++guard) countDefender();
+  }
+
+  /// Guards aboard another holder die with it, and raise no event of their own.
   void countGuardsAboard(Unit holder) {
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
       const auto guard = holder.getLoadedUnitAt(slot);

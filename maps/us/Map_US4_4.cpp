@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "library/text/US4.h"
-#include "maps/us/CountedOnce.h"
+#include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -63,15 +63,10 @@ constexpr std::string_view survivorHolderListName = "survivorHolderIds";
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
 
-  /// Holders, each once for every survivor aboard, saved as a list with its length.
-  struct HolderList {
-    std::string_view name;
-    SavedKey<int> length;
-    std::vector<UnitId> ids;
-  };
-  HolderList transporterIds{transporterListName, {*this, "transporterIds_length"}, {}};
+  /// A transporter stands here once for each survivor aboard.
+  HolderList transporterIds{*this, transporterListName, "transporterIds_length"};
   /// Only a transporter takes survivors out, but they may ride in a truck or man a nest, and die with it.
-  HolderList survivorHolders{survivorHolderListName, {*this, "survivorHolderIds_length"}, {}};
+  HolderList survivorHolders{*this, survivorHolderListName, "survivorHolderIds_length"};
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -119,14 +114,9 @@ class Map_US4_4 final : public US4Map {
 
   /// Neither count is stored at the start, so either may read -1.
   OVERRIDE_CALLBACK(void, loadValues) {
-    load(transporterIds);
+    transporterIds.load();
     maxPlanes = std::max(savedMaxPlanes.read(), 0);
-    load(survivorHolders);
-  }
-
-  void load(HolderList& list) {
-    list.ids.resize(static_cast<std::size_t>(std::max(list.length.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(list.name, list.ids);
+    survivorHolders.load();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -221,19 +211,6 @@ class Map_US4_4 final : public US4Map {
 
   // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
-  void store(const HolderList& list) {
-    utils.saveValuesFromTableIntoSavefileByCounter(list.name, list.ids);
-    list.length.store(lengthOf(list.ids));
-  }
-
-  /// Takes one entry off the list and stores it. Nothing if the holder has none.
-  void strikeOff(HolderList& list, UnitId holder) {
-    const auto entry = std::ranges::find(list.ids, holder);
-    if (entry == list.ids.end()) return;
-    list.ids.erase(entry);
-    store(list);
-  }
-
   HolderList& listFor(Unit holder) {
     return holder.getTemplateId() == Units::US_TRANSPORTER ? transporterIds : survivorHolders;
   }
@@ -241,13 +218,11 @@ class Map_US4_4 final : public US4Map {
   SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
     engine.print("unit entered transporter");
     if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) watchOtherHolders();
-    HolderList& list = listFor(boarding.holder);
-    list.ids.push_back(boarding.holder.getId());
-    store(list);
+    listFor(boarding.holder).add(boarding.holder.getId());
   }
 
   SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
-    strikeOff(listFor(unloading.holder), unloading.holder.getId());
+    listFor(unloading.holder).strikeOff(unloading.holder.getId());
   }
 
   /// Cargo dies without an event of its own. Registered anew, so that it stands once.
@@ -259,8 +234,7 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, survivorHolderDestroyed, Unit holder) {
-    if (holder.getTemplateId() == Units::US_TRANSPORTER) co_return;
-    if (loseSurvivorsIn(survivorHolders, holder.getId())) co_await checkForVictory();
+    if (loseSurvivorsIn(survivorHolders, holder.getId())) co_await checkForVictory();  // no transporter is listed
   }
 
   /// The nest's crew dies, the nest stays.
@@ -268,24 +242,7 @@ class Map_US4_4 final : public US4Map {
     if (loseSurvivorsIn(survivorHolders, clearance.bunker.getId())) co_await checkForVictory();
   }
 
-  /// A survivor in a nest can be shot in it: its entry goes, so that the nest's loss does not count it again.
-  void forgetTheFallen() {
-    for (const UnitId id : distinct(survivorHolders.ids)) {
-      const auto holder = engine.getUnitById(id);
-      if (!holder) continue;
-      auto aboard = std::ranges::count(survivorHolders.ids, id);
-      for (; aboard > survivorsIn(*holder); --aboard) strikeOff(survivorHolders, id);
-    }
-  }
-
-  static int survivorsIn(Unit holder) {
-    int survivorsAboard = 0;
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto unit = holder.getLoadedUnitAt(slot);
-      if (unit && unit->getTemplateId() == Units::US_SURVIVORS) ++survivorsAboard;
-    }
-    return survivorsAboard;
-  }
+  static bool isSurvivor(Unit unit) { return unit.getTemplateId() == Units::US_SURVIVORS; }
 
   // ---- The rescue
 
@@ -296,10 +253,10 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, transporterOnTarget, EnterTile entry) {
-    const auto aboard = static_cast<int>(std::erase(transporterIds.ids, entry.unitId));
+    const int aboard = transporterIds.takeAll(entry.unitId);
     if (aboard == 0) co_return;
     countRescued(aboard);
-    store(transporterIds);
+    transporterIds.store();
     engine.removeUnitEx(entry.unitId, Animate::yes);
     co_await checkForVictory();
   }
@@ -311,7 +268,7 @@ class Map_US4_4 final : public US4Map {
 
   SCRIPT_CALLBACK(Task, survivorDestroyed) {
     countLoss();
-    if (!survivorHolders.ids.empty()) forgetTheFallen();
+    if (!survivorHolders.empty()) survivorHolders.forgetTheFallen(isSurvivor);
     co_await checkForVictory();
   }
 
@@ -321,11 +278,11 @@ class Map_US4_4 final : public US4Map {
 
   /// True if there were any.
   bool loseSurvivorsIn(HolderList& list, UnitId holder) {
-    auto aboard = std::ranges::count(list.ids, holder);
+    int aboard = list.count(holder);
     if (aboard == 0) return false;
     for (; aboard > 0; --aboard) {
       countLoss();
-      strikeOff(list, holder);
+      list.strikeOff(holder);
     }
     return true;
   }

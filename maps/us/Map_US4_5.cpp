@@ -5,6 +5,7 @@
 
 #include "library/text/US4.h"
 #include "maps/us/CountedOnce.h"
+#include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -93,9 +94,8 @@ class Map_US4_5 final : public US4Map {
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
-  /// A nest stands here once for each land unit that mans it, as a saved list with its length.
-  std::vector<UnitId> crewedNests;
-  SavedKey<int> crewedNestCount{*this, "crewedNestIds_length"};
+  /// A nest stands here once for each land unit that mans it.
+  HolderList crewedNests{*this, crewedNestListName, "crewedNestIds_length"};
 
   // ---- Start
 
@@ -158,8 +158,7 @@ class Map_US4_5 final : public US4Map {
     if (const UnitId carrier = ACId.read(); carrier != NO_UNIT) utils.removeLandUnitsFromBase(carrier);
     // The defeat waits in the saved game, and an enemy carrier sunk before it must not win the map.
     if (hasFailed(missionIds.protectAC)) ending.decide(Ending::defeat);
-    crewedNests.resize(static_cast<std::size_t>(std::max(crewedNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(crewedNestListName, crewedNests);
+    crewedNests.load();
   }
 
   void addAiOrders() override {
@@ -396,7 +395,7 @@ class Map_US4_5 final : public US4Map {
 
   /// A supply truck's passengers are lost with it, as a transporter's are.
   SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) {
-    if (!crewedNests.empty()) forgetTheFallen();
+    if (!crewedNests.empty()) crewedNests.forgetTheFallen(isLandUnit);
     co_await loseLandUnits(1 + passengersOf(unit));
   }
 
@@ -429,45 +428,13 @@ class Map_US4_5 final : public US4Map {
   static bool isNest(Unit unit) { return std::ranges::count(nests, unit.getTemplateId()) > 0; }
   static bool isLandUnit(Unit unit) { return std::ranges::count(countedWhenLost, unit.getTemplateId()) > 0; }
 
-  void storeCrewedNests() {
-    utils.saveValuesFromTableIntoSavefileByCounter(crewedNestListName, crewedNests);
-    crewedNestCount.store(lengthOf(crewedNests));
-  }
-
   SCRIPT_CALLBACK(void, landUnitMansNest, Transported boarding) {
     if (!isNest(boarding.holder) || !isLandUnit(boarding.unit)) return;
-    crewedNests.push_back(boarding.holder.getId());
-    storeCrewedNests();
+    crewedNests.add(boarding.holder.getId());
   }
 
   SCRIPT_CALLBACK(void, landUnitLeavesNest, Transported unloading) {
-    if (isNest(unloading.holder) && isLandUnit(unloading.unit)) strikeOffCrew(unloading.holder.getId());
-  }
-
-  void strikeOffCrew(UnitId nest) {
-    const auto entry = std::ranges::find(crewedNests, nest);
-    if (entry == crewedNests.end()) return;
-    crewedNests.erase(entry);
-    storeCrewedNests();
-  }
-
-  /// One shot in the nest was counted when it fell, and is not counted again with the nest.
-  void forgetTheFallen() {
-    for (const UnitId id : distinct(crewedNests)) {
-      const auto nest = engine.getUnitById(id);
-      if (!nest) continue;
-      auto crew = std::ranges::count(crewedNests, id);
-      for (; crew > landUnitsIn(*nest); --crew) strikeOffCrew(id);
-    }
-  }
-
-  static int landUnitsIn(Unit nest) {
-    int crew = 0;
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto unit = nest.getLoadedUnitAt(slot);
-      if (unit && isLandUnit(*unit)) ++crew;
-    }
-    return crew;
+    if (isNest(unloading.holder) && isLandUnit(unloading.unit)) crewedNests.strikeOff(unloading.holder.getId());
   }
 
   SCRIPT_CALLBACK(Task, crewedNestCleared, BunkerCleared clearance) { co_await loseCrewOf(clearance.bunker.getId()); }
@@ -475,9 +442,9 @@ class Map_US4_5 final : public US4Map {
   SCRIPT_CALLBACK(Task, crewedNestDestroyed, Unit unit) { co_await loseCrewOf(unit.getId()); }
 
   Task loseCrewOf(UnitId nest) {
-    const auto crew = static_cast<int>(std::erase(crewedNests, nest));
+    const int crew = crewedNests.takeAll(nest);
     if (crew == 0) co_return;
-    storeCrewedNests();
+    crewedNests.store();
     co_await loseLandUnits(crew);
   }
 
