@@ -105,6 +105,8 @@ class Map_US6_3 final : public US6Map {
   SavedCount enemyCityDefenderWaveSpawned{*this, "enemyCityDefenderWaveSpawned"};
   SavedCount enemyCityDefendersDestroyed{*this, "enemyCityDefendersDestroyed", Cap{CITY_ENEMIES_TO_DESTROY}};
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
+  // A cleared nest is empty by the time it is reported, so the nests that hold an engineer are marked.
+  SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
 
   // ---- Start
 
@@ -114,6 +116,9 @@ class Map_US6_3 final : public US6Map {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitSelectedTrigger({PLAYER_ID}, onUnitSelected);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onUnitDestroyed);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID}, onNestCleared);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerBoarded);
+    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerUnloaded);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onEnemyDepotCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onEnemyDepotDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onEnemyHarborCaptured);
@@ -363,8 +368,26 @@ class Map_US6_3 final : public US6Map {
 
   // ---- The player's losses
 
-  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) {
-    if (costsAnEngineer(unit)) {
+  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) { countLoss(costsAnEngineer(unit)); }
+
+  /// A nest of the player that the enemy clears loses its crew, though it stands.
+  SCRIPT_CALLBACK(void, onNestCleared, BunkerCleared clearance) {
+    const UnitId nest = clearance.bunker.getId();
+    const bool heldAnEngineer = nestsWithEngineer.has(nest);
+    nestsWithEngineer.unmark(nest);
+    countLoss(heldAnEngineer);
+  }
+
+  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) {
+    if (isNest(boarding.holder)) nestsWithEngineer.mark(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, onEngineerUnloaded, Transported unloading) {
+    if (isNest(unloading.holder)) nestsWithEngineer.unmark(unloading.holder.getId());
+  }
+
+  void countLoss(bool lostAnEngineer) {
+    if (lostAnEngineer) {
       engine.setMissionProgress(missionIds.DO_NOT_LOSE_ENGINEERS, std::max(engineersLeft - 1, 0));
       engineersLeft = engine.getMissionProgress(missionIds.DO_NOT_LOSE_ENGINEERS);
       engine.runForPlayer(PLAYER_ID, prepareEngineerMissionProgress);
@@ -374,9 +397,12 @@ class Map_US6_3 final : public US6Map {
 
   /// Any engineer counts, not only the two placed ones.
   static bool costsAnEngineer(Unit lost) {
-    const bool isNest = lost.getTemplateId() == Units::US_MG_NEST || lost.getTemplateId() == Units::JP_MG_NEST;
-    const std::optional<Unit> crew = isNest ? lost.getLoadedUnitAt(0) : lost;
+    const std::optional<Unit> crew = isNest(lost) ? lost.getLoadedUnitAt(0) : lost;
     return crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER;
+  }
+
+  static bool isNest(Unit unit) {
+    return unit.getTemplateId() == Units::US_MG_NEST || unit.getTemplateId() == Units::JP_MG_NEST;
   }
 
   PREPARE_CALLBACK(prepareEngineerMissionProgress, showEngineerMissionProgress);
