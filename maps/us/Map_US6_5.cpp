@@ -390,14 +390,15 @@ class Map_US6_5 final : public US6Map {
 
   bool isFirstLanding() const { return enemyLandingTroopsSpawned <= 1; }
 
-  // ---- Planes and guns destroyed. Each counts only while its mission is in progress.
+  // ---- Planes and guns destroyed. Each counts from the start, which its mission takes as its progress, and until
+  // the mission is accomplished.
 
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
     const TemplateId kind = unit.getTemplateId();
     const bool isGun = kind == Units::JP_MOBILE_AA || kind == Units::JP_ARTILLERY;
-    if (isJapanesePlane(kind) && isInProgress(aircraftCounter.mission)) {
+    if (isJapanesePlane(kind) && !isAccomplished(aircraftCounter.mission)) {
       countAndSave(aircraftCounter, enemyAircraftDestroyed, prepareDestroyAircraftMissionProgress);
-    } else if (isGun && isInProgress(antiAirCounter.mission)) {
+    } else if (isGun && !isAccomplished(antiAirCounter.mission)) {
       countAndSave(antiAirCounter, enemyAADestroyed, prepareDestroyAAMissionProgress);
     }
   }
