@@ -89,6 +89,8 @@ class Map_JP1_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile artyTile{*this, "artyX", "artyY"};
+  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
+  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   PlaneWaves waves{
       *this,
@@ -289,9 +291,6 @@ class Map_JP1_1 final : public CampaignMap {
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
-
-  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
-  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   SCRIPT_CALLBACK(Task, onArtilleryCaptured, Captured capture) {
     if (capturedGuns.has(capture.captured.getId())) co_return;

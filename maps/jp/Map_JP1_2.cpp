@@ -69,6 +69,8 @@ class Map_JP1_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedKey<SquadId> lastLoser{*this, "squadId"};
+  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
+  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   // ---- Start
 
@@ -157,9 +159,6 @@ class Map_JP1_2 final : public CampaignMap {
     }
     engine.runForPlayer(PLAYER_ID, prepareOnEnemyDestroyedLogic);
   }
-
-  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
-  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) {
     if (capturedGuns.has(capture.captured.getId())) return;

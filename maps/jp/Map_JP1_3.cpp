@@ -87,6 +87,8 @@ class Map_JP1_3 final : public CampaignMap {
   // Since the last step of a convoy on the road: whether one of our mines went off, and the units that set them off.
   SavedKey<bool> mineWentOff{*this, "mineWentOff"};
   SavedUnitMarks hitByMine{*this, "hitByMine"};
+  /// A truck counts once, also if the enemy takes it back and we capture it again.
+  SavedUnitMarks capturedTrucks{*this, "capturedTruck"};
 
   // ---- Start
 
@@ -399,9 +401,6 @@ class Map_JP1_3 final : public CampaignMap {
     if (unit.getSquadId() != enemySquadIds.convoi) co_return;
     if (removeFromTable(unit.getId(), Escaped::no)) co_await convoiIsOver();
   }
-
-  /// A truck counts once, also if the enemy takes it back and we capture it again.
-  SavedUnitMarks capturedTrucks{*this, "capturedTruck"};
 
   SCRIPT_CALLBACK(Task, onTruckCaptured, Captured capture) {
     if (capturedTrucks.has(capture.captured.getId())) co_return;

@@ -210,6 +210,8 @@ class Map_JP1_4 final : public CampaignMap {
                      {*this, "lastAirfieldWaveSpawnedInRound", -1}};
   SavedVariable<bool> showRemainingAttackers{*this, "showRemainingAttackers", false};
   SavedTile bunkerPos{*this, "bunkerX", "bunkerY"};
+  /// A bunker that the enemy has cleared is lost. Manned again, it is ours, but it is not lost a second time.
+  SavedUnitMarks clearedBunkers{*this, "clearedBunker"};
 
   // ---- Start
 
@@ -460,9 +462,6 @@ class Map_JP1_4 final : public CampaignMap {
   }
 
   int bunkersLeft() { return engine.getMissionProgress(missionIds.dontLoseBunker); }
-
-  /// A bunker that the enemy has cleared is lost. Manned again, it is ours, but it is not lost a second time.
-  SavedUnitMarks clearedBunkers{*this, "clearedBunker"};
 
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
     if (clearedBunkers.has(clearance.bunker.getId())) return;

@@ -128,6 +128,8 @@ class Map_JP1_5 final : public CampaignMap {
   SavedVariable<bool> spawnWavesAirfieldEast{*this, "spawnWavesAirfieldEast", true};
   SavedVariable<bool> spawnWavesAirfieldWest{*this, "spawnWavesAirfieldWest", true};
   SavedVariable<bool> spawnPatrolWaves{*this, "spawnPatrolWaves", true};
+  /// The depots and airfields already counted.
+  SavedUnitMarks countedBuildings{*this, "countedBuilding"};
 
   // ---- Start
 
@@ -237,9 +239,6 @@ class Map_JP1_5 final : public CampaignMap {
   }
 
   // ---- The depots and the harbor
-
-  /// The depots and airfields already counted.
-  SavedUnitMarks countedBuildings{*this, "countedBuilding"};
 
   SCRIPT_CALLBACK(Task, onDepotCaptured, Captured capture) {
     if (capture.captured.getId() == playerBase) {

@@ -96,6 +96,8 @@ class Map_JP2_2 final : public CampaignMap {
 
   std::vector<UnitId> playerTrucks;  ///< A destroyed truck leaves the list, a delivered one stays.
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
+  /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
+  SavedUnitMarks clearedNests{*this, "clearedNest"};
 
   // ---- Start
 
@@ -342,9 +344,6 @@ class Map_JP2_2 final : public CampaignMap {
     co_await utils.setMissionStatusAndProgress(missionIds.destroyMgNests, MissionStatus::IN_PROGRESS,
                                                engine.getMissionProgress(missionIds.destroyMgNests), mgNestsToDestroy);
   }
-
-  /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
-  SavedUnitMarks clearedNests{*this, "clearedNest"};
 
   SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
     if (clearedNests.has(clearance.bunker.getId())) return;
