@@ -235,8 +235,15 @@ class Map_JP3_3 final : public CampaignMap {
     if (engine.getUnitById(ship)) engine.enableComponent(ship, component);
   }
 
-  /// Only until the sighting: a game resumed later has its mine detection back.
+  /// Only until the sighting. Later on `loadValues` keeps sonar and mine detection off until the third battleship.
   SCRIPT_CALLBACK(void, onGameResume) { disablePlayerFleet(); }
+
+  OVERRIDE_CALLBACK(void, loadValues) {
+    loadSavedVariables();
+    if (!isAccomplished(missionIds.locateSource) || isAccomplished(missionIds.destroyBattleships)) return;
+    engine.disableInteractionButton(InteractionButton::SONAR);
+    switchOff(playerSupplyshipId, ComponentType::DETECT_MINE);
+  }
 
   SCRIPT_CALLBACK(void, reduceActionPoints) {
     for (const auto& ship : playerFleet) freeze(ship.id);
@@ -471,14 +478,13 @@ class Map_JP3_3 final : public CampaignMap {
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_3_SECONDARY1_FLAVOR2, 6s);
-    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, it earns nothing
+    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, its goal is met
     utils.enablePlayerInteraction();
   }
 
-  /// Sunk before its mission has started, the carrier earns nothing.
+  /// Sunk before its mission has started, unseen or while it is shown, the carrier meets its goal all the same.
   SCRIPT_CALLBACK(Task, onEnemyACdestroyed) {
     engine.removeTrigger(onEnemyACdestroyed);
-    if (!isInProgress(missionIds.destroyAC)) co_return;
     co_await utils.setMissionStatus(missionIds.destroyAC, MissionStatus::ACCOMPLISHED);
   }
 
