@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
 #include "maps/jp/PendingPopups.h"
@@ -253,7 +255,11 @@ class Map_JP3_3 final : public CampaignMap {
 
   // ---- The battleships. Like the other sightings, this one plays at once and outside the queue.
 
+  // The sighting plays once. Only a scene under way needs this, so it is not saved.
+  bool battleshipsFound = false;
+
   SCRIPT_CALLBACK(Task, onBattleshipSighted) {
+    battleshipsFound = true;
     engine.removeTrigger(onBattleshipSighted);
     engine.removeTrigger(reduceActionPoints);
     engine.removeTrigger(onGameResume);
@@ -282,7 +288,14 @@ class Map_JP3_3 final : public CampaignMap {
     co_await checkForVictory();
   }
 
-  SCRIPT_CALLBACK(void, onBSdestroyed) { engine.runForPlayer(PLAYER_ID, prepareBattleshipMissionProgress); }
+  /// With the last battleship sunk before any was seen, the enemy is found all the same.
+  SCRIPT_CALLBACK(Task, onBSdestroyed) {
+    engine.runForPlayer(PLAYER_ID, prepareBattleshipMissionProgress);
+    if (battleshipsFound || !isInProgress(missionIds.locateSource)) co_return;
+    if (std::ranges::none_of(sonarBattleships, [this](UnitId ship) { return engine.getUnitById(ship).has_value(); })) {
+      co_await onBattleshipSighted();
+    }
+  }
 
   SCRIPT_CALLBACK(Task, prepareBattleshipMissionProgress) {
     co_await sunkBattleships.add(showBattleshipMissionProgress);
