@@ -404,8 +404,9 @@ class Map_JP3_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.captureAirfield);
   }
 
-  /// Its own registrations stay.
+  /// Taken once is enough: a field taken back by the enemy and then destroyed is not marked again.
   SCRIPT_CALLBACK(Task, onAirfieldCaptured) {
+    engine.removeTrigger(onAirfieldCaptured);
     engine.removeTrigger(spawnPlaneWave1);
     spawnPlaneWave = false;
     utils.disablePlayerInteraction();
