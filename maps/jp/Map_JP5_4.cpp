@@ -121,6 +121,7 @@ class Map_JP5_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onDepotCaptured) {
     engine.removeTrigger(onDepotCaptured);
+    engine.removeTrigger(transitionToFail);  // taken back by the enemy and then destroyed, it was still captured
     co_await utils.setMissionStatus(missionIds.capDepot, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
   }
