@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -236,9 +237,9 @@ class Map_JP4_4 final : public CampaignMap {
 
   /// A captured gun is one gun less, once.
   SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) {
-    if (countedArtillery.has(capture.captured.getId())) return;
-    countedArtillery.mark(capture.captured.getId());
-    count(artilleryCounter, prepareArtilleryMissionProgress);
+    if (firstCountOf(countedArtillery, capture.captured.getId())) {
+      count(artilleryCounter, prepareArtilleryMissionProgress);
+    }
   }
 
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
@@ -291,9 +292,7 @@ class Map_JP4_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
-    if (countedAirfield.has(capture.captured.getId())) co_return;
-    countedAirfield.mark(capture.captured.getId());
-    co_await countAirfield(capture.captured);
+    if (firstCountOf(countedAirfield, capture.captured.getId())) co_await countAirfield(capture.captured);
   }
 
   /// A capture and a destruction count alike, once an airfield.

@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -217,8 +218,7 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
     disablePlaneWaves(capture.captured.getId());
-    if (hasFailed(missionIds.captureAirfields) || countedAirfield.has(capture.captured.getId())) co_return;
-    countedAirfield.mark(capture.captured.getId());
+    if (hasFailed(missionIds.captureAirfields) || !firstCountOf(countedAirfield, capture.captured.getId())) co_return;
     utils.incrementMissionProgress(missionIds.captureAirfields);
     if (isDue(airfieldCounter)) {
       engine.removeTrigger(onAirfieldCaptured);
@@ -272,9 +272,7 @@ class Map_JP5_2 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onDefenseCleared, BunkerCleared clearance) {
-    if (countedDefense.has(clearance.bunker.getId())) return;
-    countedDefense.mark(clearance.bunker.getId());
-    count(defensesCounter, prepareDefensesMissionProgress);
+    if (firstCountOf(countedDefense, clearance.bunker.getId())) count(defensesCounter, prepareDefensesMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareDefensesMissionProgress, showDefensesMissionProgress);
