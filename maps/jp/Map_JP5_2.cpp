@@ -287,7 +287,15 @@ class Map_JP5_2 final : public CampaignMap {
 
   // ---- The beaches
 
+  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onDefenderDestroyed, Unit unit) {
+    countDefender(unit);
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto crew = unit.getLoadedUnitAt(slot)) countDefender(*crew);
+    }
+  }
+
+  void countDefender(Unit unit) {
     const SquadId squadId = unit.getSquadId();
     if (squadId == enemySquadIds.defendersEast) {
       count(beachEastCounter, prepareBeachEastMissionProgress);
