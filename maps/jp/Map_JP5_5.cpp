@@ -97,6 +97,7 @@ class Map_JP5_5 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngiDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared);
+    engine.addOnUnitDestroyedTrigger({AI_ID}, onHolderDestroyed);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_AT_GUN}, onArtyHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AT_GUN}, onArtyDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AT_GUN}, onArtyCaptured);
@@ -257,10 +258,16 @@ class Map_JP5_5 final : public CampaignMap {
     count(engiCounter, prepareEngiProgress);
   }
 
-  /// The engineers inside die with the nest, without an event of their own.
   SCRIPT_CALLBACK(void, onMgNestDestroyed, Unit nest) {
-    countCrew(nest);
     if (!countedNest.has(nest.getId())) count(engiCounter, prepareEngiProgress);
+  }
+
+  /// The engineers inside a nest or a truck die with it, without an event of their own.
+  SCRIPT_CALLBACK(void, onHolderDestroyed, Unit holder) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto crew = holder.getLoadedUnitAt(slot);
+      if (crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER) countEngineer(crew->getId());
+    }
   }
 
   /// A cleared nest has no owner afterwards: the clearing is its loss, and its crew's.
@@ -268,13 +275,6 @@ class Map_JP5_5 final : public CampaignMap {
     const auto crew = fromSaved<UnitId>(engine.getValue(savedListKey(crewOfNest, number(clearance.bunker.getId()))));
     if (crew != NO_UNIT && crewInNest.has(crew) && !engine.getUnitById(crew)) countEngineer(crew);
     if (firstCountOf(countedNest, clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
-  }
-
-  void countCrew(Unit nest) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto crew = nest.getLoadedUnitAt(slot);
-      if (crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER) countEngineer(crew->getId());
-    }
   }
 
   PREPARE_CALLBACK(prepareEngiProgress, showEngiProgress);
