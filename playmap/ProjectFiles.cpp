@@ -33,20 +33,10 @@ void collectLibrary(QuotedStrings& quoted) {
 }
 
 std::unique_ptr<QuotedStrings> readQuoted(std::string_view mapName) {
-  std::filesystem::path mapFile;
-  for (const auto& folder : std::filesystem::directory_iterator{sourceDir / "maps"}) {
-    if (folder.is_directory() && std::filesystem::exists(folder.path() / (std::string{mapName} + ".cpp"))) {
-      mapFile = folder.path() / (std::string{mapName} + ".cpp");
-    }
-  }
-  if (mapFile.empty()) return nullptr;
+  const std::string source = mapSource(mapName);
+  if (source.empty()) return nullptr;
   auto quoted = std::make_unique<QuotedStrings>();
-  const std::string source = contentsOf(mapFile);
   collectQuoted(source, *quoted);
-  static const std::regex mapHeader{R"re(#include "(maps/[^"]+)")re"};
-  for (std::sregex_iterator each{source.begin(), source.end(), mapHeader}, end; each != end; ++each) {
-    collectQuoted(contentsOf(sourceDir / (*each)[1].str()), *quoted);
-  }
   collectLibrary(*quoted);
   return quoted;
 }
@@ -65,6 +55,22 @@ const TextStore& projectTexts() {
 }  // namespace campaign
 
 namespace campaign {
+
+std::string mapSource(std::string_view mapName) {
+  const std::string fileName = std::string{mapName} + ".cpp";
+  std::string source;
+  for (const auto& folder : std::filesystem::directory_iterator{sourceDir / "maps"}) {
+    if (folder.is_directory() && std::filesystem::exists(folder.path() / fileName)) {
+      source = contentsOf(folder.path() / fileName);
+    }
+  }
+  static const std::regex mapHeader{R"re(#include "(maps/[^"]+)")re"};
+  std::string headers;
+  for (std::sregex_iterator each{source.begin(), source.end(), mapHeader}, end; each != end; ++each) {
+    headers += contentsOf(sourceDir / (*each)[1].str());
+  }
+  return source + headers;
+}
 
 const QuotedStrings* quotedInSources(std::string_view mapName) {
   static std::map<std::string, std::unique_ptr<QuotedStrings>, std::less<>> read;

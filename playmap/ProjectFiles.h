@@ -16,6 +16,9 @@ std::filesystem::path scenarioFileOf(std::string_view mapName);
 /// Read on first use.
 const TextStore& projectTexts();
 
+/// The map's source file and the map headers that it includes, or nothing for a script without a file of its own.
+std::string mapSource(std::string_view mapName);
+
 using QuotedStrings = std::set<std::string, std::less<>>;
 
 /// Every string in quotes in the map's source file, in the map headers that it includes and in the library. Null for
