@@ -404,6 +404,20 @@ TEST(EngineRules, State) {
   });
 }
 
+// A game shows a mission's status when it changes. The maps set some statuses again and again.
+TEST(EngineRules, AStatusSetAgainIsNotShownAgain) {
+  const auto twice = [](Probe& p) {
+    p.engine.createMission(MissionId{1}, Rank::primary, "Win");
+    p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
+    p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
+  };
+  const InlinePlay played{probe({twice}), "start", {.story = true}};
+  EXPECT_EQ(std::ranges::count_if(played.game().journal.lines,
+                                  [](const JournalLine& line) { return line.text.ends_with(": Win"); }),
+            1)
+      << played.error;
+}
+
 TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
   const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger("onTankDestoryed"); }}), skirmish + "start"};
   EXPECT_NE(removed.error.find("in onGameStart: no callback or registration is named onTankDestoryed"),
