@@ -334,7 +334,7 @@ TEST(EngineRules, State) {
        }},
        "start",
        {"-1 -1 -1 -1 -1 0 false"}},
-      {"13: continueAfterCutscene without a cutscene calls once its caller waits",
+      {"14: continueAfterCutscene without a cutscene calls once its caller waits",
        {.first = [](Probe& p) -> Task {
          p.engine.continueAfterCutscene(p.a);
          p.say("asked");
@@ -365,7 +365,7 @@ TEST(EngineRules, State) {
         saysAroundWait},
        "start; after 1s resume; after 5s expect refused resume; expect call at 4 print before; end turn",
        {"started", "b", "before", "after", "a"}},
-      {"15: a save in a cutscene leaves it; the resumed turn starts no turn-start triggers again",
+      {"15: a save in a cutscene leaves it; the resumed turn fires no turn-start triggers again",
        {[](Probe& p) {
          p.engine.addOnTurnStartTrigger({}, p.turn);
          p.engine.addOnGameResumeTrigger(p.b);
