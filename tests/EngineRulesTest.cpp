@@ -252,6 +252,23 @@ TEST(EngineRules, Events) {
        "start; destroy 5 by 1; expect squad 1 orders 1; destroy squad 1 by 1; expect squad 1 orders 0;"
        "call first; destroy newest JP_TANK_LIGHT by 1",
        {"squad 1", "squad 1"}},
+      {"11: AI-calculation, in the computer's turn, for a squad spawned at its start; never once switched off",
+       {[](Probe& p) {
+          p.engine.addOnAiCalculationTrigger(p.orders);
+          p.engine.addOnTurnStartTrigger({AI_ID}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.spawnUnit(AI_ID, JP_TANK_LIGHT, {1, 5}, SquadId{9});
+          p.engine.addOrder(SquadId{9}, Tile{1, 6}, 1, AiOrder::MOVE);
+          co_return;
+        },
+        [](Probe& p) -> Task {
+          p.engine.disableAICalculation();
+          co_return;
+        }},
+       "start; expect refused squad 1 calculates; end turn; squad 9 calculates; call second;"
+       "expect refused squad 9 calculates",
+       {"orders 1"}},
       {"12: scripted actions raise events before their caller goes on, for either side, and always return",
        {[](Probe& p) {
           p.engine.addOnEnterTileTrigger({4, 4}, {}, Stop::no, p.entered);
