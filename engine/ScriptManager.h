@@ -1,40 +1,65 @@
 // The contract between a game and its map scripts.
 //
 // A game implements every pure virtual function of `ScriptManager` and of its bases `Triggers` and `UnitAccess`,
-// and keeps the rules below, on which the maps rely. Everything happens on one thread.
+// and keeps the rules below, on which the maps rely. Everything happens on one thread. README.md shows the loop.
+//
+// Ownership
+//  A. The game owns the script that `MapEntry::load` returns, and outlives it: the script keeps a reference to the
+//     game. The game reaches the script through that pointer alone: `onGameStart`, `findCallback`.
+//  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version.
+//  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. Keep it until `done`, then
+//     call `rethrowFailure`. Destroy suspended tasks before the script; never destroy a handle that
+//     `resumeAfter` was given, which belongs to its task.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching
 //     registrations run in the order registered. One removed meanwhile is skipped; one added meanwhile waits for
-//     the next event. A name registered twice fires twice.
+//     the next event. A name registered twice fires twice. So each registration needs an identity of its own,
+//     such as its place in the order of registration, which `Trigger` does not carry: an event goes to the
+//     registrations that match it when it is raised, and each is skipped if it is gone by its turn.
 //  2. `runForPlayer` never holds its caller. In that player's turn the callback starts as soon as the caller waits
 //     or returns, else at that turn's start. Requests keep their order and are not merged.
 //  3. A turn starts with: action points refilled, waiting requests, turn-start triggers. The first turn has no
 //     refill and starts after `onGameStart`, before its timed call. Turn-end triggers see the old round. A turn
-//     does not end while a callback is suspended.
+//     does not end while a callback is suspended: the end-turn button pressed meanwhile takes effect then. Timed
+//     calls hold no turn: one falls due in whichever turn runs then, the computer's included, in which game time
+//     passes as in the player's. A request for the player on turn from a turn-end callback starts in that turn,
+//     unless the script ended it (`endTurn`).
 //  4. Turns count from 0 over both players. A round is a turn of player 0 and then one of player 1.
 //  5. One attack gives has-attacked, then bunker-cleared, then unit-destroyed for each unit, then squad-destroyed,
-//     with no game time between; what one of them requested starts before the next.
+//     with no game time between; what one of them requested starts before the next. For instance:
+//         has-attacked: runForPlayer(player on turn, a); wait(2s)  ->  a starts now
+//         bunker-cleared, unit-destroyed, squad-destroyed          ->  start now, one after another
+//         has-attacked goes on                                     ->  2 seconds later
+//     A `sleep(0s)` is a timed call, and comes after all of them.
 //  6. After `endGame` no callback starts or goes on, and the rest of its caller's commands do nothing.
 //
 // Events
-//  7. Has-attacked calls each matching registration once, however many units match it.
+//  7. Has-attacked calls each matching registration once, however many units match it. Its template and unit
+//     filters must match one and the same unit: the attacker, the defender or a unit hit.
 //  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
-//     with its holder, leaves its squad and raises no event.
+//     with its holder, leaves its squad and raises no unit-destroyed, but a squad that it leaves empty is destroyed.
 //  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
 //     unloaded there. A stop flag halts the unit even if the callback ignores it.
-// 11. A squad's orders go with its last unit.
+// 11. A squad's orders go with its last unit. AI-calculation comes in the computer's turn for a squad with units,
+//     whenever the computer works out its moves: after the turn's start, so that a wave spawned then is calculated
+//     in the same turn, and as often as the computer likes; never after `disableAICalculation`. Its registration's
+//     `flag` is always set and filters nothing.
 // 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
 //     events as a player's, work for either side at any time, and always return.
 //
 // State
-// 13. A spawn always gives a unit, also on a taken tile. New ids are small, above 0 and never reused.
+// 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
+//     lookups already, in no squad. New ids are small, above 0 and never reused. A unit that the script was never
+//     handed reads `UnitState{}`: template -1, which no real unit has.
 // 14. Input block and cutscene mode are switches, not counters. A command about a missing unit does nothing.
-// 15. A game is saved only while no callback is suspended. The save keeps units, missions, orders and their ids,
-//     gold, registrations, saved values, waiting requests and timed calls, reinforcement points, fortification and
-//     the random state. It need not keep component switches, the attackable and capturable flags, button states or
-//     tile locks: the maps apply those again.
+// 15. A game is saved only while no callback is suspended, also during a cutscene. The save keeps units, missions,
+//     orders and their ids, gold, registrations, saved values, waiting requests and timed calls, reinforcement
+//     points, fortification and the random state. It need not keep component switches, the attackable and
+//     capturable flags, button states or tile locks: the maps apply those again. A resumed game goes on in the
+//     saved turn, out of cutscene mode: only the game-resume triggers fire, not the turn-start ones, and then the
+//     pending `continueAfterCutscene` calls are made.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //
 // An exception in a callback ends its task; the game reports it with the map and the callback.
@@ -69,7 +94,7 @@ class ScriptManager : public Triggers, public UnitAccess {
   Wait wait(Seconds delay) { return {{}, this, delay}; }
   /// Returns at once, and calls the callback once after the delay. A game keeps the callback's name only.
   virtual void sleep(Seconds delay, PlainCallback callback) = 0;
-  /// Calls the callback once in that player's turn (rule 2). A game keeps the callback's name only.
+  /// Calls the callback once in that player's turn (rules 2 and 3). A game keeps the callback's name only.
   virtual void runForPlayer(PlayerId player, PlainCallback callback) = 0;
   [[nodiscard]] virtual int getCurrentRound() = 0;
   [[nodiscard]] virtual int getCurrentTurn() = 0;
@@ -94,6 +119,7 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void removeMission(MissionId mission) = 0;
   /// The experience reward. A map may raise it just after the mission is accomplished.
   virtual void setMissionXp(MissionId mission, int xp) = 0;
+  /// Setting the status that the mission has changes nothing, and a game shows nothing again: the maps do it often.
   virtual void setMissionStatus(MissionId mission, MissionStatus status) = 0;
   /// `NOT_STARTED` for an unknown mission.
   [[nodiscard]] virtual MissionStatus getMissionStatus(MissionId mission) = 0;
@@ -111,7 +137,8 @@ class ScriptManager : public Triggers, public UnitAccess {
   /// Switches cutscene mode on, in which the player cannot act.
   virtual void startCutscene() = 0;
   virtual void stopCutscene() = 0;
-  /// Calls the callback once when the running cutscene has ended; as soon as it can if none is running.
+  /// Calls the callback once when the running cutscene has ended. With none running, once the caller waits or
+  /// returns: never inside this call.
   virtual void continueAfterCutscene(PlainCallback callback) = 0;
   /// Shows the text in place of the subtitle on screen, until it is dismissed. The reading time is only a hint.
   virtual void displaySubtitle(TextKey text, std::optional<Seconds> readingTime = {}) = 0;
@@ -123,7 +150,8 @@ class ScriptManager : public Triggers, public UnitAccess {
   /// Fills the placeholder of that name in the next subtitle.
   virtual void addPopupTextParameter(std::string_view name, int value) = 0;
 
-  // ---- Camera, fog and markers
+  // ---- Camera, fog and markers. A command that gives a `Task` begins when the task is awaited, not at the call; with
+  // `Block::no` the caller goes on at once, and the action's events come when it is over. README.md shows one.
 
   /// Zoom 0.7 is the normal view; smaller values show more.
   virtual Task moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) = 0;
@@ -151,6 +179,7 @@ class ScriptManager : public Triggers, public UnitAccess {
   // ---- Spawning and removing units
 
   /// On the tile of a holder of its side with room the unit goes aboard: planes only on carriers, ships never.
+  /// Always gives a unit (rule 13).
   virtual Unit spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                          std::optional<AiState> state = {}) = 0;
   /// As `spawnUnit`, `count` times.
@@ -167,7 +196,7 @@ class ScriptManager : public Triggers, public UnitAccess {
   /// Takes the unit and its cargo off the map at once and raises no event. Cargo cannot be removed by itself.
   virtual void removeUnitEx(UnitId unit, Animate animate) = 0;
 
-  // ---- Acting for a unit (rule 12)
+  // ---- Acting for a unit (rule 12). As with the camera, the action begins when its task is awaited.
 
   virtual Task moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) = 0;
   virtual Task attackUnitEx(UnitId attacker, UnitId target, Block shouldBlock) = 0;
@@ -271,8 +300,9 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void print(std::string_view line) = 0;
 
  protected:
-  /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It belongs to the
-  /// task of the callback that is running, which may be done afterwards. If that task is destroyed, forget it.
+  /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It is the innermost
+  /// coroutine of the task that the game started or resumed last, so keep that task with it; once `resume` returns,
+  /// that task may be done. Never destroy the handle. If its task is destroyed, forget it.
   virtual void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) = 0;
 };
 

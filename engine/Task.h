@@ -10,6 +10,17 @@ namespace campaign {
 ///
 /// A script awaits a task. A game starts the task of a callback and keeps it until it is done; destroying a
 /// suspended task drops it together with all that it awaits. Coroutines take their parameters by value.
+///
+/// A task that waits hands only its innermost coroutine to `ScriptManager::resumeAfter`. When that one ends, the task
+/// that awaited it goes on, and so up to the callback's own task: so a game keeps, with each handle, the task it was
+/// running, and after resuming the handle asks that task whether it is `done`. README.md shows the whole loop.
+///
+/// A game's own command that takes time, such as `moveUnitEx`, is a coroutine too, and so begins only when awaited:
+///
+///     Task Game::moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) {
+///       beginMove(unit, tile);                           // the game's own; its events come at the end
+///       if (shouldBlock == Block::yes) co_await wait(moveTime(unit, tile));
+///     }
 class [[nodiscard]] Task {
  public:
   struct promise_type {
@@ -38,7 +49,7 @@ class [[nodiscard]] Task {
     if (frame) frame.destroy();
   }
 
-  /// Runs the task up to its first wait, or to its end. Call it once.
+  /// Runs the task up to its first wait, or to its end. Call it once, on the task that a callback's `run` gave.
   void start() { frame.resume(); }
 
   [[nodiscard]] bool done() const { return frame.done(); }

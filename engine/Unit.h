@@ -9,9 +9,10 @@ namespace campaign {
 /// A transporter, landing craft, truck or nest carries units in slots 0 to 2.
 inline constexpr int CARGO_SLOTS = 3;
 
-/// What a script can read of a unit.
+/// What a script can read of a unit. As constructed, it is what a unit that the script was never handed reads:
+/// template -1, which no real unit has, no owner, no squad, tile -1,-1, health 0 and no cargo.
 struct UnitState {
-  TemplateId templateId{};
+  TemplateId templateId{-1};
   PlayerId playerId = NO_PLAYER;  ///< `NO_PLAYER` for a unit without owner, such as a cleared nest.
   SquadId squadId = NO_SQUAD;
   Tile tile = NO_TILE;  ///< The middle tile of a long ship; the holder's tile for cargo.
@@ -24,7 +25,7 @@ struct UnitState {
 /// The part of a game that stands behind `Unit`.
 ///
 /// Reading must work for every unit that the loaded script was ever handed: a destroyed or removed unit keeps
-/// its last state and its cargo. Changing such a unit does nothing.
+/// its last state and its cargo. Any other id reads `UnitState{}` and `NO_UNIT`. Changing such a unit does nothing.
 class UnitAccess {
  public:
   virtual ~UnitAccess() = default;

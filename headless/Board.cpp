@@ -47,6 +47,11 @@ BoardUnit& Board::create(PlayerId player, TemplateId templateId, Tile tile, Squa
   return record(id);
 }
 
+const BoardUnit* Board::ever(UnitId id) const {
+  const auto found = units.find(id);
+  return found != units.end() ? &found->second : nullptr;
+}
+
 BoardUnit* Board::find(UnitId id) {
   const auto found = units.find(id);
   return found != units.end() && found->second.alive ? &found->second : nullptr;

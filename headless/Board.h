@@ -67,6 +67,8 @@ class Board {
 
   /// Any unit that ever was. Throws `std::out_of_range` for another id.
   [[nodiscard]] BoardUnit& record(UnitId id) { return units.at(id); }
+  /// Any unit that ever was, or null.
+  [[nodiscard]] const BoardUnit* ever(UnitId id) const;
   /// The living unit, or null.
   [[nodiscard]] BoardUnit* find(UnitId id);
   [[nodiscard]] BoardUnit* unitAt(Tile tile);

@@ -125,17 +125,20 @@ void HeadlessEngine::removeReinforcementsFromBase(UnitId base, TemplateId templa
 
 // ---- Behind `Unit`
 
+// A unit that never was reads as `UnitState` says, with no cargo.
 UnitState HeadlessEngine::readUnit(UnitId id) {
   dispatcher.countWork();
-  const BoardUnit& unit = world.board.record(id);
-  UnitState state = unit;
-  state.hasAttacksLeft = unit.attacksMade < unit.attacksPerTurn;
+  const BoardUnit* unit = world.board.ever(id);
+  if (!unit) return {};
+  UnitState state = *unit;
+  state.hasAttacksLeft = unit->attacksMade < unit->attacksPerTurn;
   return state;
 }
 
 UnitId HeadlessEngine::readCargo(UnitId holder, int slot) {
-  const auto& cargo = world.board.record(holder).cargo;
-  return slot >= 0 && slot < std::ssize(cargo) ? cargo[slot] : NO_UNIT;
+  const BoardUnit* unit = world.board.ever(holder);
+  if (!unit) return NO_UNIT;
+  return slot >= 0 && slot < std::ssize(unit->cargo) ? unit->cargo[slot] : NO_UNIT;
 }
 
 void HeadlessEngine::setHealth(UnitId id, int health) {

@@ -110,8 +110,15 @@ void HeadlessEngine::addTrigger(Trigger trigger) {
   if (accept(journal.keepsCalls ? describeRegistration(trigger) : "")) dispatcher.registry.add(std::move(trigger));
 }
 
+// A name that no callback has and no registration has had can only be a slip, which would remove nothing.
 void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
-  if (accept("removeTrigger", triggerName)) dispatcher.removeNamed(triggerName);
+  if (!accept("removeTrigger", triggerName)) return;
+  const bool known = !triggerNames || triggerName.empty() || triggerNames->contains(triggerName) ||
+                     dispatcher.hasCallback(triggerName) || dispatcher.registry.hasHadName(triggerName);
+  if (!known) {
+    throw std::invalid_argument{words("no callback or registration is named", triggerName)};
+  }
+  dispatcher.removeNamed(triggerName);
 }
 
 // ---- Saved values

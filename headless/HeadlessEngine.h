@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class HeadlessEngine final : public ScriptManager {
   Journal journal;
   Dispatcher dispatcher;
   Battlefield battlefield{world, dispatcher, *this};
+  /// Names that `removeTrigger` takes besides those of the script's callbacks and registrations, and "": a name that
+  /// a map removes before it registers it. Null takes any name.
+  const std::set<std::string, std::less<>>* triggerNames = nullptr;
 
   // Time and turns
   void sleep(Seconds delay, PlainCallback callback) override;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +34,13 @@ class Registry {
   /// Numbers count up in the order of registration and are never reused.
   using Entries = std::map<int, Trigger>;
 
-  void add(Trigger trigger) { entries.emplace(nextNumber++, std::move(trigger)); }
+  void add(Trigger trigger) {
+    names.insert(trigger.triggerName);
+    entries.emplace(nextNumber++, std::move(trigger));
+  }
   void remove(std::string_view triggerName);
+  /// Whether a registration of this game has had that trigger name, removed or not.
+  [[nodiscard]] bool hasHadName(std::string_view triggerName) const { return names.contains(triggerName); }
 
   [[nodiscard]] const Entries& all() const { return entries; }
   /// The numbers of the registrations that wait for this, in order.
@@ -44,6 +51,7 @@ class Registry {
  private:
   Entries entries;
   int nextNumber = 0;
+  std::set<std::string, std::less<>> names;
 };
 
 }  // namespace campaign

@@ -22,6 +22,7 @@ class TextStore {
   /// Fails on a malformed line and on a key that has a text already.
   void add(std::string_view contents, std::string_view fileName);
 
+  [[nodiscard]] bool has(TextKey key) const { return texts.contains(key); }
   /// Fails on a key beginning with T_ that has no text, and on a placeholder without a parameter.
   void check(TextKey key, const PopupParameters& parameters = {}) const;
   /// The text with its placeholders filled; a string that is no key as it stands. Fails as `check` does.

@@ -25,7 +25,9 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
 
   --trace    print instead each step as "> step" and each engine call of the script as
              "SECONDS operation arguments..."
-  --resume   save, load a fresh script and resume after every step that leaves the script idle
+  --resume   save, load a fresh script and resume after every step that leaves the script idle;
+             every step and expectation must then hold as before, except what a saved game
+             loses by design, such as an attack warning still waiting (see README.md)
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
   --list     print the names of the maps

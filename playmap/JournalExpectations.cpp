@@ -98,6 +98,7 @@ void expectOfSubtitles(Playthrough& play, bool holds) {
 
 Deed subtitles(WordReader& reader) {
   return [keys = reader.rest()](Playthrough& play) {
+    for (const std::string& key : keys) requireTextKey(play, key);
     expectOfSubtitles(play, std::ranges::equal(keys, recentSubtitles(play), {}, {}, &ShownSubtitle::key));
   };
 }
@@ -123,6 +124,7 @@ Deed subtitle(WordReader& reader) {
 
 Deed noSubtitle(WordReader& reader) {
   return [key = words(reader.rest())](Playthrough& play) {
+    if (!key.empty()) requireTextKey(play, key);
     const auto shown = recentSubtitles(play);
     expectOfSubtitles(play, key.empty() ? shown.empty() : std::ranges::count(shown, key, &ShownSubtitle::key) == 0);
   };

@@ -54,6 +54,7 @@ Deed xp(WordReader& reader) {
 Deed value(WordReader& reader) {
   const std::string key = reader.word("a key");
   return [key, expected = reader.real()](Playthrough& play) {
+    requireSavedKey(play, key);
     const auto& values = play.game.world.values;
     const double actual = values.contains(key) ? values.at(key) : -1;
     expectThat(std::abs(actual - expected) < 1e-9, "it is", actual);
@@ -92,6 +93,7 @@ Deed trigger(WordReader& reader) {
   std::optional<int> expected;
   if (!reader.atEnd()) expected = reader.count();
   return [=](Playthrough& play) {
+    requireTriggerName(play, name);
     const int count = registrationsNamed(play, name);
     expectThat(expected ? count == *expected : count > 0, "it has", count, "registrations");
   };
@@ -99,6 +101,7 @@ Deed trigger(WordReader& reader) {
 
 Deed noTrigger(WordReader& reader) {
   return [name = reader.word("a trigger name")](Playthrough& play) {
+    requireTriggerName(play, name);
     expectThat(registrationsNamed(play, name) == 0, "it is registered");
   };
 }

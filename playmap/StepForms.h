@@ -35,6 +35,16 @@ int readTurn(WordReader& reader);
 /// `RESULT...`, the rest of the line, as a strike that has only those filled in.
 std::function<Strike(Playthrough&)> readStrikeResults(WordReader& reader);
 
+// An expectation about a name that the map does not have could never fail. These refuse such a name, for a map whose
+// source is in the tree.
+
+/// A callback's name, or a string in the map's source.
+void requireTriggerName(Playthrough& play, std::string_view name);
+/// A string in the map's source, or one followed by `_` and more, as in a key made from a name and an id.
+void requireSavedKey(Playthrough& play, std::string_view key);
+/// A key that has a text, or a string in the map's source that is shown as it stands.
+void requireTextKey(Playthrough& play, std::string_view key);
+
 /// Fails an expectation, saying what is so instead.
 template <class... Words>
 void expectThat(bool holds, const Words&... instead) {

@@ -97,5 +97,27 @@ TEST_F(Command, GivesOneMessageAndFails) {
   }
 }
 
+TEST_F(Command, RefusesAnExpectationAboutANameThatTheMapLacks) {
+  const std::pair<const char*, const char*> cases[]{
+      {"expect no trigger onTankDestoryed", "the map has no callback or trigger named onTankDestoryed"},
+      {"expect trigger onTankDestoryed 0", "the map has no callback or trigger named onTankDestoryed"},
+      {"expect value wavesSnet -1", "the map has no saved key named wavesSnet"},
+      {"expect no subtitle T_CAMP_US1_1_NO_SUCH_TEXT", "the map has no text named T_CAMP_US1_1_NO_SUCH_TEXT"},
+      {"expect subtitles T_MISSION_FAILED T_NO_SUCH", "the map has no text named T_NO_SUCH"},
+      {"expect no trigger reachedShore", ""},
+      {"expect no trigger stopAttackingHint 0", ""},
+      {"expect no subtitle T_MISSION_FAILED", ""},
+  };
+  for (const auto& [line, message] : cases) {
+    write(std::string{"map Map_US1_1\nplay p\nstart\nend turn\n"} + line + '\n');
+    const Result result = playmap({file});
+    if (*message) {
+      EXPECT_TRUE(contains(result.errors, message)) << line << " gave: " << result.errors;
+    } else {
+      EXPECT_FALSE(contains(result.errors, "the map has no")) << line << " gave: " << result.errors;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace campaign

@@ -98,6 +98,28 @@ TEST(EngineRules, OrderOfCalls) {
        }},
        "start; skip to round 4",
        {"turn 0 2 1", "turn 1 5 2"}},
+      {"3: a timed call holds no turn's end, and game time passes in the computer's turn",
+       {[](Probe& p) {
+          p.engine.addOnTurnStartTrigger({}, p.turn);
+          p.engine.addOnUnitMovedTrigger({}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.sleep(5s, p.a);
+          co_return;
+        }},
+       "start; move 1 to 1,2; after 1s end turn; after 2s expect round 0 player 1; expect call at 4 print a",
+       {"turn 0 0 0", "turn 1 1 0", "a"}},
+      {"2, 3: a request for the player on turn from a turn-end callback starts in the ending turn",
+       {[](Probe& p) {
+          p.engine.addOnTurnStartTrigger({}, p.turn);
+          p.engine.addOnTurnEndTrigger({}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.runForPlayer(PLAYER_ID, p.a);
+          co_await saysAroundWait(p);
+        }},
+       "start; end turn",
+       {"turn 0 0 0", "before", "a", "after", "turn 1 1 0"}},
       {"5, 9: the events of one attack, with a request in between",
        {[](Probe& p) {
           p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
@@ -111,6 +133,16 @@ TEST(EngineRules, OrderOfCalls) {
         }},
        "start; area attack by 1 hits 5 6 7 kills 5 6 clears 7",
        {"before", "a", "cleared for -1", "unit 5 health 0", "unit 6 health 0", "squad 1", "after"}},
+      {"1: a name that no callback and no registration has cannot be removed",
+       {[](Probe& p) {
+         p.engine.addOnUnitMovedTrigger({}, p.a, "group");
+         p.engine.removeTrigger("group");
+         p.engine.removeTrigger("group");
+         p.engine.removeTrigger(p.b);
+         p.say("removed");
+       }},
+       "start",
+       {"removed"}},
       {"6: nothing goes on after endGame",
        {[](Probe& p) {
           p.engine.sleep(0s, p.first);
@@ -137,6 +169,13 @@ TEST(EngineRules, Events) {
        }},
        "start; attack 4 by 1; attack 5 by 1; area attack by 1 hits 4 5 6; end turn; attack 1 by 5",
        {"single attack by 1 on 5", "area attack by 1 on -1"}},
+      {"7: the template and the unit filter must match the same unit",
+       {[](Probe& p) {
+         p.engine.addOnUnitHasAttackedTrigger({.templateId = JP_TANK_LIGHT, .id = UnitId{1}}, p.attacked);
+         p.engine.addOnUnitHasAttackedTrigger({.templateId = US_TANK_LIGHT, .id = UnitId{1}}, p.attacked);
+       }},
+       "start; attack 5 by 1",
+       {"single attack by 1 on 5"}},
       {"5: one attack's events come in their order, and what one asks for starts before the next",
        {[](Probe& p) {
           p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
@@ -164,6 +203,10 @@ TEST(EngineRules, Events) {
         }},
        "start; attack 8 by 1 kills 8",
        {"false false", "had 9", "unit 8 health 0", "squad 2"}},
+      {"8, 11: cargo that dies with its holder destroys its own squad if it was the last",
+       {[](Probe& p) { p.engine.addOnSquadDestroyedTrigger(ANY, p.squad); }},
+       "unit 11 JP_INFANTRY_AT player 1 in 8 squad 4; start; attack 8 by 1 kills 8",
+       {"squad 2", "squad 4"}},
       {"8: removing takes cargo along and raises nothing; cargo cannot be removed by itself",
        {[](Probe& p) {
          p.engine.addOnUnitDestroyedTrigger({}, p.unit);
@@ -209,6 +252,23 @@ TEST(EngineRules, Events) {
        "start; destroy 5 by 1; expect squad 1 orders 1; destroy squad 1 by 1; expect squad 1 orders 0;"
        "call first; destroy newest JP_TANK_LIGHT by 1",
        {"squad 1", "squad 1"}},
+      {"11: AI-calculation, in the computer's turn, for a squad spawned at its start; never once switched off",
+       {[](Probe& p) {
+          p.engine.addOnAiCalculationTrigger(p.orders);
+          p.engine.addOnTurnStartTrigger({AI_ID}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.spawnUnit(AI_ID, JP_TANK_LIGHT, {1, 5}, SquadId{9});
+          p.engine.addOrder(SquadId{9}, Tile{1, 6}, 1, AiOrder::MOVE);
+          co_return;
+        },
+        [](Probe& p) -> Task {
+          p.engine.disableAICalculation();
+          co_return;
+        }},
+       "start; expect refused squad 1 calculates; end turn; squad 9 calculates; call second;"
+       "expect refused squad 9 calculates",
+       {"orders 1"}},
       {"12: scripted actions raise events before their caller goes on, for either side, and always return",
        {[](Probe& p) {
           p.engine.addOnEnterTileTrigger({4, 4}, {}, Stop::no, p.entered);
@@ -283,6 +343,23 @@ TEST(EngineRules, State) {
        }},
        "start; expect unit 100 101 in 2; expect unit 103 in 0; expect unit 102 104-107 outside;"
        "expect unit @2,1 is US_TRANSPORTER; expect unit @0,9 is US_SHIP_AC"},
+      {"13: a unit that the script was never handed reads as no real unit does",
+       {[](Probe& p) {
+         const Unit unknown{p.engine, UnitId{77}};
+         p.say(number(unknown.getTemplateId()), unknown.getPlayerId(), unknown.getSquadId(), unknown.getTile(),
+               unknown.getHealth(), unknown.getLoadedUnitAt(0).has_value());
+       }},
+       "start",
+       {"-1 -1 -1 -1 -1 0 false"}},
+      {"14: continueAfterCutscene without a cutscene calls once its caller waits",
+       {.first = [](Probe& p) -> Task {
+         p.engine.continueAfterCutscene(p.a);
+         p.say("asked");
+         co_await p.engine.wait(1s);
+         p.say("waited");
+       }},
+       "start; call first; expect call at 0 print a",
+       {"asked", "a", "waited"}},
       {"14: switches are no counters; progress is not clamped; an unknown mission",
        {[](Probe& p) {
          p.engine.blockUI(true);
@@ -305,6 +382,15 @@ TEST(EngineRules, State) {
         saysAroundWait},
        "start; after 1s resume; after 5s expect refused resume; expect call at 4 print before; end turn",
        {"started", "b", "before", "after", "a"}},
+      {"15: a save in a cutscene leaves it; the resumed turn fires no turn-start triggers again",
+       {[](Probe& p) {
+         p.engine.addOnTurnStartTrigger({}, p.turn);
+         p.engine.addOnGameResumeTrigger(p.b);
+         p.engine.startCutscene();
+         p.engine.continueAfterCutscene(p.a);
+       }},
+       "start; resume; expect input free",
+       {"turn 0 0 0", "b", "a"}},
       {"15: a save forgets switches and buttons, but not the map's own data or what a base sells",
        {.first = restrictUnits},
        "unit 11 JP_HARBOR player 1 at 9,1 uncapturable; start; call first;"
@@ -335,6 +421,27 @@ TEST(EngineRules, State) {
   });
 }
 
+// A game shows a mission's status when it changes. The maps set some statuses again and again.
+TEST(EngineRules, AStatusSetAgainIsNotShownAgain) {
+  const auto twice = [](Probe& p) {
+    p.engine.createMission(MissionId{1}, Rank::primary, "Win");
+    p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
+    p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
+  };
+  const InlinePlay played{probe({twice}), "start", {.story = true}};
+  EXPECT_EQ(std::ranges::count_if(played.game().journal.lines,
+                                  [](const JournalLine& line) { return line.text.ends_with(": Win"); }),
+            1)
+      << played.error;
+}
+
+TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
+  const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger("onTankDestoryed"); }}), skirmish + "start"};
+  EXPECT_NE(removed.error.find("in onGameStart: no callback or registration is named onTankDestoryed"),
+            std::string::npos)
+      << removed.error;
+}
+
 TEST(EngineRules, TraceWritesArgumentsInTheGamesOrder) {
   const auto start = [](Probe& p) {
     p.engine.addOnEnterTileTrigger({4, -1}, {PLAYER_ID}, Stop::yes, p.a, "line");
@@ -344,13 +451,15 @@ TEST(EngineRules, TraceWritesArgumentsInTheGamesOrder) {
     p.engine.blockInteractionButton(InteractionButton::BUILDER + US_MG_NEST);
     const Unit tank = *p.engine.getUnitById(UnitId{1});
     tank.setActionPoints(tank.getActionPoints() * 0.07);
+    p.engine.addOnUnitRotatedTrigger(ANY, p.b, "");
     p.engine.removeTrigger("");
   };
   EXPECT_EQ(play(probe({start}), skirmish + "start").trace(),
             (Lines{"> start", "0 addOnEnterTileTrigger 4 -1 0 -1 -1 true a line",
                    "0 addOnMineTriggeredTrigger 1 -1 MINE_LAND a a", "0 addOrder 1 -1 -1 0 3 ATTACK",
                    "0 spawnUnits 1 JP_TANK_LIGHT 1 2 3 DEFEND 2", "0 blockInteractionButton BUILDER+US_MG_NEST",
-                   "0 getUnitById 1", "0 setActionPoints 1 0.7", "0 removeTrigger \"\""}));
+                   "0 getUnitById 1", "0 setActionPoints 1 0.7", "0 addOnUnitRotatedTrigger -1 b \"\"",
+                   "0 removeTrigger \"\""}));
 }
 
 }  // namespace

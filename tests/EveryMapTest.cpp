@@ -1,6 +1,9 @@
 // The three tests that every map in the list has to pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "maps/MapList.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
@@ -53,6 +56,52 @@ TEST_P(EveryMap, RandomPlay) {
   for (int seed = 1; seed <= randomSeeds; ++seed) {
     const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed);
     if (report) FAIL() << *report;
+  }
+}
+
+/// Saved variables that a map, as its source says, leaves out on purpose: unstored at the start, a flag reads as off
+/// and a slot as free; `MapAiTest` reads its own back only after the first round.
+constexpr std::pair<std::string_view, std::string_view> leftOut[]{
+    {"Map_US2_5", "spawnPlaneWaves"},
+    {"Map_JP3_2", "transporter1Id"},
+    {"Map_JP3_2", "transporter2Id"},
+    {"Map_JP3_4", "snipersDeployedId1"},
+    {"Map_JP3_4", "snipersDeployedId2"},
+    {"Map_JP4_1", "transporter1Id"},
+    {"Map_JP4_1", "transporter2Id"},
+    {"Map_JP4_2", "planeWavesInProgress"},
+    {"Map_JP4_2", "shipWavesInProgress"},
+    {"Map_JP4_2", "roadWavesInProgress"},
+    {"MapAiTest", "lastPlaneWaveSpawnedInRound"},
+    {"MapAiTest", "spawnPlaneWaves"},
+    {"MapAiTest", "planeWaveUnitsAlive"},
+    {"MapAiTest", "numberOfPlaneWavesSpawned"},
+};
+
+// A map that forgets to store its saved variables at the start, or to read them back on resume, compiles and plays.
+TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
+  const std::string source = mapSource(GetParam().name);
+  static const std::regex declared{R"re(Saved(Variable<[^>]*>|Count)\s+\w+\{\*this, *"([^"]+)")re"};
+  std::vector<std::string> keys;
+  for (std::sregex_iterator each{source.begin(), source.end(), declared}, end; each != end; ++each) {
+    const std::string key = (*each)[2].str();
+    const std::pair<std::string_view, std::string_view> found{GetParam().name, key};
+    if (std::ranges::count(leftOut, found) == 0) keys.push_back(key);
+  }
+  if (keys.empty()) GTEST_SKIP() << "the map has no saved variables";
+  const Play startAndResume = parseScenario(words("map", GetParam().name, "\nplay p\nstart\nresume"), "").plays.front();
+  Playthrough playthrough{scenario, GetParam().load, projectTexts(), {.trace = true}};
+  playthrough.perform(startAndResume.steps.front());
+  playthrough.letRun();
+  for (const std::string& key : keys) EXPECT_TRUE(playthrough.game.world.values.contains(key)) << key << " at start";
+  playthrough.perform(startAndResume.steps.back());
+  playthrough.letRun();
+  const auto trace = playthrough.game.journal.trace();
+  const auto resumed = std::ranges::find(trace, "> resume");
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(
+        std::any_of(resumed, trace.end(), [&](const std::string& line) { return line.ends_with(" getValue " + key); }))
+        << key << " on resume";
   }
 }
 

@@ -9,6 +9,7 @@
 #include "headless/HeadlessEngine.h"
 #include "headless/Players.h"
 #include "library/MapTemplate.h"
+#include "library/PendingPopups.h"
 
 namespace campaign {
 namespace {
@@ -42,6 +43,13 @@ class OpenMap : public MapTemplate {
     if (!isDue(counter)) co_return;
     engine.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
     engine.displaySubtitle("done");
+  }
+
+  PendingPopups eachCount{*this};
+  SCRIPT_CALLBACK(void, countEach) { engine.runForPlayer(PLAYER_ID, prepareEachCount); }
+  SCRIPT_CALLBACK(Task, prepareEachCount) { co_await eachCount.add(showEachCount); }
+  SCRIPT_CALLBACK(Task, showEachCount) {
+    while (eachCount.takeOne()) co_await utils.displaySubtitleWithDuration("counter", 2s);
   }
 
   SavedVariable<int> wavesLeft{*this, "wavesLeft", -4};
@@ -330,6 +338,13 @@ TEST_F(Library, ACountMadeDuringThePopupStillMeetsTheGoalOnce) {
   game.sleep(1s, map->countOne);
   game.sleep(9s, map->countOne);
   EXPECT_THAT(subtitles(), ElementsAre("counter", "done"));
+}
+
+TEST_F(Library, PendingPopupsGiveACountMadeDuringThePopupItsOwn) {
+  game.sleep(0s, map->countEach);
+  game.sleep(1s, map->countEach);
+  game.sleep(9s, map->countEach);
+  EXPECT_THAT(subtitles(), ElementsAre("counter", "counter", "counter"));
 }
 
 TEST_F(Library, ADefeatAskedForBeatsALaterVictoryAndPlaysOnce) {

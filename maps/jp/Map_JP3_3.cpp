@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "library/PendingPopups.h"
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
-#include "maps/jp/PendingPopups.h"
 
 namespace campaign {
 namespace {

@@ -1,0 +1,37 @@
+// The names that a map has, so that an expectation about one that it lacks is refused.
+#include <algorithm>
+
+#include "playmap/ProjectFiles.h"
+#include "playmap/StepForms.h"
+
+namespace campaign {
+namespace {
+
+void refuseUnless(bool known, std::string_view what, std::string_view name) {
+  if (!known) throw std::runtime_error{words("the map has no", what, "named", name, "so this cannot fail")};
+}
+
+}  // namespace
+
+void requireTriggerName(Playthrough& play, std::string_view name) {
+  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
+  if (!quoted) return;
+  refuseUnless(play.game.dispatcher.hasCallback(name) || quoted->contains(name), "callback or trigger", name);
+}
+
+void requireSavedKey(Playthrough& play, std::string_view key) {
+  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
+  if (!quoted) return;
+  const bool known = std::ranges::any_of(*quoted, [&](std::string_view string) {
+    return key == string || (!string.empty() && key.starts_with(string) && key.substr(string.size()).starts_with('_'));
+  });
+  refuseUnless(known, "saved key", key);
+}
+
+void requireTextKey(Playthrough& play, std::string_view key) {
+  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
+  if (!quoted) return;
+  refuseUnless(projectTexts().has(key) || quoted->contains(key), "text", key);
+}
+
+}  // namespace campaign
