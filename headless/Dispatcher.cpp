@@ -121,9 +121,9 @@ void Dispatcher::call(std::string_view callbackName, Event event) {
 }
 
 void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy) {
-  schedule(delay, [this, name = std::string{callbackName}, by = requestedBy.value_or(runs.running)] {
-    start(name, NoEvent{}, by);
-  });
+  const int by = requestedBy.value_or(runs.running);
+  runs.asks(by);
+  schedule(delay, [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
@@ -147,7 +147,11 @@ void Dispatcher::request(PlayerId player, std::string_view callbackName) {
 
 void Dispatcher::removeNamed(std::string_view triggerName) {
   registry.remove(triggerName);
-  std::erase_if(requests, [&](const Request& request) { return request.callbackName == triggerName; });
+  std::erase_if(requests, [&](const Request& request) {
+    if (request.callbackName != triggerName) return false;
+    runs.asks(request.requestedBy, -1);
+    return true;
+  });
 }
 
 void Dispatcher::endTurn(EndedBy who) {

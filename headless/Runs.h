@@ -15,13 +15,19 @@ class Runs {
     std::string root;     ///< The callback that the engine started.
     int requestedBy = 0;  ///< The run that asked for it by a timed call or a request, else 0.
     bool alive = true;
+    int waiting = 0;  ///< Timed calls and requests that it has asked for and that have not started.
   };
 
   Runs() { records.push_back({"the engine", 0, false}); }
 
   int begin(std::string_view root, int requestedBy) {
+    if (requestedBy != 0) --records.at(requestedBy).waiting;
     records.push_back({std::string{root}, requestedBy, true});
     return static_cast<int>(records.size()) - 1;
+  }
+  /// A timed call or a request that `run` has asked for, or one of those dropped.
+  void asks(int run, int change = 1) {
+    if (run != 0) records.at(run).waiting += change;
   }
   void end(int run) { records.at(run).alive = false; }
 
@@ -31,6 +37,15 @@ class Runs {
     // A run is always asked for by an earlier one.
     for (int next = later; next >= run && next != 0; next = records.at(next).requestedBy) {
       if (next == run) return true;
+    }
+    return false;
+  }
+
+  /// Whether the run, or one that it asked for and so on, still runs or waits to start.
+  [[nodiscard]] bool goesOn(int run) const {
+    for (int later = run; later < static_cast<int>(records.size()); ++later) {
+      const Record& record = records[later];
+      if ((record.alive || record.waiting > 0) && descendsFrom(later, run)) return true;
     }
     return false;
   }

@@ -101,8 +101,12 @@ void SceneWatch::called(std::string_view operation, Seconds time, const Runs& ru
   const int run = runs.running;
   if (ending && !endingRun) storyInEnding.push_back({time, run, known->name});
   if (known->reach != Reach::scene || !scene || sceneFault) return;
-  // A scene handed on goes on in the runs that its run asked for.
+  // A scene handed on goes on in the runs that its run asked for. One that nobody goes on with is taken over.
   if (runs.descendsFrom(run, scene->run)) return;
+  if (!runs.goesOn(scene->run)) {
+    scene->run = run;
+    return;
+  }
   sceneFault = words("two scenes at once:", at(time), describe(known->name, run, runs), "inside the scene that",
                      describe(scene->operation, scene->run, runs), "began", at(scene->time));
 }

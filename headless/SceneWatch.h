@@ -12,7 +12,8 @@
 namespace campaign {
 
 /// A scene is what a run shows from blocking input or starting cutscene mode until both are off again. It belongs
-/// to that run and to the runs that it asks for, which it hands the scene on to. An ending begins with the stored
+/// to that run and to the runs that it asks for, which it hands the scene on to; once none of them runs or waits to
+/// start, the next run to show something takes it over. An ending begins with the stored
 /// decision, the closing text or `endGame`, whichever comes first, and belongs to the run that calls `endGame` and to
 /// those that handed it on. The watch keeps the first fault of each kind.
 class SceneWatch {

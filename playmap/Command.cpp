@@ -34,8 +34,8 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
              difference fails. With --random, each seed's run is played both ways
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
-  --tally    with --random, play every seed, print each failing seed's problem on a line
-             and then how many failed
+  --tally    with --random, play every seed, also if a play of the file fails, print each
+             failing seed's problem on a line and then how many failed
   --list     print the names of the maps
   --help     print this
 
@@ -175,12 +175,17 @@ bool runSeeds(const Scenario& scenario, const Request& request, std::ostream& ou
   const auto [first, last] = *request.seeds;
   const RandomOptions options{.resume = request.options.resume, .shorten = !request.tally};
   if (options.resume && scenario.guided) throw std::runtime_error{"a tutorial keeps its place in no saved game"};
-  // Random play sets out from the plays, and a fault in one of them is no finding of a seed.
+  // Random play sets out from the plays, and a fault in one of them is no finding of a seed. A tally counts anyway.
   for (const Play& play : scenario.plays) {
-    if (options.resume) {
-      Differential{scenario, loaderFor(scenario), projectTexts()}.run(play);
-    } else {
-      Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
+    try {
+      if (options.resume) {
+        Differential{scenario, loaderFor(scenario), projectTexts()}.run(play);
+      } else {
+        Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
+      }
+    } catch (const ScenarioError& failure) {
+      if (!request.tally) throw;
+      out << "# a play fails: " << failure.what() << '\n';
     }
   }
   int failed = 0;
