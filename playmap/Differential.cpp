@@ -32,7 +32,6 @@ std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t su
                                       const std::vector<InteractionButton>& buttons) {
   std::vector<std::string> lines;
   const Dispatcher& dispatcher = game.dispatcher;
-  lines.push_back(words("time", dispatcher.now(), "turn", dispatcher.turn().turn));
   lines.push_back(words("outcome", outcomeName(game.outcome())));
   for (std::size_t index = subtitlesFrom; index < game.journal.subtitles.size(); ++index) {
     const ShownSubtitle& shown = game.journal.subtitles[index];
@@ -78,6 +77,8 @@ std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t su
     lines.emplace_back("every tile open");
   }
   lines.push_back(words("camera", place(game.world.camera)));
+  // Last, as a difference in time mostly follows from one of the above.
+  lines.push_back(words("time", dispatcher.now(), "turn", dispatcher.turn().turn));
   return lines;
 }
 

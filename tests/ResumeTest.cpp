@@ -62,10 +62,7 @@ TEST(Resume, FindsWhatASaveLosesOrAdds) {
         }},
        "plainly 'no further subtitle', resumed 'subtitle T_SUBTITLE_PRAISE_1'"},
       {{[](Probe& p) { p.engine.addOnGameResumeTrigger(p.first); },
-        [](Probe& p) -> Task {
-          co_await p.engine.wait(2s);
-          p.engine.addOnUnitMovedTrigger({}, p.a);
-        }},
+        [](Probe& p) -> Task { co_await p.engine.wait(2s); }},
        "plainly 'time 0 turn 0', resumed 'time 2 turn 0'"},
   };
   for (const auto& [script, problem] : cases) {
