@@ -26,6 +26,11 @@ std::string describeUnit(const BoardUnit& unit) {
   return line;
 }
 
+PlayOptions withResumes(PlayOptions options) {
+  options.resume = true;
+  return options;
+}
+
 }  // namespace
 
 std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t subtitlesFrom,
@@ -84,7 +89,7 @@ std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t su
 
 Differential::Differential(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
                            PlayOptions options)
-    : plain{scenario, loader, texts}, resumed{scenario, loader, texts, (options.resume = true, options)} {
+    : plain{scenario, loader, texts}, resumed{scenario, loader, texts, withResumes(options)} {
   resumed.afterResume = [this] { compare(); };
 }
 

@@ -18,6 +18,8 @@ class Differential {
  public:
   /// The options are those of the resumed game; the plain one keeps no journal lines.
   Differential(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, PlayOptions options = {});
+  Differential(const Differential&) = delete;
+  Differential& operator=(const Differential&) = delete;
 
   // These throw `ScenarioError`, for a step that fails in either game or for the first difference.
 
