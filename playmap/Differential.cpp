@@ -23,6 +23,8 @@ std::string describeUnit(const BoardUnit& unit) {
   for (const auto& [component, index] : off) line = words(line, "cannot", component, index);
   if (unit.fortified) line = words(line, "fortified");
   if (unit.camouflaged) line = words(line, "camouflaged");
+  if (unit.reinforcementTile != NO_TILE) line = words(line, "reinforcements at", place(unit.reinforcementTile));
+  for (const TemplateId withheld : unit.notForSale) line = words(line, "sells no", withheld);
   return line;
 }
 

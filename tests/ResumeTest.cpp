@@ -76,6 +76,30 @@ TEST(Resume, FindsWhatASaveLosesOrAdds) {
   }
 }
 
+TEST(Resume, KeepsWhatASavedGameKeeps) {
+  const Behaviour keeper{[](Probe& p) {
+                           p.engine.createMission(MissionId{1}, Rank::primary, Text::T_MISSION_VICTORY);
+                           p.engine.setMissionProgress(MissionId{1}, 2);
+                           p.engine.setMaxMissionProgress(MissionId{1}, 5);
+                           const OrderId order = p.engine.addOrder(SquadId{1}, UnitId{1}, 2, AiOrder::ATTACK);
+                           p.engine.enableOrderFlag(order, AiOrderFlag::FLAG_IS_IMPORTANT);
+                           p.engine.gainGold(PLAYER_ID, 300);
+                           p.engine.setReinforcementPoints(UnitId{4}, {9, 0}, {9, 8});
+                           p.engine.removeReinforcementsFromBase(UnitId{4}, JP_TANK_LIGHT);
+                           p.engine.fortifyUnit(UnitId{5});
+                           p.engine.storeValue("kept", 7);
+                           p.engine.addOnUnitMovedTrigger({}, p.a);
+                           p.engine.sleep(30s, p.b);
+                           p.engine.runForPlayer(AI_ID, p.first);
+                         },
+                         [](Probe& p) -> Task {
+                           p.engine.spawnUnit(AI_ID, JP_TANK_LIGHT, {6, 6}, SquadId{1});
+                           p.say(p.engine.random(1, 6));
+                           co_return;
+                         }};
+  EXPECT_EQ(differenceIn(probe(keeper), "seed 3; start; move 1 to 1,2; end turn; end turn; skip to round 20"), "");
+}
+
 TEST(Resume, RandomPlayFindsALossAndGivesAPlayThatRepeatsIt) {
   // Each destroyed tank leaves the other unattackable, which a resume forgets.
   const ScriptLoader loader = probe({[](Probe& p) {
