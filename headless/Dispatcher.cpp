@@ -29,7 +29,9 @@ void inCallback(std::string_view name, const auto& work) {
 
 void Dispatcher::startGame(std::unique_ptr<MapScript> fresh) {
   script = std::move(fresh);
+  runs.running = runs.begin("onGameStart", 0);
   inCallback("onGameStart", [&] { script->onGameStart(); });
+  runs.end(std::exchange(runs.running, 0));
   beginTurn();
 }
 
@@ -79,8 +81,9 @@ bool Dispatcher::runNextRequest() {
   });
   if (due == requests.end()) return false;
   const std::string name = std::move(due->callbackName);
+  const int requestedBy = due->requestedBy;
   requests.erase(due);
-  start(name, NoEvent{});
+  start(name, NoEvent{}, requestedBy);
   return true;
 }
 
@@ -117,14 +120,18 @@ void Dispatcher::call(std::string_view callbackName, Event event) {
   then([this, name = std::string{callbackName}, event = std::move(event)] { start(name, event); });
 }
 
-void Dispatcher::callAfter(Seconds delay, std::string_view callbackName) {
-  schedule(delay, [this, name = std::string{callbackName}] { start(name, NoEvent{}); });
+void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy) {
+  const int by = requestedBy.value_or(runs.running);
+  runs.asks(by);
+  schedule(delay, [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   schedule(delay, [this, callback = current, waiting] {
     current = callback;
+    runs.running = callback->run;
     waiting.resume();
+    runs.running = 0;
     afterRunning(callback);
   });
 }
@@ -135,12 +142,16 @@ void Dispatcher::schedule(Seconds delay, std::function<void()> action) {
 
 void Dispatcher::request(PlayerId player, std::string_view callbackName) {
   // A script that has ended the turn and then asks for this player means that player's next turn.
-  requests.push_back({player, std::string{callbackName}, scriptEndedTurn ? turnNumber + 1 : turnNumber});
+  requests.push_back({player, std::string{callbackName}, scriptEndedTurn ? turnNumber + 1 : turnNumber, runs.running});
 }
 
 void Dispatcher::removeNamed(std::string_view triggerName) {
   registry.remove(triggerName);
-  std::erase_if(requests, [&](const Request& request) { return request.callbackName == triggerName; });
+  std::erase_if(requests, [&](const Request& request) {
+    if (request.callbackName != triggerName) return false;
+    runs.asks(request.requestedBy, -1);
+    return true;
+  });
 }
 
 void Dispatcher::endTurn(EndedBy who) {
@@ -169,12 +180,15 @@ void Dispatcher::raiseTurn(TriggerKind kind) {
   raise({.kind = kind, .player = turn().playerId, .turn = turnNumber, .event = turn()});
 }
 
-void Dispatcher::start(std::string_view callbackName, Event event) {
+void Dispatcher::start(std::string_view callbackName, Event event, int requestedBy) {
   const NamedCallback* callback = script->findCallback(callbackName);
   if (!callback) throw ScriptError{words("unknown callback", callbackName)};
-  const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event))});
+  const int run = runs.begin(callback->name(), requestedBy);
+  const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event)), run});
   current = started;
+  runs.running = run;
   started->task.start();
+  runs.running = 0;
   afterRunning(started);
 }
 
@@ -182,6 +196,7 @@ void Dispatcher::afterRunning(Running callback) {
   if (!callback->task.done()) return;
   const RunningCallback finished = std::move(*callback);
   tasks.erase(callback);
+  runs.end(finished.run);
   inCallback(finished.name, [&] { finished.task.rethrowFailure(); });
 }
 

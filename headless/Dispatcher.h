@@ -14,6 +14,7 @@
 
 #include "engine/MapScript.h"
 #include "headless/Registry.h"
+#include "headless/Runs.h"
 
 namespace campaign {
 
@@ -44,7 +45,8 @@ class Dispatcher {
 
   // ---- What a script asks for
 
-  void callAfter(Seconds delay, std::string_view callbackName);
+  /// Asked for by the run that runs now, unless `requestedBy` names another.
+  void callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy = {});
   void resumeAfter(Seconds delay, std::coroutine_handle<> waiting);
   void request(PlayerId player, std::string_view callbackName);
   void removeNamed(std::string_view triggerName);
@@ -68,6 +70,7 @@ class Dispatcher {
   [[nodiscard]] bool hasCallback(std::string_view name) const { return script && script->findCallback(name); }
 
   Registry registry;
+  Runs runs;
 
  private:
   /// Whole milliseconds, so that 0.1 + 0.2 seconds is the same moment as 0.3.
@@ -77,6 +80,7 @@ class Dispatcher {
   struct RunningCallback {
     std::string_view name;
     Task task;
+    int run = 0;
   };
   using Running = std::list<RunningCallback>::iterator;
 
@@ -84,6 +88,7 @@ class Dispatcher {
     PlayerId player;
     std::string callbackName;
     int earliestTurn;
+    int requestedBy = 0;
   };
 
   bool runNext(std::optional<Moment> limit);
@@ -94,7 +99,7 @@ class Dispatcher {
   void beginTurn();
   void raiseTurn(TriggerKind kind);
   void schedule(Seconds delay, std::function<void()> action);
-  void start(std::string_view callbackName, Event event);
+  void start(std::string_view callbackName, Event event, int requestedBy = 0);
   void afterRunning(Running callback);
 
   std::function<void(Turn)> beforeTurn;

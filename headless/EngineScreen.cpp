@@ -7,26 +7,32 @@
 namespace campaign {
 
 void HeadlessEngine::blockUI(bool block) {
-  if (accept("blockUI", block)) controls.inputBlocked = block;
+  if (!accept("blockUI", block)) return;
+  controls.inputBlocked = block;
+  sceneSwitched();
 }
 
 void HeadlessEngine::startCutscene() {
-  if (accept("startCutscene")) controls.inCutscene = true;
+  if (!accept("startCutscene")) return;
+  controls.inCutscene = true;
+  sceneSwitched();
 }
 
 void HeadlessEngine::stopCutscene() {
-  if (accept("stopCutscene")) leaveCutscene();
+  if (!accept("stopCutscene")) return;
+  leaveCutscene();
+  sceneSwitched();
 }
 
 void HeadlessEngine::continueAfterCutscene(PlainCallback callback) {
   if (!accept("continueAfterCutscene", callback.name())) return;
-  afterCutscene.emplace_back(callback.name());
+  afterCutscene.emplace_back(callback.name(), dispatcher.runs.running);
   if (!controls.inCutscene) leaveCutscene();
 }
 
 void HeadlessEngine::leaveCutscene() {
   controls.inCutscene = false;
-  for (const std::string& name : std::exchange(afterCutscene, {})) dispatcher.callAfter(0s, name);
+  for (const auto& [name, requestedBy] : std::exchange(afterCutscene, {})) dispatcher.callAfter(0s, name, requestedBy);
 }
 
 void HeadlessEngine::displaySubtitle(TextKey text, std::optional<Seconds> readingTime) {
@@ -45,6 +51,8 @@ void HeadlessEngine::showSubtitle(TextKey text) {
   const bool won =
       text == Text::T_MISSION_VICTORY || (text.starts_with("T_TUTORIAL") && text.ends_with("_VICTORY_FLAVOR"));
   if (won || text == Text::T_MISSION_FAILED) journal.endings.push_back(won);
+  if (text == Text::T_MISSION_VICTORY) scenes.endingBegins("T_MISSION_VICTORY", dispatcher.now(), dispatcher.runs);
+  if (text == Text::T_MISSION_FAILED) scenes.endingBegins("T_MISSION_FAILED", dispatcher.now(), dispatcher.runs);
 }
 
 void HeadlessEngine::dismissSubtitle() { accept("dismissSubtitle"); }

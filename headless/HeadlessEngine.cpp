@@ -30,6 +30,7 @@ void HeadlessEngine::resume() {
   controls = {};
   popupParameters.clear();
   world.board.forgetSwitches();
+  scenes.resumed();
   tell("-- Saved and resumed");
   dispatcher.resumeGame(loadScript());
 }
@@ -100,6 +101,7 @@ void HeadlessEngine::endTurn() {
 
 void HeadlessEngine::endGame() {
   if (!accept("endGame")) return;
+  scenes.gameEnds(dispatcher.runs);
   tellExperience();
   dispatcher.endGame();
 }
@@ -124,7 +126,10 @@ void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
 // ---- Saved values
 
 void HeadlessEngine::storeValue(std::string_view key, double value) {
-  if (accept("storeValue", key, value)) world.values[std::string{key}] = value;
+  if (!accept("storeValue", key, value)) return;
+  world.values[std::string{key}] = value;
+  // The library keeps an ending that it has decided under this key.
+  if (key == "decidedEnding") scenes.endingBegins("storeValue decidedEnding", dispatcher.now(), dispatcher.runs);
 }
 
 double HeadlessEngine::getValue(std::string_view key) {

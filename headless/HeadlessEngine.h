@@ -14,6 +14,7 @@
 #include "headless/Controls.h"
 #include "headless/Dispatcher.h"
 #include "headless/Journal.h"
+#include "headless/SceneWatch.h"
 #include "headless/TextStore.h"
 #include "headless/Words.h"
 #include "headless/World.h"
@@ -45,6 +46,7 @@ class HeadlessEngine final : public ScriptManager {
   Controls controls;
   Circumstances circumstances;
   Journal journal;
+  SceneWatch scenes;
   Dispatcher dispatcher;
   Battlefield battlefield{world, dispatcher, *this};
   /// Names that `removeTrigger` takes besides those of the script's callbacks and registrations, and "": a name that
@@ -200,6 +202,7 @@ class HeadlessEngine final : public ScriptManager {
   bool accept(std::string_view operation, const Arguments&... arguments) {
     dispatcher.countWork();
     if (dispatcher.over()) return false;
+    scenes.called(operation, dispatcher.now(), dispatcher.runs);
     if (journal.keepsCalls) note(JournalLine::Kind::call, words(operation, arguments...));
     return true;
   }
@@ -220,6 +223,9 @@ class HeadlessEngine final : public ScriptManager {
   void tellMission(const MissionState& mission);
   void tellExperience();
   void leaveCutscene();
+  void sceneSwitched() {
+    scenes.switched(controls.inputBlocked, controls.inCutscene, dispatcher.now(), dispatcher.runs);
+  }
   Unit spawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad);
   Unit spawnLoaded(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile, SquadId squad);
   /// Stands in for a unit that a script spawns after the end of the game.
@@ -231,7 +237,7 @@ class HeadlessEngine final : public ScriptManager {
   ScriptLoader loader;
   const TextStore& texts;
   PopupParameters popupParameters;
-  std::vector<std::string> afterCutscene;
+  std::vector<std::pair<std::string, int>> afterCutscene;  ///< The callbacks and the runs that asked for them.
 };
 
 }  // namespace campaign

@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "maps/MapList.h"
+#include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
 #include "playmap/RandomPlay.h"
@@ -16,7 +17,7 @@ constexpr std::string_view help = R"(Plays a map's scenario on the headless engi
 
 usage: playmap [--trace] [--resume] MAP_OR_FILE [PLAY]
        playmap --all [--trace] [--resume] MAP_OR_FILE
-       playmap --random FIRST[-LAST] MAP_OR_FILE
+       playmap --random FIRST[-LAST] [--resume] [--tally] MAP_OR_FILE
        playmap --list
 
 MAP is a name from --list, and stands for scenarios/MAP.scenario. Without PLAY the file's
@@ -25,11 +26,16 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
 
   --trace    print instead each step as "> step" and each engine call of the script as
              "SECONDS operation arguments..."
-  --resume   save, load a fresh script and resume after every step that leaves the script idle;
-             every step and expectation must then hold as before, except what a saved game
-             loses by design, such as an attack warning still waiting (see README.md)
+  --resume   save, load a fresh script and resume before every step that finds the script
+             idle, and hold the resumed game to what the same play shows without a resume:
+             after each resume the texts shown since the last one, missions, units and their
+             flags and switches, registrations, saved values, gold, orders, buttons, tile
+             locks, the camera and the time must be those of the plain game; the first
+             difference fails. With --random, each seed's run is played both ways
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
+  --tally    with --random, play every seed, also if a play of the file fails, print each
+             failing seed's problem on a line and then how many failed
   --list     print the names of the maps
   --help     print this
 
@@ -41,6 +47,7 @@ struct Request {
   bool help = false;
   bool list = false;
   bool all = false;
+  bool tally = false;
   std::optional<std::pair<int, int>> seeds;
   PlayOptions options;
   std::string mapOrFile;
@@ -71,6 +78,8 @@ Request readArguments(const std::vector<std::string>& arguments) {
       request.all = true;
     } else if (argument == "--trace") {
       request.options.trace = true;
+    } else if (argument == "--tally") {
+      request.tally = true;
     } else if (argument == "--resume") {
       request.options.resume = true;
     } else if (argument == "--random") {
@@ -93,9 +102,10 @@ Request readArguments(const std::vector<std::string>& arguments) {
   if ((request.all || request.seeds) && !request.playName.empty()) {
     throw std::runtime_error{"--all and --random take no play"};
   }
-  if (request.seeds && (request.all || request.options.trace || request.options.resume)) {
-    throw std::runtime_error{"--random takes no other option"};
+  if (request.seeds && (request.all || request.options.trace)) {
+    throw std::runtime_error{"--random takes no other option than --resume and --tally"};
   }
+  if (request.tally && !request.seeds) throw std::runtime_error{"--tally goes with --random"};
   request.options.story = !request.options.trace && !request.all;
   return request;
 }
@@ -136,31 +146,63 @@ void printJournal(const Journal& journal, const PlayOptions& options, std::ostre
 /// Prints as much as was played, also when the play fails.
 bool runPlay(const Scenario& scenario, const Play& play, const Request& request, std::ostream& out,
              std::ostream& errors) {
-  Playthrough playthrough{scenario, loaderFor(scenario), projectTexts(), request.options};
+  std::optional<Playthrough> alone;
+  std::optional<Differential> twice;
+  if (request.options.resume) {
+    twice.emplace(scenario, loaderFor(scenario), projectTexts(), request.options);
+  } else {
+    alone.emplace(scenario, loaderFor(scenario), projectTexts(), request.options);
+  }
+  const HeadlessEngine& game = twice ? twice->resumed.game : alone->game;
   std::string failure;
   try {
-    playthrough.run(play);
+    if (twice) {
+      twice->run(play);
+    } else {
+      alone->run(play);
+    }
   } catch (const ScenarioError& error) {
     failure = error.what();
   }
-  printJournal(playthrough.game.journal, request.options, out);
+  printJournal(game.journal, request.options, out);
   if (request.all) out << play.name << ": ";
-  out << outcomeName(playthrough.game.outcome()) << std::endl;
+  out << outcomeName(game.outcome()) << std::endl;
   if (!failure.empty()) errors << "playmap: " << failure << '\n';
   return failure.empty();
 }
 
-bool runSeeds(const Scenario& scenario, std::pair<int, int> seeds, std::ostream& out) {
-  // Random play sets out from the plays, and a fault in one of them is no finding of a seed.
-  for (const Play& play : scenario.plays) Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
-  for (int seed = seeds.first; seed <= seeds.second; ++seed) {
-    if (const auto report = playAtRandom(scenario, loaderFor(scenario), projectTexts(), seed)) {
+bool runSeeds(const Scenario& scenario, const Request& request, std::ostream& out) {
+  const auto [first, last] = *request.seeds;
+  const RandomOptions options{.resume = request.options.resume, .shorten = !request.tally};
+  if (options.resume && scenario.guided) throw std::runtime_error{"a tutorial keeps its place in no saved game"};
+  // Random play sets out from the plays, and a fault in one of them is no finding of a seed. A tally counts anyway.
+  for (const Play& play : scenario.plays) {
+    try {
+      if (options.resume) {
+        Differential{scenario, loaderFor(scenario), projectTexts()}.run(play);
+      } else {
+        Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
+      }
+    } catch (const ScenarioError& failure) {
+      if (!request.tally) throw;
+      out << "# a play fails: " << failure.what() << '\n';
+    }
+  }
+  int failed = 0;
+  for (int seed = first; seed <= last; ++seed) {
+    const auto report = playAtRandom(scenario, loaderFor(scenario), projectTexts(), seed, options);
+    if (!report) continue;
+    if (!request.tally) {
       out << *report;
       return false;
     }
+    ++failed;
+    out << report->substr(0, report->find('\n')) << '\n';
   }
-  out << scenario.mapName << ": seeds " << seeds.first << " to " << seeds.second << " found nothing\n";
-  return true;
+  if (request.tally)
+    out << scenario.mapName << ": " << failed << " of seeds " << first << " to " << last << " failed\n";
+  if (failed == 0) out << scenario.mapName << ": seeds " << first << " to " << last << " found nothing\n";
+  return failed == 0;
 }
 
 bool serve(const Request& request, std::ostream& out, std::ostream& errors) {
@@ -173,7 +215,7 @@ bool serve(const Request& request, std::ostream& out, std::ostream& errors) {
     return true;
   }
   const Scenario scenario = loadScenario(request.mapOrFile);
-  if (request.seeds) return runSeeds(scenario, *request.seeds, out);
+  if (request.seeds) return runSeeds(scenario, request, out);
   if (!request.all) return runPlay(scenario, choosePlay(scenario, request.playName), request, out, errors);
   bool allHeld = true;
   for (const Play& play : scenario.plays) allHeld &= runPlay(scenario, play, request, out, errors);

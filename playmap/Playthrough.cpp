@@ -20,6 +20,10 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
 void Playthrough::run(const Play& play) {
   if (std::ranges::count(play.steps, StepRole::callExpectation, &Step::role) > 0) game.journal.keepsCalls = true;
   for (const Step& step : play.steps) perform(step);
+  finish();
+}
+
+void Playthrough::finish() {
   letRun();
   resumeIfAsked();
 }
@@ -91,6 +95,7 @@ void Playthrough::resumeIfAsked() {
   }
   game.controls.selected = selected;
   letRun();
+  if (afterResume) afterResume();
 }
 
 UnitId Playthrough::unitNamed(const std::string& name) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class Playthrough {
   bool attempt(const Step& step);
   /// Lets the script run until so long after the last action began, or until it is idle.
   void letRun(std::optional<Seconds> sinceAction = {});
+  /// After the last step: until the script is idle, and the last resume if asked.
+  void finish();
 
   // For the steps
 
@@ -58,6 +61,8 @@ class Playthrough {
   /// The journal line at which an `expect call` starts to look. Such a step leaves `matchedUpTo` for the next one.
   std::size_t searchFrom = 0;
   std::optional<std::size_t> matchedUpTo;
+  /// Called after each resume that `PlayOptions::resume` asks for, once the script is idle again.
+  std::function<void()> afterResume;
 
  private:
   void performOrRefuse(const Step& step);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
 #include "playmap/RandomGestures.h"
 #include "playmap/RandomSteps.h"
@@ -116,28 +117,42 @@ void shorten(Play& failing, const auto& failsAlike) {
 }  // namespace
 
 std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
-                                        int seed) {
+                                        int seed, RandomOptions options) {
   if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed);
   RandomRun run{scenario, loader, texts, seed};
   std::string problem;
+  bool resumed = false;
   try {
     run.run();
-    return std::nullopt;
   } catch (const ScenarioError& failure) {
     problem = failure.problem;
   }
-
   Play failing{words("random seed", seed), std::move(run.steps)};
   failing.steps.push_back(run.soundness);
-  shorten(failing, [&](const Play& play) {
+  const auto problemOf = [&](const Play& play) -> std::optional<std::string> {
     try {
-      Playthrough{scenario, loader, texts}.run(play);
-      return false;
+      if (resumed) {
+        Differential{scenario, loader, texts}.run(play);
+      } else {
+        Playthrough{scenario, loader, texts}.run(play);
+      }
+      return std::nullopt;
     } catch (const ScenarioError& failure) {
-      return failure.problem == problem;
+      return failure.problem;
     }
-  });
-  std::string report = words("#", scenario.mapName, "seed", seed) + ": " + problem + "\nplay " + failing.name + '\n';
+  };
+  if (problem.empty()) {
+    if (!options.resume) return std::nullopt;
+    // The same run once more, with a resume before each step that finds the script idle.
+    resumed = true;
+    const auto found = problemOf(failing);
+    if (!found) return std::nullopt;
+    problem = *found;
+  }
+
+  if (options.shorten) shorten(failing, [&](const Play& play) { return problemOf(play) == problem; });
+  std::string report = words("#", scenario.mapName, "seed", seed) + (resumed ? " with --resume: " : ": ") + problem +
+                       "\nplay " + failing.name + '\n';
   for (const Step& step : failing.steps) report += "  " + step.text + '\n';
   return report;
 }

@@ -9,9 +9,16 @@
 
 namespace campaign {
 
+struct RandomOptions {
+  /// Play the run again with a resume before each step that finds the script idle, and compare it with the plain one.
+  bool resume = false;
+  /// Cut the run down to the steps that matter.
+  bool shorten = true;
+};
+
 /// Plays one seed on the scenario's placed units. If the script fails or `expect sound` does not hold, gives the map,
 /// the seed, the problem and the steps that are needed to bring it about, as a play for the scenario's file.
 std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
-                                        int seed);
+                                        int seed, RandomOptions options = {});
 
 }  // namespace campaign

@@ -81,6 +81,8 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
       {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
       {{"--random", "1", "--trace", "Map_US1_1"}, "", "--random takes no other option"},
+      {{"--random", "1", "--resume", "Map_Tutorial1"}, "", "a tutorial keeps its place in no saved game"},
+      {{"--tally", "Map_US1_1"}, "", "--tally goes with --random"},
       {{"no/such.scenario"}, "", "cannot read no/such.scenario"},
       {{"/"}, "", "cannot read /"},
       {{file}, "\nmap Map_Nowhere\nplay p", ".scenario:2: unknown map Map_Nowhere"},

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "maps/MapList.h"
+#include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
 #include "playmap/RandomPlay.h"
@@ -17,6 +18,7 @@ namespace {
 
 /// Longer runs are for `playmap --random`.
 constexpr int randomSeeds = 30;
+constexpr int resumedRandomSeeds = 10;
 
 class EveryMap : public testing::TestWithParam<MapEntry> {
  protected:
@@ -47,9 +49,15 @@ TEST_P(EveryMap, Plays) {
   for (const Play& play : scenario.plays) run(play);
 }
 
-TEST_P(EveryMap, FirstPlayEndsAlikeWhenResumed) {
+TEST_P(EveryMap, PlaysAlikeWhenResumed) {
   if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
-  EXPECT_EQ(run(scenario.plays.front(), {.resume = true}), run(scenario.plays.front()));
+  for (const Play& play : scenario.plays) {
+    try {
+      Differential{scenario, GetParam().load, projectTexts()}.run(play);
+    } catch (const ScenarioError& failure) {
+      ADD_FAILURE() << "play '" << play.name << "': " << failure.what();
+    }
+  }
 }
 
 TEST_P(EveryMap, RandomPlay) {
@@ -102,6 +110,14 @@ TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
     EXPECT_TRUE(
         std::any_of(resumed, trace.end(), [&](const std::string& line) { return line.ends_with(" getValue " + key); }))
         << key << " on resume";
+  }
+}
+
+TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
+  if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
+  for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
+    const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed, {.resume = true});
+    if (report) FAIL() << *report;
   }
 }
 

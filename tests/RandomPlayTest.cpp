@@ -41,11 +41,30 @@ TEST(RandomPlay, FindsFaultsAndGivesAPlayThatRepeatsThem) {
        },
        "a second ending was shown"},
       {[](Probe& p) -> Task {
+         // Without a wait, so that two kills at once play no two scenes at once.
          p.engine.blockUI(true);
-         co_await p.engine.wait(1s);
          if (p.engine.getUnitById(UnitId{5})) p.engine.blockUI(false);
+         co_return;
        },
        "input was left blocked"},
+      {[](Probe& p) -> Task {
+         p.engine.blockUI(true);
+         p.engine.displaySubtitle(Text::T_SUBTITLE_PRAISE_1);
+         co_await p.engine.wait(1s);
+         p.engine.blockUI(false);
+       },
+       "s blockUI of first inside the scene that blockUI of first began at "},
+      {[](Probe& p) -> Task {
+         if (p.engine.getMissionStatus(MissionId{1}) == MissionStatus::ACCOMPLISHED) {
+           p.engine.setMissionProgress(MissionId{1}, 2);
+           co_return;
+         }
+         p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+         p.engine.displaySubtitle(Text::T_MISSION_VICTORY);
+         co_await p.engine.wait(4s);
+         p.engine.endGame();
+       },
+       "s setMissionProgress of first after T_MISSION_VICTORY of first at "},
       {[](Probe& p) -> Task {
          co_await p.engine.wait(5s);
          p.say(p.engine.getUnitById(UnitId{1}).value().getId());
@@ -58,7 +77,7 @@ TEST(RandomPlay, FindsFaultsAndGivesAPlayThatRepeatsThem) {
     ASSERT_NE(report.find(problem), std::string::npos) << problem << " is not in: " << report;
     const std::string steps = report.substr(report.find("\n  "));
     const std::string error = InlinePlay{onTankDestroyed(body), skirmish + steps}.error;
-    EXPECT_NE(error.find(problem), std::string::npos) << report;
+    EXPECT_NE(error.find(problem), std::string::npos) << error << "\nfrom " << report;
   }
 }
 

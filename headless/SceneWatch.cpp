@@ -1,0 +1,153 @@
+#include "headless/SceneWatch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "headless/Words.h"
+
+namespace campaign {
+namespace {
+
+enum class Reach {
+  scene,  ///< What a scene shows: it may come from the run that plays the scene only.
+  story,  ///< What carries the story on: it may come from the ending's run only, once an ending has begun.
+};
+
+struct Operation {
+  std::string_view name;
+  Reach reach;
+};
+
+// Reads, saved values, registrations, timed calls and requests, chance, the console, component switches, unit
+// flags, buttons and tile locks are neither: a resume trigger applies some of them again.
+constexpr auto operations = [] {
+  using enum Reach;
+  std::array<Operation, 54> table{{
+      {"displaySubtitle", scene},
+      {"displaySubtitleAutoEx", scene},
+      {"dismissSubtitle", scene},
+      {"preparePopupText", scene},
+      {"addPopupTextParameter", scene},
+      {"moveCameraEx", scene},
+      {"blockUI", scene},
+      {"startCutscene", scene},
+      {"stopCutscene", scene},
+      {"showMarkerAt", story},
+      {"showScaledMarkerAt", story},
+      {"hideMarkerAt", story},
+      {"removeAllMarkers", story},
+      {"revealFogOfWar", story},
+      {"showFingerAtTile", story},
+      {"moveFingerToTile", story},
+      {"loopFingerClicks", story},
+      {"hideFinger", story},
+      {"showControllerButtonAtTile", story},
+      {"hideControllerButton", story},
+      {"spawnUnit", story},
+      {"spawnUnits", story},
+      {"spawnUnitFreeTileSearch", story},
+      {"spawnUnitWithTransporter", story},
+      {"spawnUnitWithTransporterFreeTileSearch", story},
+      {"removeUnitEx", story},
+      {"addOrder", story},
+      {"removeOrder", story},
+      {"removeAllOrders", story},
+      {"enableOrderFlag", story},
+      {"disableOrderFlag", story},
+      {"changeSquadState", story},
+      {"setSquadCamouCount", story},
+      {"setSquadFortifyCount", story},
+      {"gainGold", story},
+      {"setReinforcementPoints", story},
+      {"removeReinforcementsFromBase", story},
+      {"moveUnitEx", story},
+      {"attackUnitEx", story},
+      {"unloadUnitFromTransporterEx", story},
+      {"captureUnit", story},
+      {"captureUnitEx", story},
+      {"transformUnit", story},
+      {"rotateUnit", story},
+      {"fortifyUnit", story},
+      {"camouflageUnit", story},
+      {"activateSonar", story},
+      {"detectMines", story},
+      {"createMission", story},
+      {"removeMission", story},
+      {"setMissionXp", story},
+      {"setMissionStatus", story},
+      {"setMissionProgress", story},
+      {"setMaxMissionProgress", story},
+  }};
+  std::ranges::sort(table, {}, &Operation::name);
+  return table;
+}();
+
+const Operation* find(std::string_view name) {
+  const auto found = std::ranges::lower_bound(operations, name, {}, &Operation::name);
+  return found != operations.end() && found->name == name ? &*found : nullptr;
+}
+
+std::string at(Seconds time) { return "at " + word(time) + "s"; }
+
+std::string describe(std::string_view operation, int run, const Runs& runs) {
+  return words(operation, "of", runs[run].root);
+}
+
+}  // namespace
+
+void SceneWatch::called(std::string_view operation, Seconds time, const Runs& runs) {
+  const Operation* known = find(operation);
+  if (!known) return;
+  const int run = runs.running;
+  if (ending && !endingRun) storyInEnding.push_back({time, run, known->name});
+  if (known->reach != Reach::scene || !scene || sceneFault) return;
+  // A scene handed on goes on in the runs that its run asked for. One that nobody goes on with is taken over.
+  if (runs.descendsFrom(run, scene->run)) return;
+  if (!runs.goesOn(scene->run)) {
+    scene->run = run;
+    return;
+  }
+  sceneFault = words("two scenes at once:", at(time), describe(known->name, run, runs), "inside the scene that",
+                     describe(scene->operation, scene->run, runs), "began", at(scene->time));
+}
+
+void SceneWatch::switched(bool inputBlocked, bool inCutscene, Seconds time, const Runs& runs) {
+  if (!inputBlocked && !inCutscene) {
+    scene.reset();
+  } else if (!scene) {
+    // Whoever switched it on holds it, even if that was a fault.
+    scene = Call{time, runs.running, inputBlocked ? "blockUI" : "startCutscene"};
+  }
+}
+
+void SceneWatch::endingBegins(std::string_view how, Seconds time, const Runs& runs) {
+  if (!ending) ending = Call{time, runs.running, how};
+}
+
+void SceneWatch::gameEnds(const Runs& runs) {
+  if (!ending) ending = Call{{}, runs.running, "endGame"};
+  endingRun = runs.running;
+}
+
+void SceneWatch::resumed() { scene.reset(); }
+
+bool SceneWatch::belongsToEnding(int run, const Runs& runs) const {
+  // Until `endGame`, the run that began the ending and those it asks for, or the runs that asked for it.
+  if (endingRun) return runs.descendsFrom(*endingRun, run);
+  return runs.descendsFrom(run, ending->run) || runs.descendsFrom(ending->run, run);
+}
+
+std::optional<std::string> SceneWatch::fault(const Runs& runs) const {
+  if (sceneFault) return sceneFault;
+  if (!ending) return std::nullopt;
+  for (const Call& call : storyInEnding) {
+    if (belongsToEnding(call.run, runs)) continue;
+    const int endedBy = endingRun.value_or(ending->run);
+    return words("the story goes on inside the ending:", at(call.time), describe(call.operation, call.run, runs),
+                 "after", ending->operation, "of", runs[ending->run].root, at(ending->time), "in the ending of",
+                 runs[endedBy].root);
+  }
+  return std::nullopt;
+}
+
+}  // namespace campaign

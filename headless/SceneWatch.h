@@ -1,0 +1,50 @@
+// Watches that one scene plays at a time and that a decided ending plays alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Types.h"
+#include "headless/Runs.h"
+
+namespace campaign {
+
+/// A scene is what a run shows from blocking input or starting cutscene mode until both are off again. It belongs
+/// to that run and to the runs that it asks for, which it hands the scene on to; once none of them runs or waits to
+/// start, the next run to show something takes it over. An ending begins with the stored
+/// decision, the closing text or `endGame`, whichever comes first, and belongs to the run that calls `endGame` and to
+/// those that handed it on. The watch keeps the first fault of each kind.
+class SceneWatch {
+ public:
+  /// Every call of the script, before it takes effect.
+  void called(std::string_view operation, Seconds time, const Runs& runs);
+  /// After input block or cutscene mode has been switched.
+  void switched(bool inputBlocked, bool inCutscene, Seconds time, const Runs& runs);
+  /// A stored decision or a closing text. Only the first counts.
+  void endingBegins(std::string_view how, Seconds time, const Runs& runs);
+  void gameEnds(const Runs& runs);
+  /// A saved game keeps no scene.
+  void resumed();
+
+  /// The first fault, as a message that names the time, the two runs and their calls.
+  [[nodiscard]] std::optional<std::string> fault(const Runs& runs) const;
+
+ private:
+  struct Call {
+    Seconds time{};
+    int run = 0;
+    std::string_view operation;
+  };
+
+  [[nodiscard]] bool belongsToEnding(int run, const Runs& runs) const;
+
+  std::optional<Call> scene;  ///< The call that opened the scene that plays now.
+  std::optional<std::string> sceneFault;
+  std::optional<Call> ending;       ///< The call that began it.
+  std::vector<Call> storyInEnding;  ///< From its beginning on.
+  std::optional<int> endingRun;     ///< Once `endGame` has been called.
+};
+
+}  // namespace campaign

@@ -1,0 +1,155 @@
+// What `expect sound` finds of scenes that meet and of a story that goes on inside a decided ending.
+#include <gtest/gtest.h>
+
+#include "library/Text.h"
+#include "tests/support/Probe.h"
+
+namespace campaign {
+namespace {
+
+using namespace Text;
+
+/// A unit moved starts `first` and then `second`; the second runs as soon as the first waits.
+Behaviour both(std::function<Task(Probe&)> first, std::function<Task(Probe&)> second) {
+  return {[](Probe& p) {
+            p.engine.createMission(MissionId{1}, Rank::primary, T_MISSION_VICTORY);
+            p.engine.addOnUnitMovedTrigger({}, p.first);
+            p.engine.addOnUnitMovedTrigger({}, p.second);
+          },
+          std::move(first), std::move(second)};
+}
+
+Task scene(Probe& p, TextKey text, Seconds length) {
+  p.engine.blockUI(true);
+  p.engine.displaySubtitle(text);
+  co_await p.engine.wait(length);
+  p.engine.blockUI(false);
+}
+
+struct Case {
+  const char* shape;
+  Behaviour script;
+  const char* fault;  ///< Empty for a sound game.
+};
+
+TEST(SceneWatch, FindsScenesThatMeetAndStoryInsideAnEnding) {
+  const Case cases[]{
+      {"two callbacks play a scene at once",
+       both([](Probe& p) { return scene(p, T_SUBTITLE_PRAISE_1, 3s); },
+            [](Probe& p) -> Task {
+              co_await p.engine.wait(1s);
+              co_await scene(p, T_SUBTITLE_PRAISE_2, 1s);
+            }),
+       "two scenes at once: at 1s blockUI of second inside the scene that blockUI of first began at 0s"},
+      {"a camera move in the middle of another's cutscene",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.startCutscene();
+             co_await p.engine.wait(3s);
+             p.engine.stopCutscene();
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.moveCameraEx({4, 4}, 1, 1s, Block::no);
+           }),
+       "two scenes at once: at 0s moveCameraEx of second inside the scene that startCutscene of first began at 0s"},
+      {"one run plays a queue of scenes, and another spawns and reads meanwhile",
+       both(
+           [](Probe& p) -> Task {
+             co_await scene(p, T_SUBTITLE_PRAISE_1, 2s);
+             co_await scene(p, T_SUBTITLE_PRAISE_2, 2s);
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.wait(1s);
+             p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {6, 6}, SquadId{1});
+             p.say(p.engine.getMissionStatus(MissionId{1}));
+           }),
+       ""},
+      {"a scene handed on to a timed call and a player-turn request, then another scene",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.blockUI(true);
+             p.engine.displaySubtitle(T_SUBTITLE_PRAISE_1);
+             p.engine.sleep(2s, p.second);
+             co_return;
+           },
+           [](Probe& p) -> Task {
+             // The moved unit starts this too, before the timed call: it only waits then.
+             if (p.engine.getValue("handedOn") < 0) {
+               p.engine.storeValue("handedOn", 1);
+               co_return;
+             }
+             p.engine.displaySubtitle(T_SUBTITLE_PRAISE_2);
+             p.engine.runForPlayer(PLAYER_ID, p.a);
+             co_await p.engine.wait(1s);
+             p.engine.blockUI(false);
+             co_await scene(p, T_SUBTITLE_INTRO_END_1, 1s);
+           }),
+       ""},
+      {"the story goes on inside a victory",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.displaySubtitle(T_MISSION_VICTORY);
+             co_await p.engine.wait(3s);
+             p.engine.endGame();
+           },
+           [](Probe& p) -> Task {
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+             co_return;
+           }),
+       "the story goes on inside the ending: at 0s setMissionStatus of second after T_MISSION_VICTORY of first at 0s "
+       "in the ending of first"},
+      {"a spawn after the stored decision of a defeat",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.storeValue("decidedEnding", 1);
+             co_await p.engine.wait(2s);
+             p.engine.displaySubtitle(T_MISSION_FAILED);
+             p.engine.endGame();
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.wait(1s);
+             p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {6, 6}, SquadId{1});
+           }),
+       "the story goes on inside the ending: at 1s spawnUnit of second after storeValue decidedEnding of first at 0s"},
+      {"a scene that the defeat cut short goes on after it",
+       both([](Probe& p) { return scene(p, T_SUBTITLE_PRAISE_1, 3s); },
+            [](Probe& p) -> Task {
+              // Released first, as a defeat that ends the scene would.
+              p.engine.blockUI(false);
+              p.engine.displaySubtitle(T_MISSION_FAILED);
+              co_await p.engine.wait(5s);
+              p.engine.endGame();
+            }),
+       "two scenes at once: at 0s blockUI of second"},
+      {"the ending's own steps over a timed call, while others keep to saved values, flags and registrations",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.displaySubtitle(T_MISSION_VICTORY);
+             p.engine.sleep(2s, p.a);
+             co_await p.engine.wait(1s);
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+             co_await p.engine.wait(2s);
+             p.engine.endGame();
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.wait(1s);
+             p.engine.storeValue("kills", 2);
+             p.engine.setIsAttackable(UnitId{4}, false);
+             p.engine.addOnTurnStartTrigger({}, p.turn);
+             p.say("still here");
+           }),
+       ""},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.shape);
+    const InlinePlay played{probe(each.script), skirmish + "start; move 1 to 1,2; expect sound"};
+    if (std::string_view{each.fault}.empty()) {
+      EXPECT_EQ(played.error, "");
+    } else {
+      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace campaign
