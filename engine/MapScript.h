@@ -28,6 +28,9 @@ class MapScript {
   ScriptManager& engine;
 
  protected:
+  /// Called when a run that the game started has come to its end: returned, or stopped at a wait.
+  virtual void runFinished([[maybe_unused]] CurrentRun::Id run) {}
+
   /// Lets a derived script replace any callback declared so far with its own of the same name. Otherwise a name
   /// declared twice throws `std::logic_error`.
   void allowReplacingCallbacks() { replaceable = callbacks.size(); }

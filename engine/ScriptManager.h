@@ -61,8 +61,13 @@ class ScriptManager : public Triggers, public UnitAccess {
   struct [[nodiscard]] Wait : std::suspend_always {
     ScriptManager* game;
     Seconds delay;
+    CurrentRun::Id run = nullptr;
 
-    void await_suspend(std::coroutine_handle<> waiting) const { game->resumeAfter(delay, waiting); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+      run = CurrentRun::get();
+      game->resumeAfter(delay, waiting);
+    }
+    void await_resume() const noexcept { CurrentRun::set(run); }
   };
 
   /// Suspends the caller while the game and other callbacks go on.
@@ -271,6 +276,11 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void print(std::string_view line) = 0;
 
  protected:
+  /// For an engine that stands in front of another one and hands its waits on.
+  static void resumeAfterIn(ScriptManager& game, Seconds delay, std::coroutine_handle<> waiting) {
+    game.resumeAfter(delay, waiting);
+  }
+
   /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It belongs to the
   /// task of the callback that is running, which may be done afterwards. If that task is destroyed, forget it.
   virtual void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) = 0;

@@ -6,6 +6,22 @@
 
 namespace campaign {
 
+/// Which callback run is executing: the task that the game started, with everything that it awaits, is one run.
+///
+/// A game does nothing for it. The tasks set it when they start and when they go on after a wait, so a script
+/// can tell its runs apart: a scene belongs to the run that began it. It is no state of any script.
+class CurrentRun {
+ public:
+  using Id = const void*;
+
+  /// Null outside every callback, as in `onGameStart`.
+  [[nodiscard]] static Id get() noexcept { return id; }
+  static void set(Id run) noexcept { id = run; }
+
+ private:
+  static inline thread_local Id id = nullptr;
+};
+
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
 ///
 /// A script awaits a task. A game starts the task of a callback and keeps it until it is done; destroying a
@@ -15,6 +31,7 @@ class [[nodiscard]] Task {
   struct promise_type {
     std::coroutine_handle<> awaiter = std::noop_coroutine();
     std::exception_ptr failure;
+    CurrentRun::Id run = nullptr;  ///< The run this task belongs to: its own frame if the game started it.
 
     struct ResumeAwaiter : std::suspend_always {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> finished) const noexcept {
@@ -38,8 +55,12 @@ class [[nodiscard]] Task {
     if (frame) frame.destroy();
   }
 
-  /// Runs the task up to its first wait, or to its end. Call it once.
-  void start() { frame.resume(); }
+  /// Runs the task up to its first wait, or to its end, as a run of its own. Call it once.
+  void start() {
+    frame.promise().run = frame.address();
+    CurrentRun::set(frame.address());
+    frame.resume();
+  }
 
   [[nodiscard]] bool done() const { return frame.done(); }
 
@@ -51,9 +72,25 @@ class [[nodiscard]] Task {
   bool await_ready() const noexcept { return false; }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiter) noexcept {
     frame.promise().awaiter = awaiter;
+    frame.promise().run = CurrentRun::get();
     return frame;
   }
-  void await_resume() const { rethrowFailure(); }
+  void await_resume() const {
+    CurrentRun::set(frame.promise().run);
+    rethrowFailure();
+  }
+
+  /// Whether the coroutine that awaits this is the one that the game started, not one that another awaits.
+  struct StartedByGame {
+    bool root = false;
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+      root = self.promise().run == self.address();
+      return false;
+    }
+    bool await_resume() const noexcept { return root; }
+  };
 
  private:
   explicit Task(std::coroutine_handle<promise_type> frame) : frame{frame} {}
