@@ -36,7 +36,8 @@ class NamedCallback {
   ~NamedCallback() = default;
 
   [[noreturn]] void refuseEvent() const;
-  /// Tells the script that a run which the game started has come to its end.
+  /// Tell the script that a run which the game started has begun, and has come to its end.
+  void beginRun(bool startedByGame) const;
   void finishRun(bool startedByGame) const;
 
  private:
@@ -68,6 +69,7 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
 
   Task run([[maybe_unused]] Event event) const override {
     const bool startedByGame = co_await Task::StartedByGame{};
+    beginRun(startedByGame);
     if constexpr (std::same_as<Result, void>) {
       body(take<Parameter>(event)...);
     } else {

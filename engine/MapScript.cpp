@@ -10,6 +10,10 @@ NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{
   script.add(*this);
 }
 
+void NamedCallback::beginRun(bool startedByGame) const {
+  if (startedByGame) script->runStarted(CurrentRun::get());
+}
+
 void NamedCallback::finishRun(bool startedByGame) const {
   if (startedByGame) script->runFinished(CurrentRun::get());
 }

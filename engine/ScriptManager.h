@@ -61,11 +61,12 @@ class ScriptManager : public Triggers, public UnitAccess {
   struct [[nodiscard]] Wait : std::suspend_always {
     ScriptManager* game;
     Seconds delay;
-    CurrentRun::Id run = nullptr;
+    CurrentRun::Id run = 0;
 
     void await_suspend(std::coroutine_handle<> waiting) {
       run = CurrentRun::get();
       game->resumeAfter(delay, waiting);
+      CurrentRun::set(0);
     }
     void await_resume() const noexcept { CurrentRun::set(run); }
   };

@@ -12,14 +12,17 @@ namespace campaign {
 /// can tell its runs apart: a scene belongs to the run that began it. It is no state of any script.
 class CurrentRun {
  public:
-  using Id = const void*;
+  /// Runs are numbered from 1 as they start; 0 is none.
+  using Id = unsigned long long;
 
-  /// Null outside every callback, as in `onGameStart`.
+  /// 0 outside every callback, as in `onGameStart`.
   [[nodiscard]] static Id get() noexcept { return id; }
   static void set(Id run) noexcept { id = run; }
+  static Id next() noexcept { return ++started; }
 
  private:
-  static inline thread_local Id id = nullptr;
+  static inline thread_local Id id = 0;
+  static inline thread_local Id started = 0;
 };
 
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
@@ -31,7 +34,8 @@ class [[nodiscard]] Task {
   struct promise_type {
     std::coroutine_handle<> awaiter = std::noop_coroutine();
     std::exception_ptr failure;
-    CurrentRun::Id run = nullptr;  ///< The run this task belongs to: its own frame if the game started it.
+    CurrentRun::Id run = 0;  ///< The run this task belongs to.
+    bool startedByGame = false;
 
     struct ResumeAwaiter : std::suspend_always {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> finished) const noexcept {
@@ -57,9 +61,11 @@ class [[nodiscard]] Task {
 
   /// Runs the task up to its first wait, or to its end, as a run of its own. Call it once.
   void start() {
-    frame.promise().run = frame.address();
-    CurrentRun::set(frame.address());
+    frame.promise().run = CurrentRun::next();
+    frame.promise().startedByGame = true;
+    CurrentRun::set(frame.promise().run);
     frame.resume();
+    CurrentRun::set(0);
   }
 
   [[nodiscard]] bool done() const { return frame.done(); }
@@ -86,7 +92,7 @@ class [[nodiscard]] Task {
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<promise_type> self) noexcept {
-      root = self.promise().run == self.address();
+      root = self.promise().startedByGame;
       return false;
     }
     bool await_resume() const noexcept { return root; }

@@ -1,5 +1,7 @@
 #include "library/Stage.h"
 
+#include "library/Constants.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -44,7 +46,13 @@ bool Stage::mayTurn(Switch& which, Run run, bool on) {
   return true;
 }
 
+Stage::Run Stage::current() const {
+  const Run run = CurrentRun::get();
+  return std::ranges::find(live, run) == live.end() ? 0 : run;
+}
+
 void Stage::finished(Run run) {
+  std::erase(live, run);
   if (owner == run) ownerAlive = false;
   std::erase(waiting, run);
   if (holder == run && !forGood) release();
@@ -57,7 +65,7 @@ void Stage::take(Run run) {
 }
 
 void Stage::release() {
-  holder = nullptr;
+  holder = 0;
   holderAlive = false;
   if (waiting.empty()) return;
   take(waiting.front());
@@ -81,12 +89,12 @@ std::optional<Stage::Outcome> Stage::decided() {
 void Stage::decide(Outcome decision, bool owned) {
   outcome = decision;
   game.storeValue(decidedEndingKey, static_cast<int>(decision));
-  owner = owned ? CurrentRun::get() : nullptr;
+  owner = owned ? current() : 0;
   ownerAlive = owned;
 }
 
 void Stage::beginEnding() {
-  owner = CurrentRun::get();
+  owner = current();
   ownerAlive = true;
   take(owner);
   forGood = true;
@@ -100,15 +108,15 @@ void Stage::noteNewGame() {
 // ---- StagedEngine
 
 bool StagedEngine::story() {
-  const Stage::Run run = CurrentRun::get();
+  const Stage::Run run = stage.current();
   if (!run) stage.noteNewGame();
   return stage.storyOpenFor(run);
 }
 
 Task StagedEngine::takeStage() {
-  const Stage::Run run = CurrentRun::get();
-  while (true) {
-    if (!story()) throw RunStopped{};
+  const Stage::Run run = stage.current();
+  // Once the story is over for the run, it goes on with its commands doing nothing, until its next wait.
+  while (story()) {
     if (stage.tryTake(run)) co_return;
     co_await wait(stagePoll);
   }
@@ -124,15 +132,15 @@ void StagedEngine::addTrigger(Trigger trigger) { addTriggerTo(game, std::move(tr
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) { removeTriggersNamedIn(game, triggerName); }
 
 void StagedEngine::blockUI(bool block) {
-  if (story() && stage.mayTurn(stage.input, CurrentRun::get(), block)) game.blockUI(block);
+  if (story() && stage.mayTurn(stage.input, stage.current(), block)) game.blockUI(block);
 }
 
 void StagedEngine::startCutscene() {
-  if (story() && stage.mayTurn(stage.cutscene, CurrentRun::get(), true)) game.startCutscene();
+  if (story() && stage.mayTurn(stage.cutscene, stage.current(), true)) game.startCutscene();
 }
 
 void StagedEngine::stopCutscene() {
-  if (story() && stage.mayTurn(stage.cutscene, CurrentRun::get(), false)) game.stopCutscene();
+  if (story() && stage.mayTurn(stage.cutscene, stage.current(), false)) game.stopCutscene();
 }
 
 // Everything else is handed on as it is; the story's commands only while the story goes on for the caller.
@@ -168,19 +176,28 @@ void StagedEngine::setMissionXp(MissionId mission, int xp) {
 }
 
 void StagedEngine::setMissionStatus(MissionId mission, MissionStatus status) {
-  if (story()) game.setMissionStatus(mission, status);
+  if (story() || settles(mission, status)) game.setMissionStatus(mission, status);
+}
+
+bool StagedEngine::settles(MissionId mission, MissionStatus status) {
+  // A loss stays a loss, and a goal met as the map is won is met, whoever marks it; nothing else changes. So the
+  // counts go on too while the victory plays, for the goals that it settles.
+  const MissionStatus now = game.getMissionStatus(mission);
+  if (status == MissionStatus::FAILED) return now != MissionStatus::ACCOMPLISHED;
+  return status == MissionStatus::ACCOMPLISHED && now != MissionStatus::FAILED &&
+         stage.decided() == Stage::Outcome::victory;
 }
 
 MissionStatus StagedEngine::getMissionStatus(MissionId mission) { return game.getMissionStatus(mission); }
 
 void StagedEngine::setMissionProgress(MissionId mission, int progress) {
-  if (story()) game.setMissionProgress(mission, progress);
+  if (story() || stage.decided() == Stage::Outcome::victory) game.setMissionProgress(mission, progress);
 }
 
 int StagedEngine::getMissionProgress(MissionId mission) { return game.getMissionProgress(mission); }
 
 void StagedEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
-  if (story()) game.setMaxMissionProgress(mission, maxValue);
+  if (story() || stage.decided() == Stage::Outcome::victory) game.setMaxMissionProgress(mission, maxValue);
 }
 
 void StagedEngine::continueAfterCutscene(PlainCallback callback) { game.continueAfterCutscene(callback); }

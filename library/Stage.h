@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/MapScript.h"
 
@@ -26,7 +27,7 @@ class Stage {
   /// Input block or cutscene mode, and the run that switched it on.
   struct Switch {
     bool on = false;
-    Run by = nullptr;
+    Run by = 0;
   };
 
   /// Whether the run may show something now: it holds the stage, or nobody does.
@@ -36,8 +37,11 @@ class Stage {
   /// Whether switching input block or cutscene mode goes through: not a release in the middle of a scene
   /// that another run switched on itself.
   bool mayTurn(Switch& which, Run run, bool on);
-  /// A run that the game started has ended.
+  /// A run that the game started has begun, or has ended.
+  void started(Run run) { live.push_back(run); }
   void finished(Run run);
+  /// The running run, or 0 outside every run of this script, as in `onGameStart`.
+  [[nodiscard]] Run current() const;
 
   /// Whether the run may go on with the story.
   [[nodiscard]] bool storyOpenFor(Run run);
@@ -63,14 +67,15 @@ class Stage {
   void release();
 
   ScriptManager& game;
-  Run holder = nullptr;
+  Run holder = 0;
   bool holderAlive = false;
   std::deque<Run> waiting;
+  std::vector<Run> live;
 
   bool keepsEndings = false;
 
   std::optional<std::optional<Outcome>> outcome;  ///< Unknown until read from the saved game, or until a new game.
-  Run owner = nullptr;
+  Run owner = 0;
   bool ownerAlive = false;
   bool forGood = false;
 };
@@ -208,6 +213,8 @@ class StagedEngine final : public ScriptManager {
  private:
   /// Whether the running run may go on with the story.
   [[nodiscard]] bool story();
+  /// Whether a run for which the story is over may still set this status.
+  [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
 };
 
 /// Constructed ahead of the script, so that the script's `engine` can be the staged one.
@@ -226,6 +233,7 @@ class StagedScript : private StagedEngineHolder, public MapScript {
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }
 
  protected:
+  void runStarted(CurrentRun::Id run) override { staged.stage.started(run); }
   void runFinished(CurrentRun::Id run) override { staged.stage.finished(run); }
 };
 

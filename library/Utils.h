@@ -8,6 +8,7 @@
 
 #include "library/Constants.h"
 #include "library/Rows.h"
+#include "library/Stage.h"
 #include "library/ScriptPart.h"
 #include "library/Text.h"
 #include "library/Units.h"
@@ -40,7 +41,15 @@ struct AoeCheck {
 /// None of this object's state is saved.
 class Utils : public ScriptPart {
  public:
-  using ScriptPart::ScriptPart;
+  explicit Utils(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {}
+
+  // ---- The stage (Stage.h)
+
+  /// Waits until this run may show a scene, and takes the stage for it: at once if nothing else plays. Every
+  /// operation below that shows something begins with it.
+  Task takeStage() { return staged.takeStage(); }
+  /// Whether this run may show something now without waiting.
+  [[nodiscard]] bool onStage() { return staged.stage.mayShow(CurrentRun::get()); }
 
   // ---- Missions (Missions.cpp)
 
@@ -203,6 +212,10 @@ class Utils : public ScriptPart {
   SCRIPT_CALLBACK(void, removeControllerButtonGfxEnable);
   SCRIPT_CALLBACK(void, removeControllerButtonGfxDisable);
 
+  /// A scene stopped because the ending has begun does not stop the queue, which may hold the ending.
+  Task playQueued(Scene scene);
+
+  StagedEngine& staged;
   std::vector<Scene> showedScenes;
   bool cutsceneActive = false;
 

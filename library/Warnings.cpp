@@ -80,6 +80,7 @@ Task Utils::protectItBody() {
 Task Utils::stopAttackingBuilding(Unit defender) {
   const Tile tile = defender.getTile();
   if (!engine.getUnitAt(tile)) co_return;
+  co_await takeStage();
   disablePlayerInteraction();
   engine.displaySubtitle(Text::T_MISSION_BUILDING_ATTACKED_BY_PLAYER);
   co_await highlightUnit(tile, 2s, Block::yes);
