@@ -89,6 +89,8 @@ class Map_JP1_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile artyTile{*this, "artyX", "artyY"};
+  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
+  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   PlaneWaves waves{
       *this,
@@ -126,6 +128,7 @@ class Map_JP1_1 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({}, fightStarted);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_ARTILLERY}, onArtilleryAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured, onArtilleryDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     waves.setTriggers();
   }
@@ -289,8 +292,18 @@ class Map_JP1_1 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
 
+  SCRIPT_CALLBACK(Task, onArtilleryCaptured, Captured capture) {
+    if (capturedGuns.has(capture.captured.getId())) co_return;
+    capturedGuns.mark(capture.captured.getId());
+    co_await countArtillery();
+  }
+
+  SCRIPT_CALLBACK(Task, onArtilleryDestroyed, Unit gun) {
+    if (!capturedGuns.has(gun.getId())) co_await countArtillery();
+  }
+
   /// Kills count before the mission has started, too.
-  SCRIPT_CALLBACK(Task, onArtilleryDestroyed) {
+  Task countArtillery() {
     utils.incrementMissionProgress(missionIds.destroyArty);
     co_await engine.wait(0.2s);
     engine.runForPlayer(PLAYER_ID, prepareArtilleryMissionProgress);

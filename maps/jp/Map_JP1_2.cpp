@@ -62,12 +62,15 @@ constexpr KillGoal killGoals[]{
     {bsFleetCounter, Rank::primary, enemySquadIds.bsFleet, enemySquadIds.bsFleet, "bsFleetKillPending"},
     {acFleetCounter, Rank::primary, enemySquadIds.acFleet, enemySquadIds.acFleet, "acFleetKillPending"},
 };
+constexpr const KillGoal& artyGoal = killGoals[0];
 
 /// Sink two fleets. Each lies idle until it is attacked, and then goes for the carrier.
 class Map_JP1_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedKey<SquadId> lastLoser{*this, "squadId"};
+  /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
+  SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
   // ---- Start
 
@@ -88,6 +91,7 @@ class Map_JP1_2 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, playerHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryAttack);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -150,10 +154,22 @@ class Map_JP1_2 final : public CampaignMap {
     if (squad == enemySquadIds.harbor) return;
     for (const KillGoal& goal : killGoals) {
       if (squad < goal.firstSquad || squad > goal.lastSquad) continue;
-      utils.incrementMissionProgress(goal.counter.mission);
-      pendingMark(goal).store(true);
+      if (&goal == &artyGoal && capturedGuns.has(unit.getId())) continue;
+      countKill(goal);
     }
     engine.runForPlayer(PLAYER_ID, prepareOnEnemyDestroyedLogic);
+  }
+
+  SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) {
+    if (capturedGuns.has(capture.captured.getId())) return;
+    capturedGuns.mark(capture.captured.getId());
+    countKill(artyGoal);
+    engine.runForPlayer(PLAYER_ID, prepareOnEnemyDestroyedLogic);
+  }
+
+  void countKill(const KillGoal& goal) {
+    utils.incrementMissionProgress(goal.counter.mission);
+    pendingMark(goal).store(true);
   }
 
   PREPARE_CALLBACK(prepareOnEnemyDestroyedLogic, onEnemyDestroyedLogic);

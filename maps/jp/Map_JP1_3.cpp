@@ -84,7 +84,11 @@ class Map_JP1_3 final : public CampaignMap {
   SavedVariable<bool> moveConvoi{*this, "moveConvoi", false};
   SavedVariable<int> unitsEscaped{*this, "unitsEscaped", 0};
   std::array<UnitId, convoiSize> convoiIds{NO_UNIT, NO_UNIT, NO_UNIT, NO_UNIT, NO_UNIT, NO_UNIT, NO_UNIT};
-  std::vector<UnitId> hitByMine;  // not saved
+  // Since the last step of a convoy on the road: whether one of our mines went off, and the units that set them off.
+  SavedKey<bool> mineWentOff{*this, "mineWentOff"};
+  SavedUnitMarks hitByMine{*this, "hitByMine"};
+  /// A truck counts once, also if the enemy takes it back and we capture it again.
+  SavedUnitMarks capturedTrucks{*this, "capturedTruck"};
 
   // ---- Start
 
@@ -114,6 +118,7 @@ class Map_JP1_3 final : public CampaignMap {
     // The library's reader would stop at the first empty slot.
     int position = 0;
     for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
+    if (convoiIndicator > 0) keepConvoiUncamouflaged();
     // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map.
     if (!outpostStands() || engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND})) ending.decide(Ending::defeat);
   }
@@ -225,6 +230,14 @@ class Map_JP1_3 final : public CampaignMap {
     engine.runForPlayer(PLAYER_ID, prepareConvoiCutscene);
   }
 
+  /// As at the spawn: the saved game does not keep these switches.
+  void keepConvoiUncamouflaged() {
+    for (const UnitId unit : convoiIds) {
+      if (unit != NO_UNIT) engine.disableComponent(unit, ComponentType::CAMOUFLAGE);
+    }
+    engine.setSquadCamouCount(enemySquadIds.convoi, -1);
+  }
+
   PREPARE_CALLBACK(prepareConvoiCutscene, startConvoiCutscene);
 
   SCRIPT_CALLBACK(Task, startConvoiCutscene) {
@@ -244,7 +257,7 @@ class Map_JP1_3 final : public CampaignMap {
     if (!moveConvoi) co_return;
     if (currentPoint <= lastPoint) co_await driveToCurrentPoint();
     if (currentPoint == lastPoint) engine.addOnTurnStartTrigger({PLAYER_ID}, enemyGotAwayEast);
-    hitByMine.clear();
+    forgetMines();
     currentPoint += 1;  // also after a step that a mine or a retreat has cut short
   }
 
@@ -253,12 +266,21 @@ class Map_JP1_3 final : public CampaignMap {
     double actionPoints = 3;
     for (std::size_t slot = 0; slot < convoiIds.size(); ++slot) {
       if (convoiIds[slot] == NO_UNIT) continue;
-      if (hitByMine.empty() && moveConvoi) {
+      if (!mineWentOff.read() && moveConvoi) {
         co_await engine.moveUnitEx(convoiIds[slot], waypoints[slot][currentPoint - 1], Block::yes);
       }
-      if (std::ranges::count(hitByMine, convoiIds[slot]) > 0) actionPoints = 0;  // for all behind it as well
+      if (hitByMine.has(convoiIds[slot])) actionPoints = 0;  // for all behind it as well
       resetActionPoints(convoiIds[slot], actionPoints);
     }
+  }
+
+  /// Only the convoy's own units are ever looked up, and new ids are never given twice.
+  void forgetMines() {
+    if (!mineWentOff.read()) return;
+    for (const UnitId unit : convoiIds) {
+      if (unit != NO_UNIT) hitByMine.unmark(unit);
+    }
+    mineWentOff.erase();
   }
 
   // ---- The convoy notices the player. It has one chance: the first event uses it up, whomever it concerns.
@@ -294,7 +316,8 @@ class Map_JP1_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, oneMineExploded, MineContact mine) {
     closeNoticeGate();
-    hitByMine.push_back(mine.unitId);
+    mineWentOff.store(true);
+    hitByMine.mark(mine.unitId);
     if (const auto victim = engine.getUnitById(mine.unitId)) checkForRetreat(victim->getSquadId());
   }
 
@@ -331,13 +354,14 @@ class Map_JP1_3 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, enemyGotAwayWest) { co_await enemyGotAway(westEnd); }
   SCRIPT_CALLBACK(Task, enemyGotAwayEast) { co_await enemyGotAway(eastEnd); }
 
-  /// Any unit of the computer in the area gets away and is counted, whether of the convoy or not.
+  /// Any unit of the computer in the area gets away, but only the convoy's own count as escaped.
   Task enemyGotAway(EscapeArea area) {
     for (int column = area.left; column <= area.right; ++column) {
       for (int row = area.bottom; row <= area.top; ++row) {
         const auto unit = engine.getUnitAt({column, row});
         if (!unit || unit->getPlayerId() != AI_ID) continue;
         engine.removeUnitEx(unit->getId(), Animate::yes);
+        if (std::ranges::count(convoiIds, unit->getId()) == 0) continue;
         unitsEscaped += 1;
         if (!removeFromTable(unit->getId(), Escaped::yes)) continue;
         if (unitsEscaped >= convoiSize) {
@@ -379,6 +403,8 @@ class Map_JP1_3 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onTruckCaptured, Captured capture) {
+    if (capturedTrucks.has(capture.captured.getId())) co_return;
+    capturedTrucks.mark(capture.captured.getId());
     utils.incrementMissionProgress(missionIds.captureAllTrucks);
     co_await showCounter(truckCounter);
     if (isDue(truckCounter)) {

@@ -210,6 +210,8 @@ class Map_JP1_4 final : public CampaignMap {
                      {*this, "lastAirfieldWaveSpawnedInRound", -1}};
   SavedVariable<bool> showRemainingAttackers{*this, "showRemainingAttackers", false};
   SavedTile bunkerPos{*this, "bunkerX", "bunkerY"};
+  /// A bunker that the enemy has cleared is lost. Manned again, it is ours, but it is not lost a second time.
+  SavedUnitMarks clearedBunkers{*this, "clearedBunker"};
 
   // ---- Start
 
@@ -225,6 +227,7 @@ class Map_JP1_4 final : public CampaignMap {
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, startSecDepotCutscene);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::BUNKER}, onBunkerHasAttacked);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::BUNKER}, onBunkerDestroyed);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID, Units::BUNKER}, onBunkerCleared, onBunkerDestroyed);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 3}, bunkerAlternativeStart);
     engine.addOnTurnStartTrigger({AI_ID}, spawnAttackers);
     engine.addOnAiCalculationTrigger(checkOrders);
@@ -460,7 +463,17 @@ class Map_JP1_4 final : public CampaignMap {
 
   int bunkersLeft() { return engine.getMissionProgress(missionIds.dontLoseBunker); }
 
-  SCRIPT_CALLBACK(void, onBunkerDestroyed) {
+  SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
+    if (clearedBunkers.has(clearance.bunker.getId())) return;
+    clearedBunkers.mark(clearance.bunker.getId());
+    bunkerLost();
+  }
+
+  SCRIPT_CALLBACK(void, onBunkerDestroyed, Unit bunker) {
+    if (!clearedBunkers.has(bunker.getId())) bunkerLost();
+  }
+
+  void bunkerLost() {
     utils.decrementMissionProgress(missionIds.dontLoseBunker);
     engine.runForPlayer(PLAYER_ID, prepareBunkerMissionProgress);
   }

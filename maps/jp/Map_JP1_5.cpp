@@ -117,7 +117,7 @@ constexpr WaveRow patrolWaveUnits2[]{
     {AI_ID, Units::US_TANK_LIGHT, enemySquadIds.patrol},
 };
 
-// Both are accomplished at exactly their target; a building taken twice counts on past it.
+// Both are accomplished at exactly their target. A building counts once, also when the enemy takes it back.
 constexpr Counter depotCounter{missionIds.capDepots, 2, Text::T_CAMP_JP1_5_PRIMARY1_COUNTER};
 constexpr Counter airfieldCounter{missionIds.getAirfields, 2, Text::T_CAMP_JP1_5_SECONDARY1_COUNTER};
 
@@ -128,6 +128,8 @@ class Map_JP1_5 final : public CampaignMap {
   SavedVariable<bool> spawnWavesAirfieldEast{*this, "spawnWavesAirfieldEast", true};
   SavedVariable<bool> spawnWavesAirfieldWest{*this, "spawnWavesAirfieldWest", true};
   SavedVariable<bool> spawnPatrolWaves{*this, "spawnPatrolWaves", true};
+  /// The depots and airfields already counted.
+  SavedUnitMarks countedBuildings{*this, "countedBuilding"};
 
   // ---- Start
 
@@ -158,7 +160,8 @@ class Map_JP1_5 final : public CampaignMap {
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
-    if (!isInProgress(missionIds.retakeDepot)) setAttackable(playerBase, false);  // also once retaken
+    // The counter-attack makes it attackable for good, also once it has been retaken.
+    if (isNew(missionIds.retakeDepot)) setAttackable(playerBase, false);
     loadSavedVariables();
   }
 
@@ -242,6 +245,8 @@ class Map_JP1_5 final : public CampaignMap {
       co_await queueScene(onBaseDepotTaken);
       co_return;
     }
+    if (countedBuildings.has(capture.captured.getId())) co_return;
+    countedBuildings.mark(capture.captured.getId());
     if (capture.captured.getId() == patrolDepot) {
       engine.removeTrigger(spawnPatrol);
       spawnPatrolWaves = false;
@@ -335,6 +340,8 @@ class Map_JP1_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onAirfieldTakenCap, Captured capture) { co_await onAirfieldTaken(capture.captured); }
 
   SCRIPT_CALLBACK(Task, onAirfieldTaken, Unit airfield) {
+    if (countedBuildings.has(airfield.getId())) co_return;
+    countedBuildings.mark(airfield.getId());
     if (airfield.getId() == eastAirfield) {
       spawnWavesAirfieldEast = false;
       engine.removeTrigger(spawnEastWave);

@@ -106,6 +106,7 @@ class Map_JP2_1 final : public CampaignMap {
   }
 
   void setTriggers() override {
+    engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onPlayerUnitDestroyed);
     addTileLine(tilesOfColumn(ambushColumn, 1, 18), Stop::no, triggerEnemyAmbush);
@@ -116,6 +117,14 @@ class Map_JP2_1 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onAcDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_BS}, onBattleshipDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
+  }
+
+  /// The saved game does not keep the switch.
+  OVERRIDE_CALLBACK(void, loadValues) { utils.tutorialDisableButton(InteractionButton::CARRIER_SEA); }
+
+  /// Kills count from the start, so a mission that starts late takes over what has been counted.
+  void startCounterFromCount(Counter counter) {
+    utils.setMissionProgress(counter.mission, engine.getMissionProgress(counter.mission), counter.target);
   }
 
   // ---- Intro
@@ -168,9 +177,8 @@ class Map_JP2_1 final : public CampaignMap {
     co_await sayAndPause(Text::T_CAMP_JP2_1_SECONDARY1_FLAVOR2, 6s);
     co_await utils.endCutscene();
     if (isAccomplished(missionIds.destroyPlanes)) co_return;
-    // The count starts again: planes shot down so far are forgotten.
-    co_await utils.setMissionStatusAndProgress(missionIds.destroyPlanes, MissionStatus::IN_PROGRESS, 0,
-                                               planesToDestroy);
+    co_await utils.setMissionStatusAndProgress(missionIds.destroyPlanes, MissionStatus::IN_PROGRESS,
+                                               engine.getMissionProgress(missionIds.destroyPlanes), planesToDestroy);
   }
 
   SCRIPT_CALLBACK(void, onPlaneDestroyed) { count(planeCounter, preparePlaneMissionProgress); }
@@ -210,7 +218,7 @@ class Map_JP2_1 final : public CampaignMap {
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.destroyAttacker, MissionStatus::IN_PROGRESS);
     engine.setMissionStatus(missionIds.defendAc, MissionStatus::IN_PROGRESS);
-    resetCounter(attackerCounter);
+    startCounterFromCount(attackerCounter);  // return fire in the exchange may have sunk one
     engine.removeTrigger(startFleetAttackedCutscene);
     co_await engine.wait(2s);
     utils.enablePlayerInteraction();

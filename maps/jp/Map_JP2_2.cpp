@@ -96,6 +96,8 @@ class Map_JP2_2 final : public CampaignMap {
 
   std::vector<UnitId> playerTrucks;  ///< A destroyed truck leaves the list, a delivered one stays.
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
+  /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
+  SavedUnitMarks clearedNests{*this, "clearedNest"};
 
   // ---- Start
 
@@ -118,6 +120,7 @@ class Map_JP2_2 final : public CampaignMap {
     addTileLine(bridgeCutsceneTiles, Stop::yes, nearBridge);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_MG_NEST}, onMgNestHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestDestroyed);
+    engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared, onMgNestDestroyed);
     engine.addOnMineDetectedTrigger(AI_ID, Units::MINE_LAND, onMineDetected);
     engine.addOnMineTriggeredTrigger(AI_ID, ANY, onMineExploded);
   }
@@ -337,12 +340,20 @@ class Map_JP2_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startMgNestCutscene) {
     co_await playCutscene(Subtitle{Text::T_CAMP_JP2_2_SECONDARY1_FLAVOR1, 6s});
-    // The count starts again: a nest destroyed by now is forgotten.
-    co_await utils.setMissionStatusAndProgress(missionIds.destroyMgNests, MissionStatus::IN_PROGRESS, 0,
-                                               mgNestsToDestroy);
+    // Nests count from the start: one lost in the fight that brought this scene is kept.
+    co_await utils.setMissionStatusAndProgress(missionIds.destroyMgNests, MissionStatus::IN_PROGRESS,
+                                               engine.getMissionProgress(missionIds.destroyMgNests), mgNestsToDestroy);
   }
 
-  SCRIPT_CALLBACK(void, onMgNestDestroyed) { count(mgNestCounter, prepareMgNestMissionProgress); }
+  SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
+    if (clearedNests.has(clearance.bunker.getId())) return;
+    clearedNests.mark(clearance.bunker.getId());
+    count(mgNestCounter, prepareMgNestMissionProgress);
+  }
+
+  SCRIPT_CALLBACK(void, onMgNestDestroyed, Unit nest) {
+    if (!clearedNests.has(nest.getId())) count(mgNestCounter, prepareMgNestMissionProgress);
+  }
 
   PREPARE_CALLBACK(prepareMgNestMissionProgress, showMgNestMissionProgress);
 

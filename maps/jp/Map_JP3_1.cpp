@@ -60,6 +60,8 @@ class Map_JP3_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile firstAttackerTile{*this, "artilleryX", "artilleryY"};
+  /// A gun counts once, whether it is destroyed or taken, and also when it is taken back and falls later.
+  SavedUnitMarks countedArtillery{*this, "countedArtillery"};
 
   // ---- Start
 
@@ -82,6 +84,7 @@ class Map_JP3_1 final : public CampaignMap {
     requireCapture(Units::US_HEADQUARTER, OnDepotCaptured);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_ARTILLERY}, onArtilleryAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured);
     for (const TemplateId ship : warships) engine.addOnUnitSightedTrigger({AI_ID, ship}, Announce::yes, onFleetSighted);
     for (const TemplateId ship : warships) engine.addOnUnitHasAttackedTrigger({AI_ID, ship}, onFleetHasAttacked);
     engine.addOnTurnStartTrigger({AI_ID}, BattleshipsUseSonar);
@@ -96,6 +99,7 @@ class Map_JP3_1 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     if (!isAccomplished(missionIds.defeatFleet)) utils.removeLandUnitsFromBase(carrierId);
+    if (isAccomplished(missionIds.captureHarbor)) engine.disableComponent(enemyHarborId, ComponentType::DEALER);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -222,10 +226,17 @@ class Map_JP3_1 final : public CampaignMap {
     if (const auto attacker = firstAttackerTile.read()) co_await engine.moveCameraEx(*attacker, 0.7, 2s, Block::yes);
     co_await utils.endCutscene();
     firstAttackerTile.erase();
-    co_await utils.setMissionStatus(missionIds.destroyArtillery, MissionStatus::IN_PROGRESS);
+    co_await startIfNewAndWait(missionIds.destroyArtillery);  // guns taken without a shot may have met it
   }
 
-  SCRIPT_CALLBACK(void, onArtilleryDestroyed) { count(artilleryCounter, prepareArtilleryMissionProgress); }
+  SCRIPT_CALLBACK(void, onArtilleryDestroyed, Unit gun) { countArtillery(gun); }
+  SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) { countArtillery(capture.captured); }
+
+  void countArtillery(Unit gun) {
+    if (countedArtillery.has(gun.getId())) return;
+    countedArtillery.mark(gun.getId());
+    count(artilleryCounter, prepareArtilleryMissionProgress);
+  }
 
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
 
@@ -235,6 +246,7 @@ class Map_JP3_1 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.destroyArtillery, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_SECONDARY1_FLAVOR1, 4s);
     engine.removeTrigger(onArtilleryDestroyed);
+    engine.removeTrigger(onArtilleryCaptured);
   }
 
   // ---- The harbor and the depot. Each shows a line that is numbered after the other's mission.
@@ -246,7 +258,7 @@ class Map_JP3_1 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onHarborCaptured) {
     utils.disablePlayerInteraction();
     engine.removeTrigger(onHarborCaptured);
-    engine.disableComponent(enemyHarborId, ComponentType::DEALER);  // not applied again on resume
+    engine.disableComponent(enemyHarborId, ComponentType::DEALER);  // and again on every resume
     co_await utils.setMissionStatus(missionIds.captureHarbor, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_1_PRIMARY3_FLAVOR1, 4s);
     co_await checkForVictory();

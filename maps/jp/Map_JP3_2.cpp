@@ -143,6 +143,9 @@ class Map_JP3_2 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestDestroyed);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_TRANSPORTER}, onTransporterDestroyed);
     engine.addOnBunkerClearedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestCleared);
+    // Any other holder: a truck or landing craft, or a nest or bunker taken over. Those above come first.
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onHolderDestroyed);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID}, onHolderCleared);
 
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnSquadDestroyedTrigger(enemySquadIds.planeAttackWave, waveSquadPlaneDestroyed);
@@ -265,7 +268,11 @@ class Map_JP3_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.disarmMines);
     co_await engine.wait(1s);
     co_await utils.setMissionStatus(missionIds.protectEngineers, MissionStatus::IN_PROGRESS);
-    utils.setMissionProgress(missionIds.protectEngineers, engineersToProtect, engineersToProtect);
+    // One of the two may have fallen on his way in.
+    const int standing = static_cast<int>(engine.getUnitById(first).has_value()) +
+                         static_cast<int>(engine.getUnitById(second).has_value());
+    utils.setMissionProgress(missionIds.protectEngineers, standing, engineersToProtect);
+    if (standing == 0) co_await failEngineerGoal();
     co_await engine.wait(1s);
     co_await startIfNewAndWait(missionIds.buildMGnests);
     co_await engine.wait(1s);
@@ -279,11 +286,17 @@ class Map_JP3_2 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onEngineerKilled) {
     utils.decrementMissionProgress(missionIds.protectEngineers);
     if (engine.getMissionProgress(missionIds.protectEngineers) != 0) co_return;
+    co_await failEngineerGoal();
+  }
+
+  Task failEngineerGoal() {
     co_await utils.setMissionStatus(missionIds.protectEngineers, MissionStatus::FAILED);
     engine.removeTrigger(onEngineerKilled);
     engine.removeTrigger(onMGnestDestroyed);
     engine.removeTrigger(onTransporterDestroyed);
     engine.removeTrigger(onMGnestCleared);
+    engine.removeTrigger(onHolderDestroyed);
+    engine.removeTrigger(onHolderCleared);
     engine.removeTrigger(onEngineerGotAttacked);
   }
 
@@ -293,6 +306,8 @@ class Map_JP3_2 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onMGnestDestroyed, Unit nest) { co_await loseEngineersIn(nest); }
   SCRIPT_CALLBACK(Task, onMGnestCleared, BunkerCleared clearance) { co_await loseEngineersIn(clearance.bunker); }
   SCRIPT_CALLBACK(Task, onTransporterDestroyed, Unit transporter) { co_await loseEngineersIn(transporter); }
+  SCRIPT_CALLBACK(Task, onHolderDestroyed, Unit holder) { co_await loseEngineersIn(holder); }
+  SCRIPT_CALLBACK(Task, onHolderCleared, BunkerCleared clearance) { co_await loseEngineersIn(clearance.bunker); }
 
   Task loseEngineersIn(Unit holder) {
     while (engineerHolders.contains(holder.getId())) {
@@ -316,8 +331,7 @@ class Map_JP3_2 final : public CampaignMap {
     co_await showCounter(mineCounter);
     if (!isDue(mineCounter)) co_return;
     co_await utils.setMissionStatus(missionIds.disarmMines, MissionStatus::ACCOMPLISHED);
-    engine.removeTrigger(onMineDisarmed);
-    engine.removeTrigger(onEngineerKilled);  // from here on only engineers lost in a holder count
+    engine.removeTrigger(onMineDisarmed);  // engineers lost from here on count all the same
     co_await playCutscene(Subtitle{Text::T_CAMP_JP3_2_SECONDARY1_FLAVOR5, 4s});
   }
 
@@ -390,8 +404,9 @@ class Map_JP3_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.captureAirfield);
   }
 
-  /// Its own registrations stay.
+  /// Taken once is enough: a field taken back by the enemy and then destroyed is not marked again.
   SCRIPT_CALLBACK(Task, onAirfieldCaptured) {
+    engine.removeTrigger(onAirfieldCaptured);
     engine.removeTrigger(spawnPlaneWave1);
     spawnPlaneWave = false;
     utils.disablePlayerInteraction();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
 #include "maps/jp/PendingPopups.h"
@@ -235,8 +237,15 @@ class Map_JP3_3 final : public CampaignMap {
     if (engine.getUnitById(ship)) engine.enableComponent(ship, component);
   }
 
-  /// Only until the sighting: a game resumed later has its mine detection back.
+  /// Only until the sighting. Later on `loadValues` keeps sonar and mine detection off until the third battleship.
   SCRIPT_CALLBACK(void, onGameResume) { disablePlayerFleet(); }
+
+  OVERRIDE_CALLBACK(void, loadValues) {
+    loadSavedVariables();
+    if (!isAccomplished(missionIds.locateSource) || isAccomplished(missionIds.destroyBattleships)) return;
+    engine.disableInteractionButton(InteractionButton::SONAR);
+    switchOff(playerSupplyshipId, ComponentType::DETECT_MINE);
+  }
 
   SCRIPT_CALLBACK(void, reduceActionPoints) {
     for (const auto& ship : playerFleet) freeze(ship.id);
@@ -246,7 +255,11 @@ class Map_JP3_3 final : public CampaignMap {
 
   // ---- The battleships. Like the other sightings, this one plays at once and outside the queue.
 
+  // The sighting plays once. Only a scene under way needs this, so it is not saved.
+  bool battleshipsFound = false;
+
   SCRIPT_CALLBACK(Task, onBattleshipSighted) {
+    battleshipsFound = true;
     engine.removeTrigger(onBattleshipSighted);
     engine.removeTrigger(reduceActionPoints);
     engine.removeTrigger(onGameResume);
@@ -275,7 +288,14 @@ class Map_JP3_3 final : public CampaignMap {
     co_await checkForVictory();
   }
 
-  SCRIPT_CALLBACK(void, onBSdestroyed) { engine.runForPlayer(PLAYER_ID, prepareBattleshipMissionProgress); }
+  /// With the last battleship sunk before any was seen, the enemy is found all the same.
+  SCRIPT_CALLBACK(Task, onBSdestroyed) {
+    engine.runForPlayer(PLAYER_ID, prepareBattleshipMissionProgress);
+    if (battleshipsFound || !isInProgress(missionIds.locateSource)) co_return;
+    if (std::ranges::none_of(sonarBattleships, [this](UnitId ship) { return engine.getUnitById(ship).has_value(); })) {
+      co_await onBattleshipSighted();
+    }
+  }
 
   SCRIPT_CALLBACK(Task, prepareBattleshipMissionProgress) {
     co_await sunkBattleships.add(showBattleshipMissionProgress);
@@ -471,14 +491,13 @@ class Map_JP3_3 final : public CampaignMap {
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_3_SECONDARY1_FLAVOR2, 6s);
-    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, it earns nothing
+    if (engine.getUnitById(ACId.front())) startIfNew(missionIds.destroyAC);  // sunk meanwhile, its goal is met
     utils.enablePlayerInteraction();
   }
 
-  /// Sunk before its mission has started, the carrier earns nothing.
+  /// Sunk before its mission has started, unseen or while it is shown, the carrier meets its goal all the same.
   SCRIPT_CALLBACK(Task, onEnemyACdestroyed) {
     engine.removeTrigger(onEnemyACdestroyed);
-    if (!isInProgress(missionIds.destroyAC)) co_return;
     co_await utils.setMissionStatus(missionIds.destroyAC, MissionStatus::ACCOMPLISHED);
   }
 

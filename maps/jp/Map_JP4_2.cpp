@@ -2,6 +2,7 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
+#include "maps/jp/CountedOnce.h"
 #include "maps/jp/EngineerCount.h"
 
 namespace campaign {
@@ -176,6 +177,8 @@ class Map_JP4_2 final : public CampaignMap {
   SavedVariable<bool> planeWavesInProgress{*this, "planeWavesInProgress", false};
   SavedVariable<bool> shipWavesInProgress{*this, "shipWavesInProgress", false};
   SavedVariable<bool> roadWavesInProgress{*this, "roadWavesInProgress", false};
+  // A gun counts once, though the enemy may take it back.
+  SavedUnitMarks countedArtillery{*this, "countedArtillery"};
 
   // ---- Start
 
@@ -414,7 +417,8 @@ class Map_JP4_2 final : public CampaignMap {
   }
 
   /// A gun taken back counts again.
-  SCRIPT_CALLBACK(Task, onArtilleryCaptured) {
+  SCRIPT_CALLBACK(Task, onArtilleryCaptured, Captured capture) {
+    if (!firstCountOf(countedArtillery, capture.captured.getId())) co_return;
     utils.incrementMissionProgress(missionIds.reactivateArtillery);
     if (engine.getMissionProgress(missionIds.reactivateArtillery) >= artilleriesToActivate) {
       co_await utils.setMissionStatus(missionIds.reactivateArtillery, MissionStatus::ACCOMPLISHED);

@@ -62,6 +62,8 @@ class Map_JP4_3 final : public CampaignMap {
   // Battleships and destroyers bought, less all those lost, so it may fall below 0.
   int shipsPurchasedByPlayer = 0;
   SavedKey<int> savedShipsPurchased{*this, "shipsPurchasedByPlayer"};
+  // Set when the count was stored as -1, which a key never stored also reads.
+  SavedKey<bool> savedShipsPurchasedBelowZero{*this, "shipsPurchasedBelowZero"};
 
   // ---- Start
 
@@ -97,9 +99,10 @@ class Map_JP4_3 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, harborAaImmoveable);
   }
 
-  /// A count of -1 cannot be told from one never stored, and comes back as 0.
+  /// A key never stored keeps the count at 0.
   OVERRIDE_CALLBACK(void, loadValues) {
-    if (const int saved = savedShipsPurchased.read(); saved != -1) shipsPurchasedByPlayer = saved;
+    const int saved = savedShipsPurchased.read();
+    if (saved != -1 || savedShipsPurchasedBelowZero.read()) shipsPurchasedByPlayer = saved;
   }
 
   void addAiOrders() override {
@@ -238,7 +241,10 @@ class Map_JP4_3 final : public CampaignMap {
     }
   }
 
-  SCRIPT_CALLBACK(void, onPlayerShipDestroyed) { savedShipsPurchased.store(--shipsPurchasedByPlayer); }
+  SCRIPT_CALLBACK(void, onPlayerShipDestroyed) {
+    savedShipsPurchased.store(--shipsPurchasedByPlayer);
+    if (shipsPurchasedByPlayer == -1) savedShipsPurchasedBelowZero.store(true);
+  }
 
   // ---- The super-battleship's kills
 

@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -129,6 +130,9 @@ class Map_JP4_4 final : public CampaignMap {
   SavedVariable<bool> spawnPlaneWaveNorth{*this, "spawnPlaneWaveNorth", false};
   SavedVariable<bool> spawnPlaneWaveSouth{*this, "spawnPlaneWaveSouth", false};
   SavedKey<UnitId> supplyshipId{*this, "supplyshipId"};
+  // A gun or an airfield that the player captured has counted, also if the enemy takes it back.
+  SavedUnitMarks countedArtillery{*this, "countedArtillery"};
+  SavedUnitMarks countedAirfield{*this, "countedAirfield"};
 
   // ---- Start
 
@@ -157,6 +161,7 @@ class Map_JP4_4 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AIRFIELD}, onAirfieldCaptured, onAirfieldCapturedDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD}, onAirfieldDestroyed, onAirfieldCapturedDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured, onArtilleryDestroyed);
     addTileLine(canalCrossedTiles, leviathan, Stop::yes, onCanalCrossed);
   }
 
@@ -226,7 +231,16 @@ class Map_JP4_4 final : public CampaignMap {
     engine.disableInteractionButton(InteractionButton::CARRIER_SEA);
   }
 
-  SCRIPT_CALLBACK(void, onArtilleryDestroyed) { count(artilleryCounter, prepareArtilleryMissionProgress); }
+  SCRIPT_CALLBACK(void, onArtilleryDestroyed, Unit gun) {
+    if (!countedArtillery.has(gun.getId())) count(artilleryCounter, prepareArtilleryMissionProgress);
+  }
+
+  /// A captured gun is one gun less, once.
+  SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) {
+    if (firstCountOf(countedArtillery, capture.captured.getId())) {
+      count(artilleryCounter, prepareArtilleryMissionProgress);
+    }
+  }
 
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
 
@@ -277,10 +291,17 @@ class Map_JP4_4 final : public CampaignMap {
     co_await engine.wait(2s);
   }
 
-  SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) { co_await onAirfieldDestroyed(capture.captured); }
+  SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
+    if (firstCountOf(countedAirfield, capture.captured.getId())) co_await countAirfield(capture.captured);
+  }
 
-  /// Every capture and every destruction counts, whichever airfield it is.
+  /// A capture and a destruction count alike, once an airfield.
   SCRIPT_CALLBACK(Task, onAirfieldDestroyed, Unit airfield) {
+    if (countedAirfield.has(airfield.getId())) co_return;
+    co_await countAirfield(airfield);
+  }
+
+  Task countAirfield(Unit airfield) {
     if (isAccomplished(missionIds.captureDestroyBothAirfields)) co_return;
     utils.incrementMissionProgress(missionIds.captureDestroyBothAirfields);
     if (airfield.getId() == airfieldNorthId) stopWaves(spawnPlaneWaveUnitsNorth, spawnPlaneWaveNorth);

@@ -97,6 +97,8 @@ class Map_JP4_5 final : public CampaignMap {
   SavedKey<UnitId> leviathanNewId{*this, "leviathanNewId"};
   SavedKey<UnitId> trespasser{*this, "trespasser"};
   SavedTile attackerTile{*this, "attackerUnitX", "attackerUnitY"};
+  // Attacking destroyers sunk before their mission is shown; the mission starts from them.
+  SavedCount attackersSunkEarly{*this, "attackersSunkEarly", Cap{shipsToDestroy}};
 
   // ---- Start
 
@@ -138,6 +140,7 @@ class Map_JP4_5 final : public CampaignMap {
     engine.addOnUnitSightedTrigger({AI_ID, Units::US_HARBOR}, Announce::yes, startHarborCutscene);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SUBMARINE}, onEnemyShipsHaveAttacked);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SHIP_DESTROYER}, onEnemyShipsHaveAttacked);
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_DESTROYER}, onAttackerSunkEarly);
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
@@ -240,10 +243,19 @@ class Map_JP4_5 final : public CampaignMap {
       engine.removeMission(missionIds.defeatShips);
       co_return;
     }
-    // A destroyer sunk before now is not counted.
     engine.setMissionStatus(missionIds.defeatShips, MissionStatus::IN_PROGRESS);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SUBMARINE}, onShipDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_DESTROYER}, onShipDestroyed);
+    // Destroyers sunk before now, say by return fire in the attack that showed them, count too.
+    if (attackersSunkEarly <= 0) co_return;
+    engine.setMissionProgress(missionIds.defeatShips, attackersSunkEarly);
+    if (isDue(shipCounter)) co_await accomplishDefeatShips();
+  }
+
+  SCRIPT_CALLBACK(void, onAttackerSunkEarly, Unit ship) {
+    if (ship.getSquadId() == enemySquadIds.destroyerAttackers && isNew(missionIds.defeatShips)) {
+      attackersSunkEarly.increment();
+    }
   }
 
   /// Shown at once, in either turn.
@@ -254,6 +266,10 @@ class Map_JP4_5 final : public CampaignMap {
       co_await showCounter(shipCounter);
       co_return;
     }
+    co_await accomplishDefeatShips();
+  }
+
+  Task accomplishDefeatShips() {
     engine.removeTrigger(onShipDestroyed);
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.defeatShips, MissionStatus::ACCOMPLISHED);

@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -84,6 +85,9 @@ class Map_JP5_2 final : public CampaignMap {
   SavedTile defensesTile{*this, "defensesX", "defensesY"};
   SavedTile returnTile{*this, "returnX", "returnY"};
   Tile cutsceneWatchtowerPos = cliffTower;  // not saved: it is used as soon as it is set
+  // A defence counts once when it is cleared, though the enemy may man it again; an airfield once when captured.
+  SavedUnitMarks countedDefense{*this, "countedDefense"};
+  SavedUnitMarks countedAirfield{*this, "countedAirfield"};
 
   // ---- Start
 
@@ -115,6 +119,10 @@ class Map_JP5_2 final : public CampaignMap {
     }
     for (const TemplateId defense : defenseTemplates) {
       engine.addOnUnitDestroyedTrigger({AI_ID, defense}, onDefenseDestroyed);
+    }
+    // A cleared defence has no owner afterwards, so its clearing is its loss.
+    for (const TemplateId defense : defenseTemplates) {
+      engine.addOnBunkerClearedTrigger({AI_ID, defense}, onDefenseCleared, onDefenseDestroyed);
     }
     engine.addOnUnitDestroyedTrigger({AI_ID}, onDefenderDestroyed);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
@@ -210,7 +218,7 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
     disablePlaneWaves(capture.captured.getId());
-    if (hasFailed(missionIds.captureAirfields)) co_return;
+    if (hasFailed(missionIds.captureAirfields) || !firstCountOf(countedAirfield, capture.captured.getId())) co_return;
     utils.incrementMissionProgress(missionIds.captureAirfields);
     if (isDue(airfieldCounter)) {
       engine.removeTrigger(onAirfieldCaptured);
@@ -259,7 +267,13 @@ class Map_JP5_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyDefenses);
   }
 
-  SCRIPT_CALLBACK(void, onDefenseDestroyed) { count(defensesCounter, prepareDefensesMissionProgress); }
+  SCRIPT_CALLBACK(void, onDefenseDestroyed, Unit defense) {
+    if (!countedDefense.has(defense.getId())) count(defensesCounter, prepareDefensesMissionProgress);
+  }
+
+  SCRIPT_CALLBACK(void, onDefenseCleared, BunkerCleared clearance) {
+    if (firstCountOf(countedDefense, clearance.bunker.getId())) count(defensesCounter, prepareDefensesMissionProgress);
+  }
 
   PREPARE_CALLBACK(prepareDefensesMissionProgress, showDefensesMissionProgress);
 
@@ -273,7 +287,15 @@ class Map_JP5_2 final : public CampaignMap {
 
   // ---- The beaches
 
+  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onDefenderDestroyed, Unit unit) {
+    countDefender(unit);
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto crew = unit.getLoadedUnitAt(slot)) countDefender(*crew);
+    }
+  }
+
+  void countDefender(Unit unit) {
     const SquadId squadId = unit.getSquadId();
     if (squadId == enemySquadIds.defendersEast) {
       count(beachEastCounter, prepareBeachEastMissionProgress);

@@ -120,6 +120,7 @@ class Map_JP5_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onDepotCaptured) {
     engine.removeTrigger(onDepotCaptured);
+    engine.removeTrigger(transitionToFail);  // taken back by the enemy and then destroyed, it was still captured
     co_await utils.setMissionStatus(missionIds.capDeopt, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
   }
@@ -131,14 +132,14 @@ class Map_JP5_3 final : public CampaignMap {
     co_await checkForVictory();
   }
 
-  SCRIPT_CALLBACK(Task, onCrateCaptured) {
-    engine.removeTrigger(onCrateCaptured);
-    co_await utils.setMissionStatus(missionIds.capCrate, MissionStatus::ACCOMPLISHED);
-  }
+  SCRIPT_CALLBACK(Task, onCrateCaptured) { co_await decideCrateMission(MissionStatus::ACCOMPLISHED); }
+  SCRIPT_CALLBACK(Task, onCrateDestroyed) { co_await decideCrateMission(MissionStatus::FAILED); }
 
-  SCRIPT_CALLBACK(Task, onCrateDestroyed) {
+  /// The first of capture and destruction decides: a crate taken back by the enemy and destroyed stays captured.
+  Task decideCrateMission(MissionStatus status) {
+    engine.removeTrigger(onCrateCaptured);
     engine.removeTrigger(onCrateDestroyed);
-    co_await utils.setMissionStatus(missionIds.capCrate, MissionStatus::FAILED);
+    co_await utils.setMissionStatus(missionIds.capCrate, status);
   }
 
   // ---- The amphibious tanks

@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -81,6 +82,8 @@ constexpr Counter reinforcementCounter{missionIds.destroyReinforcements, enemies
 class Map_JP5_4 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
+  SavedUnitMarks countedCleared{*this, "countedCleared"};
+
   // ---- Start
 
   void onGameStart() override { startGame(missions, 750); }
@@ -97,6 +100,7 @@ class Map_JP5_4 final : public CampaignMap {
     utils.addOnEnterAreaTrigger(harborTile, 3, {PLAYER_ID}, Stop::yes, startNearFortificationsCutscene);
     addTileLine(nearDepotTiles, Stop::yes, startEnemyReinforcementsCutscene);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
+    engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyCleared);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -121,6 +125,7 @@ class Map_JP5_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onDepotCaptured) {
     engine.removeTrigger(onDepotCaptured);
+    engine.removeTrigger(transitionToFail);  // taken back by the enemy and then destroyed, it was still captured
     co_await utils.setMissionStatus(missionIds.capDepot, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
   }
@@ -216,7 +221,21 @@ class Map_JP5_4 final : public CampaignMap {
 
   // ---- Counting kills
 
+  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit enemy) {
+    if (!countedCleared.has(enemy.getId())) countEnemy(enemy);
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto crew = enemy.getLoadedUnitAt(slot)) countEnemy(*crew);
+    }
+  }
+
+  /// A cleared bunker or nest has no owner afterwards: the clearing is its loss, once, though the enemy may man it
+  /// again.
+  SCRIPT_CALLBACK(void, onEnemyCleared, BunkerCleared clearance) {
+    if (firstCountOf(countedCleared, clearance.bunker.getId())) countEnemy(clearance.bunker);
+  }
+
+  void countEnemy(Unit enemy) {
     const SquadId squadId = enemy.getSquadId();
     if (enemySquadIds.lineAt1 <= squadId && squadId <= enemySquadIds.lineTank) {
       countKill(missionIds.breakLine, prepareLineProgress);

@@ -2,6 +2,7 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -70,6 +71,12 @@ class Map_JP5_5 final : public CampaignMap {
 
   std::vector<double> engisTransformCooldown = std::vector(placedEngis, cooldown.unseen);
   SavedTile artyTile{*this, "artyX", "artyY"};
+  // A gun counts once when captured, though the enemy may take it back; a nest once when cleared.
+  SavedUnitMarks countedArty{*this, "countedArty"};
+  SavedUnitMarks countedNest{*this, "countedNest"};
+  // The engineer that digs in with a nest, under "crewOfNest_<nest id>", marked until it is counted.
+  static constexpr std::string_view crewOfNest = "crewOfNest";
+  SavedUnitMarks crewInNest{*this, "crewInNest"};
 
   // ---- Start
 
@@ -89,8 +96,11 @@ class Map_JP5_5 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, checkForEngiTransform);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngiDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestDestroyed);
+    engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared);
+    engine.addOnUnitDestroyedTrigger({AI_ID}, onHolderDestroyed);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_AT_GUN}, onArtyHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AT_GUN}, onArtyDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AT_GUN}, onArtyCaptured);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, prepareSecondaryIntroCutscene);
   }
 
@@ -232,18 +242,40 @@ class Map_JP5_5 final : public CampaignMap {
     if (!tile) co_return;
     engine.removeUnitEx(engineer, Animate::yes);
     co_await engine.wait(0.25s);
-    engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad);
-    engine.spawnUnit(AI_ID, Units::US_INFANTRY_ENGINEER, *tile, squad);
+    const UnitId nest = engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad).getId();
+    const UnitId crew = engine.spawnUnit(AI_ID, Units::US_INFANTRY_ENGINEER, *tile, squad).getId();
     orders.holdTile(squad, *tile, 3);
+    engine.storeValue(savedListKey(crewOfNest, number(nest)), toSaved(crew));
+    crewInNest.mark(crew);
   }
 
-  SCRIPT_CALLBACK(void, onEngiDestroyed, Unit engineer) {
-    if (double* slot = slotOf(engineer.getId())) *slot = cooldown.gone;
+  SCRIPT_CALLBACK(void, onEngiDestroyed, Unit engineer) { countEngineer(engineer.getId()); }
+
+  void countEngineer(UnitId engineer) {
+    if (double* slot = slotOf(engineer)) *slot = cooldown.gone;
     storeValues();
+    if (crewInNest.has(engineer)) crewInNest.unmark(engineer);
     count(engiCounter, prepareEngiProgress);
   }
 
-  SCRIPT_CALLBACK(void, onMgNestDestroyed) { count(engiCounter, prepareEngiProgress); }
+  SCRIPT_CALLBACK(void, onMgNestDestroyed, Unit nest) {
+    if (!countedNest.has(nest.getId())) count(engiCounter, prepareEngiProgress);
+  }
+
+  /// The engineers inside a nest or a truck die with it, without an event of their own.
+  SCRIPT_CALLBACK(void, onHolderDestroyed, Unit holder) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto crew = holder.getLoadedUnitAt(slot);
+      if (crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER) countEngineer(crew->getId());
+    }
+  }
+
+  /// A cleared nest has no owner afterwards: the clearing is its loss, and its crew's.
+  SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
+    const auto crew = fromSaved<UnitId>(engine.getValue(savedListKey(crewOfNest, number(clearance.bunker.getId()))));
+    if (crew != NO_UNIT && crewInNest.has(crew) && !engine.getUnitById(crew)) countEngineer(crew);
+    if (firstCountOf(countedNest, clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
+  }
 
   PREPARE_CALLBACK(prepareEngiProgress, showEngiProgress);
 
@@ -303,7 +335,14 @@ class Map_JP5_5 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
 
-  SCRIPT_CALLBACK(void, onArtyDestroyed) { count(artyCounter, prepareArtyProgress); }
+  SCRIPT_CALLBACK(void, onArtyDestroyed, Unit gun) {
+    if (!countedArty.has(gun.getId())) count(artyCounter, prepareArtyProgress);
+  }
+
+  /// A captured gun is one gun less, once.
+  SCRIPT_CALLBACK(void, onArtyCaptured, Captured capture) {
+    if (firstCountOf(countedArty, capture.captured.getId())) count(artyCounter, prepareArtyProgress);
+  }
 
   PREPARE_CALLBACK(prepareArtyProgress, showArtyProgress);
 
@@ -319,6 +358,7 @@ class Map_JP5_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onBaseCaptured) {
     engine.removeTrigger(onBaseCaptured);
     engine.removeTrigger(stopAttackingHint1);
+    engine.removeTrigger(transitionToFail);  // taken back by the enemy and then destroyed, it was still captured
     co_await utils.setMissionStatus(missionIds.capBase, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
   }

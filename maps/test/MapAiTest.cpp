@@ -3,7 +3,6 @@
 namespace campaign {
 namespace {
 
-constexpr UnitId playerCarrierId{0};
 constexpr UnitId enemyDepotId{1};
 
 constexpr Tile enemyAirfield{17, 17};
@@ -42,10 +41,8 @@ class MapAiTest final : public AiTestMap {
 
   void addAiOrders() override { orders.give({enemySquadIds.depotDefense, enemyDepotId, 4, AiOrder::DEFEND}); }
 
-  OVERRIDE_CALLBACK(void, loadValues) {
-    freeze(playerCarrierId);  // only a resume does this, not the start
-    if (engine.getCurrentTurn() > 1) loadSavedVariables();
-  }
+  /// The carrier keeps its action points and the plane count its value, whenever the game was saved.
+  OVERRIDE_CALLBACK(void, loadValues) { loadSavedVariables(); }
 
   // ---- The landing
 

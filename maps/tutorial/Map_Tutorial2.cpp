@@ -294,6 +294,8 @@ class Map_Tutorial2 final : public TutorialMap {
 
   SCRIPT_CALLBACK(Task, attackTarget) {
     beginStep(attackTarget, Clear::nothing);
+    // There: a sighting from now on would lock the board to this tile again.
+    if (stepCounter() < 3) engine.removeTrigger(markAttackTarget);
     const auto* row = rowAt(playerUnitSurpriseAttack, stepCounter());
     if (!row) co_return;
     co_await targetAndPan(row->attack, 2s);

@@ -57,7 +57,7 @@ class Map_US1_3 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFail);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::JP_HARBOR}, stopAttackingHint);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_HARBOR}, showAttackedWarning2);
-    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, transitionToFail);  // a captured harbor may be lost
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onEnemyHarborDestroyed);  // a captured one may be lost
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR, harborIds.south}, onSouthHarborCapped);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR, harborIds.north}, onNorthHarborCapped);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, hqUnderControl);
@@ -243,6 +243,12 @@ class Map_US1_3 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onNorthHarborCapped) {
     co_await harborCaptureFunction(missionIds.capNorthHarbor, missionIds.capSouthHarbor);
     engine.removeTrigger(onNorthHarborCapped);
+  }
+
+  /// A harbor once captured stays won, also when the enemy takes it back and it is destroyed.
+  SCRIPT_CALLBACK(void, onEnemyHarborDestroyed, Unit harbor) {
+    const MissionId mission = harbor.getId() == harborIds.south ? missionIds.capSouthHarbor : missionIds.capNorthHarbor;
+    if (!isAccomplished(mission)) transitionToFail();
   }
 
   Task harborCaptureFunction(MissionId capturedHarbor, MissionId otherHarbor) {

@@ -119,9 +119,9 @@ class Map_US1_4 final : public CampaignMap {
   SavedVariable<int> harborsDestroyed{*this, "harborsDestroyed", 0};
   SavedVariable<bool> airfieldCutscenePlayed{*this, "airfieldCutscenePlayed", false};
   SavedTile playerTile{*this, "playerX", "playerY"};
-  // Where the next ship group is shown. Not saved.
-  std::optional<Tile> cameraPos;
-  std::optional<Tile> returnPos;
+  // Where the next ship group is shown, and where the camera goes back to.
+  SavedTile cameraPos{*this, "cameraPosX", "cameraPosY"};
+  SavedTile returnPos{*this, "returnPosX", "returnPosY"};
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
@@ -262,8 +262,8 @@ class Map_US1_4 final : public CampaignMap {
       co_await spawnAndWalk(group[i], moveTiles[i], Block::no);
       co_await utils.antiRush();
     }
-    cameraPos = camera;
-    returnPos = returnTile;
+    cameraPos.store(camera);
+    returnPos.store(returnTile);
     engine.runForPlayer(PLAYER_ID, transitionToReinforcementCutscene);
   }
 
@@ -274,9 +274,12 @@ class Map_US1_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startReinforcementCutscene) {
     co_await utils.startCutscene();
-    if (cameraPos) co_await utils.revealArea(*cameraPos, 3s, 5, Block::yes);
+    // A game saved before this change has no tiles for it.
+    const auto camera = cameraPos.read();
+    if (camera) co_await utils.revealArea(*camera, 3s, 5, Block::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_MISSION_REINFORCEMENTS_ENEMY, 3s);
-    if (cameraPos && returnPos) co_await utils.hideArea(*returnPos, 3s, 5, *cameraPos, Block::yes);
+    const auto back = returnPos.read();
+    if (camera && back) co_await utils.hideArea(*back, 3s, 5, *camera, Block::yes);
     co_await utils.endCutscene();
   }
 

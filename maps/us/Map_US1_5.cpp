@@ -151,8 +151,10 @@ class Map_US1_5 final : public CampaignMap {
     co_await playCutscene(Subtitle{Text::T_CAMP_US1_5_SECONDARY3_FLAVOR1, 5s},
                           Subtitle{Text::T_CAMP_US1_5_SECONDARY3_FLAVOR2, 4s});
     utils.disablePlayerInteraction();
-    if (!isAccomplished(missionIds.disarmMines)) {  // one or two mines of round 0 are forgotten
-      co_await utils.setMissionStatusAndProgress(missionIds.disarmMines, MissionStatus::IN_PROGRESS, 0, minesToDisarm);
+    if (!isAccomplished(missionIds.disarmMines)) {  // mines of round 0 count on
+      const int disarmed = engine.getMissionProgress(missionIds.disarmMines);
+      co_await utils.setMissionStatusAndProgress(missionIds.disarmMines, MissionStatus::IN_PROGRESS, disarmed,
+                                                 minesToDisarm);
     }
     utils.enablePlayerInteraction();
     engine.removeTrigger(startSecondaryIntroCutscene);
@@ -168,10 +170,16 @@ class Map_US1_5 final : public CampaignMap {
 
   // ---- The depots
 
-  /// A depot that is lost and taken again counts again, and sends another landing craft.
+  /// Each depot counts once.
+  SavedUnitMarks countedDepots{*this, "countedDepot"};
+
+  /// A depot that is lost and taken again sends another landing craft.
   SCRIPT_CALLBACK(Task, onDepotCaptured, Captured capture) {
-    utils.incrementMissionProgress(missionIds.capDepots);
-    utils.queueTable.push_back(showDepotCaptureMissionProgress);
+    if (!countedDepots.has(capture.captured.getId())) {
+      countedDepots.mark(capture.captured.getId());
+      utils.incrementMissionProgress(missionIds.capDepots);
+      utils.queueTable.push_back(showDepotCaptureMissionProgress);
+    }
     if (capture.captured.getId() == firstIslandDepot) utils.queueTable.push_back(startFirstDepotCapCutscene);
     if (capture.captured.getId() == secondIslandDepot) utils.queueTable.push_back(startSecondDepotCapCutscene);
     co_await utils.cutsceneQueue();
@@ -263,9 +271,21 @@ class Map_US1_5 final : public CampaignMap {
     orders.holdTile(enemySquadIds.beachGuys, {4, 20}, 3);
     orders.holdTile(enemySquadIds.beachMg1, {2, 21}, 3);
     orders.holdTile(enemySquadIds.beachMg2, {5, 24}, 3);
-    // Kills count from here on only.
     engine.addOnUnitDestroyedTrigger({AI_ID}, onBeachGuysDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID, Units::JP_MG_NEST}, onBeachMgCleared);
+    countEarlierBeachLosses();
+  }
+
+  /// The beach units that were killed, and the nests that were cleared, before anyone came near.
+  void countEarlierBeachLosses() {
+    int lost = 0;
+    for (const UnitId id : beachGuysIds) {
+      const auto unit = engine.getUnitById(id);
+      if (!unit || (isBeachNest(*unit) && unit->getPlayerId() != AI_ID && isFirstCountOf(*unit))) ++lost;
+    }
+    if (lost == 0) return;
+    utils.setMissionProgress(missionIds.clearBeach, lost, beachCounter.target);
+    engine.runForPlayer(PLAYER_ID, prepareBeachClearMissionProgress);
   }
 
   static bool isBeachNest(Unit unit) {
@@ -287,11 +307,20 @@ class Map_US1_5 final : public CampaignMap {
         (isBeachNest(unit) && unit.getPlayerId() == AI_ID && isFirstCountOf(unit))) {
       count(beachCounter, prepareBeachClearMissionProgress);
     }
+    if (isBeachNest(unit)) countBeachCrew(unit);
   }
 
   SCRIPT_CALLBACK(void, onBeachMgCleared, BunkerCleared clearance) {
     if (isBeachNest(clearance.bunker) && isFirstCountOf(clearance.bunker)) {
       count(beachCounter, prepareBeachClearMissionProgress);
+    }
+  }
+
+  /// Beach infantry that man a nest die with it, without an event of their own.
+  void countBeachCrew(Unit nest) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto crew = nest.getLoadedUnitAt(slot);
+      if (crew && crew->getSquadId() == enemySquadIds.beachGuys) count(beachCounter, prepareBeachClearMissionProgress);
     }
   }
 

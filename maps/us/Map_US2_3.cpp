@@ -65,6 +65,8 @@ class Map_US2_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile sniperTile{*this, "sniperX", "sniperY"};
+  /// A piece captured is one destroyed for its group. One that the enemy takes back counts no more.
+  SavedUnitMarks countedArty{*this, "countedArty"};
 
   // ---- Start
 
@@ -78,6 +80,7 @@ class Map_US2_3 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_ARTILLERY}, onArtyHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_ARTILLERY}, onArtyDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, onArtyCaptured);
     addTileLine(beforeSouthArtyLine, Stop::yes, startNearArtyCutscene);
     addTileLine(beforeNorthArtyLine, Stop::yes, startNearArtyCutscene);
   }
@@ -234,7 +237,11 @@ class Map_US2_3 final : public CampaignMap {
 
   // ---- Counting the artillery
 
+  SCRIPT_CALLBACK(void, onArtyCaptured, Captured capture) { onArtyDestroyed(capture.captured); }
+
   SCRIPT_CALLBACK(void, onArtyDestroyed, Unit piece) {
+    if (countedArty.has(piece.getId())) return;
+    countedArty.mark(piece.getId());
     if (std::ranges::count(northArtyIds, piece.getId()) > 0) {
       count(northArtyCounter, prepareNorthArtyMissionProgress);
     } else {

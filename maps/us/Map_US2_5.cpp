@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/TrackedUnits.h"
 #include "library/mission_framework.h"
 #include "library/text/US2.h"
@@ -144,6 +146,8 @@ class Map_US2_5 final : public CampaignMap {
   SavedVariable<int> unitsEscaped{*this, "unitsEscaped", 0};
   SavedKey<UnitId> acId{*this, "acId"};
   TrackedUnits playerUnits{*this, "playerUnits"};  ///< Those that have escaped stay in it.
+  /// A gun captured is one destroyed. One that the enemy takes back counts no more.
+  SavedUnitMarks countedArty{*this, "countedArty"};
 
   // ---- Start
 
@@ -173,6 +177,7 @@ class Map_US2_5 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, onEnemyTurnStart);
     engine.addOnOrderDefendSupportTrigger(supportCity);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_ARTILLERY}, onArtilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, onArtilleryCaptured);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, onLctDestroyed);
     addTileLine(escapedTiles, {PLAYER_ID, Units::US_SHIP_LCT}, Stop::yes, reachedAC);
     engine.addOnOrderDefendSupportTrigger(cityNeedsHelp);
@@ -389,7 +394,13 @@ class Map_US2_5 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
 
-  SCRIPT_CALLBACK(void, onArtilleryDestroyed) { count(artyCounter, prepareArtilleryMissionProgress); }
+  SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) { onArtilleryDestroyed(capture.captured); }
+
+  SCRIPT_CALLBACK(void, onArtilleryDestroyed, Unit piece) {
+    if (countedArty.has(piece.getId())) return;
+    countedArty.mark(piece.getId());
+    count(artyCounter, prepareArtilleryMissionProgress);
+  }
 
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
 
@@ -399,6 +410,7 @@ class Map_US2_5 final : public CampaignMap {
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.destroyArty, MissionStatus::ACCOMPLISHED);
     engine.removeTrigger(onArtilleryDestroyed);
+    engine.removeTrigger(onArtilleryCaptured);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = engine.getCurrentRound() + fleetArrivalTime},
                                  prepareFleetCutscene);
     co_await engine.wait(2s);
@@ -462,7 +474,7 @@ class Map_US2_5 final : public CampaignMap {
     utils.removeLandUnitsFromBase(carrier);
   }
 
-  // ---- The landing craft. Any craft but the first slot's is taken for the second's.
+  // ---- The landing craft. A craft of neither slot, such as one bought, carries nobody to the fleet.
 
   SCRIPT_CALLBACK(void, onUnitOccupied, Transported ride) {
     if (ride.holder.getTemplateId() == Units::US_SHIP_LCT) {
@@ -472,20 +484,29 @@ class Map_US2_5 final : public CampaignMap {
     }
   }
 
-  void insideShip(UnitId craft) { (craft == lct1.id ? lct1 : lct2).loaded = true; }
-
-  SCRIPT_CALLBACK(Task, reachedAC, EnterTile entry) {
-    LctSlot& slot = entry.unitId == lct1.id ? lct1 : lct2;
-    if (entry.unitId != slot.id || !slot.loaded) co_return;
-    slot.loaded = false;
-    co_await newLct(&slot, entry.tile);
+  void insideShip(UnitId craft) {
+    if (LctSlot* slot = slotOf(craft)) slot->loaded = true;
   }
 
-  /// The craft leaves with its cargo, which counts as one unit, and an empty one takes its place.
+  LctSlot* slotOf(UnitId craft) {
+    if (craft == lct1.id) return &lct1;
+    if (craft == lct2.id) return &lct2;
+    return nullptr;
+  }
+
+  SCRIPT_CALLBACK(Task, reachedAC, EnterTile entry) {
+    LctSlot* slot = slotOf(entry.unitId);
+    if (!slot || !slot->loaded) co_return;
+    slot->loaded = false;
+    co_await newLct(slot, entry.tile);
+  }
+
+  /// The craft leaves with its cargo, every unit aboard saved, and an empty one takes its place.
   Task newLct(LctSlot* slot, Tile tile) {
     const int total = engine.getMissionProgress(missionIds.escape);
+    const int saved = std::max(1, unitsAboard(Unit{engine, slot->id}));
     engine.removeUnitEx(slot->id, Animate::yes);
-    unitsEscaped += 1;
+    unitsEscaped += saved;
     if (unitsEscaped >= unitsNeeded && !isAccomplished(missionIds.secureUnits)) {
       co_await utils.setMissionStatus(missionIds.secureUnits, MissionStatus::ACCOMPLISHED);
     }
@@ -495,9 +516,19 @@ class Map_US2_5 final : public CampaignMap {
     slot->id = spawnShip(Units::US_SHIP_LCT, tile);
   }
 
+  /// Also those in a holder aboard.
+  static int unitsAboard(Unit holder) {
+    int units = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto cargo = holder.getLoadedUnitAt(slot)) units += 1 + unitsAboard(*cargo);
+    }
+    return units;
+  }
+
   SCRIPT_CALLBACK(Task, onLctDestroyed, Unit craft) {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_5_PRIMARY4_FLAVOR5, 5s);
-    if (playerUnits.contains(craft.getId())) strikeOff(craft.getId());  // its id stands for those aboard
+    if (playerUnits.contains(craft.getId())) strikeOff(craft.getId());    // its id stands for those aboard
+    if (craft.getId() != lct1.id && craft.getId() != lct2.id) co_return;  // a slot's own craft is replaced
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = engine.getCurrentRound() + 1},
                                  craft.getId() == lct1.id ? respawnLct1 : respawnLct2);
   }

@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
+#include "maps/us/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -77,6 +78,8 @@ class Map_US3_1 final : public CampaignMap {
 
   SavedTile watchtowerTile{*this, "watchtowerX", "watchtowerY"};
   SavedTile returnUnitTile{*this, "returnUnitX", "returnUnitY"};
+  /// The watchtowers that the player has captured.
+  SavedUnitMarks capturedWatchtowers{*this, "capturedWatchtower"};
 
   // ---- Start
 
@@ -102,6 +105,7 @@ class Map_US3_1 final : public CampaignMap {
     engine.addOnUnitSightedTrigger({AI_ID, Units::JP_WATCHTOWER}, Announce::yes, onWatchtowerFound);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_WATCHTOWER}, onWatchtowerFound);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onWatchtowerDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_WATCHTOWER}, onWatchtowerCaptured);
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnOrderDefendSupportTrigger(callPlanes);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
@@ -215,7 +219,17 @@ class Map_US3_1 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyWatchtower);
   }
 
-  SCRIPT_CALLBACK(void, onWatchtowerDestroyed) { count(watchtowerCounter, prepareWatchtowerMissionProgress); }
+  /// One that the player captured counted then, also if it was taken back since.
+  SCRIPT_CALLBACK(void, onWatchtowerDestroyed, Unit watchtower) {
+    if (!capturedWatchtowers.has(watchtower.getId())) count(watchtowerCounter, prepareWatchtowerMissionProgress);
+  }
+
+  /// A captured watchtower can no longer be destroyed: it counts as one.
+  SCRIPT_CALLBACK(void, onWatchtowerCaptured, Captured capture) {
+    if (markFirstTime(capturedWatchtowers, capture.captured.getId())) {
+      count(watchtowerCounter, prepareWatchtowerMissionProgress);
+    }
+  }
 
   PREPARE_CALLBACK(prepareWatchtowerMissionProgress, showWatchtowerMissionProgress);
 
@@ -224,6 +238,7 @@ class Map_US3_1 final : public CampaignMap {
     if (!isDue(watchtowerCounter)) co_return;
     co_await utils.setMissionStatus(missionIds.destroyWatchtower, MissionStatus::ACCOMPLISHED);
     engine.removeTrigger(onWatchtowerDestroyed);
+    engine.removeTrigger(onWatchtowerCaptured);
   }
 
   // ---- Victory

@@ -1,6 +1,8 @@
 #include "library/PlaneWaves.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
+#include "maps/us/CountedOnce.h"
+#include "maps/us/HolderList.h"
 
 namespace campaign {
 namespace {
@@ -101,6 +103,13 @@ class Map_US3_4 final : public CampaignMap {
   /// The ship waves so far; each has a squad of its own.
   SavedVariable<int> shipAttackersAdjustment{*this, "shipAttackersAdjustment", 0};
 
+  /// A harbor counts once, whether it was destroyed or captured, and also if it was taken back in between.
+  SavedUnitMarks countedHarbors{*this, "countedHarbor"};
+  /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
+  SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
+  /// A bunker or nest stands here once for each guard who mans it again: they die when it is cleared.
+  HolderList guardedBunkers{*this, "guardedBunkerIds", "guardedBunkerIds_length"};
+
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
                     .waves = {planeAttackWaveUnits1, planeAttackWaveUnits2, planeAttackWaveUnits3},
@@ -122,6 +131,7 @@ class Map_US3_4 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
+    guardedBunkers.load();
     // A defeat may wait in the saved game, and the island must not be taken after it.
     if (!engine.getUnitById(acId)) ending.decide(Ending::defeat);
   }
@@ -130,7 +140,8 @@ class Map_US3_4 final : public CampaignMap {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_AC}, transitionToFail);
-    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborDestroyed);  // a capture does not count
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCaptured);  // it cannot be destroyed then
     addCaptureOrDestroyGoal(Units::JP_HEADQUARTER, ANY, onHqGotten);
     addCaptureOrDestroyGoal(Units::JP_AIRFIELD, ANY, onAirfieldGotten);
     engine.addOnMineDetectedTrigger(AI_ID, Units::MINE_NAVAL, onMineFound);
@@ -141,6 +152,8 @@ class Map_US3_4 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::US_PLANE_BOMBER}, planeHasAttacked);  // no heavy planes
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID}, onBunkerCleared);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onGuardManning);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onGuardLeaving);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, onPlayerHasAttacked);
     // These planes answer no calls for support.
     engine.addOnAiCalculationTrigger(waves.checkWaypoints);
@@ -261,12 +274,53 @@ class Map_US3_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit enemy) {
     const SquadId squad = enemy.getSquadId();
-    if (guardsABuilding(squad) || squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest) {
-      count(defenderCounter, prepareDefenderMissionProgress);
+    const bool isPost = squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest;
+    if (guardsABuilding(squad) || (isPost && !countedIslandBunkers.has(enemy.getId()))) countDefender();
+    if (guardsABuilding(squad) && !guardedBunkers.empty()) guardedBunkers.forgetTheFallen(isGuard);
+    if (isBunker(enemy)) {
+      countGuardsIn(enemy.getId());
+    } else {
+      countGuardsAboard(enemy);
     }
   }
 
-  SCRIPT_CALLBACK(void, onBunkerCleared) { count(defenderCounter, prepareDefenderMissionProgress); }
+  SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
+    if (markFirstTime(countedIslandBunkers, clearance.bunker.getId())) countDefender();
+    countGuardsIn(clearance.bunker.getId());
+  }
+
+  static bool isBunker(Unit unit) {
+    const TemplateId kind = unit.getTemplateId();
+    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
+  }
+
+  static bool isGuard(Unit unit) { return guardsABuilding(unit.getSquadId()); }
+
+  SCRIPT_CALLBACK(void, onGuardManning, Transported boarding) {
+    if (isBunker(boarding.holder) && isGuard(boarding.unit)) guardedBunkers.add(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, onGuardLeaving, Transported unloading) {
+    if (isBunker(unloading.holder) && isGuard(unloading.unit)) guardedBunkers.strikeOff(unloading.holder.getId());
+  }
+
+  /// The guards who manned the bunker die with it, whether it is cleared or destroyed.
+  void countGuardsIn(UnitId bunker) {
+    const int guards = guardedBunkers.takeAll(bunker);
+    if (guards == 0) return;
+    guardedBunkers.store();
+    for (int guard = 0; guard < guards; ++guard) countDefender();
+  }
+
+  /// Guards aboard another holder die with it, and raise no event of their own.
+  void countGuardsAboard(Unit holder) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto guard = holder.getLoadedUnitAt(slot);
+      if (guard && guardsABuilding(guard->getSquadId())) countDefender();
+    }
+  }
+
+  void countDefender() { count(defenderCounter, prepareDefenderMissionProgress); }
 
   PREPARE_CALLBACK(prepareDefenderMissionProgress, showDefenderMissionProgress);
 
@@ -281,11 +335,21 @@ class Map_US3_4 final : public CampaignMap {
 
   // ---- The harbors
 
-  SCRIPT_CALLBACK(Task, onHarborDestroyed) {
+  SCRIPT_CALLBACK(Task, onHarborDestroyed, Unit harbor) {
+    if (countedHarbors.has(harbor.getId())) co_return;
+    co_await countHarbor();
+  }
+
+  SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
+    if (markFirstTime(countedHarbors, capture.captured.getId())) co_await countHarbor();
+  }
+
+  Task countHarbor() {
     utils.incrementMissionProgress(missionIds.destroyHarbors);
     co_await showCounter(harborCounter);
     if (!isDue(harborCounter)) co_return;
     engine.removeTrigger(onHarborDestroyed);
+    engine.removeTrigger(onHarborCaptured);
     engine.removeTrigger(onEnemyTurnStart);
     co_await utils.setMissionStatus(missionIds.destroyHarbors, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();

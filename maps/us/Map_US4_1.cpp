@@ -105,6 +105,7 @@ class Map_US4_1 final : public US4Map {
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_ARTILLERY}, artilleryAttacked);
     engine.addOnUnitSightedTrigger({ANY, Units::JP_ARTILLERY}, Announce::yes, artillerySighted);
     engine.addOnUnitDestroyedTrigger({ANY, Units::JP_ARTILLERY}, artilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, artilleryDestroyed);
     engine.addOnTurnStartTrigger({AI_ID}, reduceCitydefenderAP);
   }
 
@@ -338,7 +339,7 @@ class Map_US4_1 final : public US4Map {
     startIfNew(missionIds.destroyArtillery);
   }
 
-  /// One piece is enough.
+  /// One piece is enough. A captured one, which can no longer be destroyed, counts as destroyed.
   SCRIPT_CALLBACK(void, artilleryDestroyed) {
     engine.setMissionStatus(missionIds.destroyArtillery, MissionStatus::ACCOMPLISHED);
   }

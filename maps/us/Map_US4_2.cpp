@@ -123,6 +123,7 @@ class Map_US4_2 final : public US4Map {
     engine.addOnUnitSightedTrigger({ANY, Units::JP_WATCHTOWER}, Announce::yes, watchtowerSighted);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_WATCHTOWER}, watchtowerHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, watchtowerDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_WATCHTOWER}, watchtowerDestroyed);  // it cannot fall then
     engine.addOnTurnStartTrigger({PLAYER_ID}, onRoundStart);
     engine.addOnTurnStartTrigger({AI_ID}, spawnWaves);
   }

@@ -65,6 +65,7 @@ class Map_US4_3 final : public US4Map {
     engine.addOnUnitSightedTrigger({AI_ID, Units::JP_ARTILLERY}, Announce::yes, artillerySighted);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_ARTILLERY}, artilleryAttacked);
     engine.addOnUnitDestroyedTrigger({ANY, Units::JP_ARTILLERY}, artilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, artilleryDestroyed);  // it cannot fall then
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TANK_MEDIUM}, tankDestroyed);
   }
 

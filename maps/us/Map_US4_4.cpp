@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "library/text/US4.h"
+#include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -56,14 +57,16 @@ constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.
 constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
 constexpr std::string_view transporterListName = "transporterIds";
+constexpr std::string_view survivorHolderListName = "survivorHolderIds";
 
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
 
   /// A transporter stands here once for each survivor aboard.
-  std::vector<UnitId> transporterIds;
-  SavedKey<int> savedTransporterCount{*this, "transporterIds_length"};
+  HolderList transporterIds{*this, transporterListName, "transporterIds_length"};
+  /// Only a transporter takes survivors out, but they may ride in a truck or man a nest, and die with it.
+  HolderList survivorHolders{*this, survivorHolderListName, "survivorHolderIds_length"};
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -111,9 +114,9 @@ class Map_US4_4 final : public US4Map {
 
   /// Neither count is stored at the start, so either may read -1.
   OVERRIDE_CALLBACK(void, loadValues) {
-    transporterIds.resize(static_cast<std::size_t>(std::max(savedTransporterCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(transporterListName, transporterIds);
+    transporterIds.load();
     maxPlanes = std::max(savedMaxPlanes.read(), 0);
+    survivorHolders.load();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -206,31 +209,40 @@ class Map_US4_4 final : public US4Map {
     transitionToFail();
   }
 
-  // ---- Survivors in transporters. Those in other holders are not followed.
+  // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
-  void storeTransporterIds() {
-    utils.saveValuesFromTableIntoSavefileByCounter(transporterListName, transporterIds);
-    savedTransporterCount.store(lengthOf(transporterIds));
-  }
-
-  /// Takes one entry off the list and stores it. Nothing if the transporter has none.
-  void strikeOff(UnitId transporter) {
-    const auto entry = std::ranges::find(transporterIds, transporter);
-    if (entry == transporterIds.end()) return;
-    transporterIds.erase(entry);
-    storeTransporterIds();
+  HolderList& listFor(Unit holder) {
+    return holder.getTemplateId() == Units::US_TRANSPORTER ? transporterIds : survivorHolders;
   }
 
   SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
     engine.print("unit entered transporter");
-    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) return;
-    transporterIds.push_back(boarding.holder.getId());
-    storeTransporterIds();
+    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) watchOtherHolders();
+    listFor(boarding.holder).add(boarding.holder.getId());
   }
 
   SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
-    if (unloading.holder.getTemplateId() == Units::US_TRANSPORTER) strikeOff(unloading.holder.getId());
+    listFor(unloading.holder).strikeOff(unloading.holder.getId());
   }
+
+  /// Cargo dies without an event of its own. Registered anew, so that it stands once.
+  void watchOtherHolders() {
+    engine.removeTrigger(survivorHolderDestroyed);
+    engine.removeTrigger(survivorHolderCleared);
+    engine.addOnUnitDestroyedTrigger({ANY}, survivorHolderDestroyed);
+    engine.addOnBunkerClearedTrigger({ANY}, survivorHolderCleared);
+  }
+
+  SCRIPT_CALLBACK(Task, survivorHolderDestroyed, Unit holder) {
+    if (loseSurvivorsIn(survivorHolders, holder.getId())) co_await checkForVictory();  // no transporter is listed
+  }
+
+  /// The nest's crew dies, the nest stays.
+  SCRIPT_CALLBACK(Task, survivorHolderCleared, BunkerCleared clearance) {
+    if (loseSurvivorsIn(survivorHolders, clearance.bunker.getId())) co_await checkForVictory();
+  }
+
+  static bool isSurvivor(Unit unit) { return unit.getTemplateId() == Units::US_SURVIVORS; }
 
   // ---- The rescue
 
@@ -241,10 +253,10 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, transporterOnTarget, EnterTile entry) {
-    const auto aboard = static_cast<int>(std::erase(transporterIds, entry.unitId));
+    const int aboard = transporterIds.takeAll(entry.unitId);
     if (aboard == 0) co_return;
     countRescued(aboard);
-    storeTransporterIds();
+    transporterIds.store();
     engine.removeUnitEx(entry.unitId, Animate::yes);
     co_await checkForVictory();
   }
@@ -256,17 +268,23 @@ class Map_US4_4 final : public US4Map {
 
   SCRIPT_CALLBACK(Task, survivorDestroyed) {
     countLoss();
+    if (!survivorHolders.empty()) survivorHolders.forgetTheFallen(isSurvivor);
     co_await checkForVictory();
   }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
-    auto aboard = std::ranges::count(transporterIds, transporter.getId());
-    if (aboard == 0) co_return;
+    if (loseSurvivorsIn(transporterIds, transporter.getId())) co_await checkForVictory();
+  }
+
+  /// True if there were any.
+  bool loseSurvivorsIn(HolderList& list, UnitId holder) {
+    int aboard = list.count(holder);
+    if (aboard == 0) return false;
     for (; aboard > 0; --aboard) {
       countLoss();
-      strikeOff(transporter.getId());
+      list.strikeOff(holder);
     }
-    co_await checkForVictory();
+    return true;
   }
 
   void countLoss() {

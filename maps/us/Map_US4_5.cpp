@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "library/text/US4.h"
+#include "maps/us/CountedOnce.h"
+#include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {
@@ -65,6 +69,9 @@ constexpr TemplateId countedWhenEvacuated[]{Units::US_INFANTRY_AT,     Units::US
                                             Units::US_INFANTRY_MORTAR, Units::US_SURVIVORS,      Units::US_TANK_MEDIUM,
                                             Units::US_TRANSPORTER,     Units::US_MOBILE_AA,      Units::US_SUPPLYTRUCK};
 
+constexpr TemplateId nests[]{Units::JP_MG_NEST, Units::US_MG_NEST, Units::BUNKER};
+constexpr std::string_view crewedNestListName = "crewedNestIds";
+
 constexpr TemplateId blockadeTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER};
 // These two popups show what is left, not the count.
 constexpr Counter artilleryCounter{missionIds.destroyArtillery, 3, Text::T_CAMP_US4_5_SECONDARY2_COUNTER};
@@ -85,6 +92,10 @@ class Map_US4_5 final : public US4Map {
   SavedTile blockadeSeeingUnit{*this, "blockadeSeeingUnitX", "blockadeSeeingUnitY"};
   SavedTile shipTile{*this, "shipX", "shipY"};
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
+  /// The artillery pieces that the player has captured.
+  SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
+  /// A nest stands here once for each land unit that mans it.
+  HolderList crewedNests{*this, crewedNestListName, "crewedNestIds_length"};
 
   // ---- Start
 
@@ -119,6 +130,7 @@ class Map_US4_5 final : public US4Map {
     engine.addOnUnitSightedTrigger({ANY, Units::JP_ARTILLERY}, Announce::yes, artillerySighted);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_ARTILLERY}, artilleryAttacked);
     engine.addOnUnitDestroyedTrigger({ANY, Units::JP_ARTILLERY}, artilleryDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, artilleryCaptured);
     for (const TemplateId ship : blockadeTemplates) {
       engine.addOnUnitSightedTrigger({ANY, ship}, Announce::yes, blockadeSighted);
     }
@@ -131,6 +143,10 @@ class Map_US4_5 final : public US4Map {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, LCTDestroyed);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TRANSPORTER}, transporterDestroyed);
     for (const TemplateId unit : countedWhenLost) engine.addOnUnitDestroyedTrigger({ANY, unit}, landUnitDestroyed);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID}, landUnitMansNest);
+    engine.addOnUnitUnloadedTrigger({PLAYER_ID}, landUnitLeavesNest);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID}, crewedNestCleared);
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, crewedNestDestroyed);
     engine.addOnUnitMovedTrigger({ANY, Units::US_SHIP_AC}, ACMoved);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_SHIP_AC}, ACDestroyed);
     engine.addOnTurnStartTrigger({PLAYER_ID}, enemyReinforcements);
@@ -142,6 +158,7 @@ class Map_US4_5 final : public US4Map {
     if (const UnitId carrier = ACId.read(); carrier != NO_UNIT) utils.removeLandUnitsFromBase(carrier);
     // The defeat waits in the saved game, and an enemy carrier sunk before it must not win the map.
     if (hasFailed(missionIds.protectAC)) ending.decide(Ending::defeat);
+    crewedNests.load();
   }
 
   void addAiOrders() override {
@@ -333,15 +350,17 @@ class Map_US4_5 final : public US4Map {
     }
   }
 
-  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter counts as one.
+  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter brings its
+  /// passengers along, who count as they would if they were lost with it.
   SCRIPT_CALLBACK(Task, LCTreachedAC, EnterTile entry) {
     const auto lct = engine.getUnitById(entry.unitId);
     if (!lct) co_return;
     const auto load = lct->getLoadedUnitAt(0);
     if (!load || std::ranges::count(countedWhenEvacuated, load->getTemplateId()) == 0) co_return;
-    strikeOffLandUnits(1);
+    const int evacuated = 1 + passengersOf(*load);
+    strikeOffLandUnits(evacuated);
     countLCTs(-1);
-    utils.incrementMissionProgress(missionIds.evacuateSurviviors);
+    utils.updateMissionProgress(missionIds.evacuateSurviviors, evacuated);
     engine.removeUnitEx(entry.unitId, Animate::yes);
     engine.runForPlayer(PLAYER_ID, prepareEvacPopUp);
     co_await checkForEnd();
@@ -374,7 +393,11 @@ class Map_US4_5 final : public US4Map {
     co_await checkForEnd();
   }
 
-  SCRIPT_CALLBACK(Task, landUnitDestroyed) { co_await loseLandUnits(1); }
+  /// A supply truck's passengers are lost with it, as a transporter's are.
+  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) {
+    if (!crewedNests.empty()) crewedNests.forgetTheFallen(isLandUnit);
+    co_await loseLandUnits(1 + passengersOf(unit));
+  }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
     co_await loseLandUnits(1 + passengersOf(transporter));
@@ -384,20 +407,45 @@ class Map_US4_5 final : public US4Map {
     // No lookup finds the load any more, so it is read from the wreck.
     const auto load = lct.getLoadedUnitAt(0);
     const bool isTransporter = load && load->getTemplateId() == Units::US_TRANSPORTER;
-    const int passengers = isTransporter ? passengersOf(*load) : 0;
+    const int passengers = load ? passengersOf(*load) : 0;
     countLCTs(-1);
     co_await engine.wait(0.5s);
     if (LCTsAfloat.read() < maxLCTs) engine.runForPlayer(PLAYER_ID, spawnLCT);
     if (isTransporter) {
       co_await transporterInLCTDestroyed(load->getId(), passengers);
     } else if (load) {
-      co_await loseLandUnits(1);
+      co_await loseLandUnits(1 + passengers);
     }
   }
 
   Task transporterInLCTDestroyed(UnitId transporter, int passengers) {
     transporterId.store(transporter);
     co_await loseLandUnits(1 + passengers);
+  }
+
+  // ---- Land units that man a nest. Its crew dies with it when it is cleared, and raises no event.
+
+  static bool isNest(Unit unit) { return std::ranges::count(nests, unit.getTemplateId()) > 0; }
+  static bool isLandUnit(Unit unit) { return std::ranges::count(countedWhenLost, unit.getTemplateId()) > 0; }
+
+  SCRIPT_CALLBACK(void, landUnitMansNest, Transported boarding) {
+    if (!isNest(boarding.holder) || !isLandUnit(boarding.unit)) return;
+    crewedNests.add(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, landUnitLeavesNest, Transported unloading) {
+    if (isNest(unloading.holder) && isLandUnit(unloading.unit)) crewedNests.strikeOff(unloading.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(Task, crewedNestCleared, BunkerCleared clearance) { co_await loseCrewOf(clearance.bunker.getId()); }
+
+  SCRIPT_CALLBACK(Task, crewedNestDestroyed, Unit unit) { co_await loseCrewOf(unit.getId()); }
+
+  Task loseCrewOf(UnitId nest) {
+    const int crew = crewedNests.takeAll(nest);
+    if (crew == 0) co_return;
+    crewedNests.store();
+    co_await loseLandUnits(crew);
   }
 
   // ---- The end of the evacuation
@@ -567,7 +615,17 @@ class Map_US4_5 final : public US4Map {
     startIfNew(missionIds.destroyArtillery);
   }
 
-  SCRIPT_CALLBACK(void, artilleryDestroyed) { countKill(artilleryCounter, prepareRemainingArtilleryPopup); }
+  /// One that the player has captured counted then, and does not count again.
+  SCRIPT_CALLBACK(void, artilleryDestroyed, Unit artillery) {
+    if (!capturedArtillery.has(artillery.getId())) countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+  }
+
+  /// A captured piece can no longer be destroyed: it counts as one.
+  SCRIPT_CALLBACK(void, artilleryCaptured, Captured capture) {
+    if (markFirstTime(capturedArtillery, capture.captured.getId())) {
+      countKill(artilleryCounter, prepareRemainingArtilleryPopup);
+    }
+  }
 
   PREPARE_CALLBACK(prepareRemainingArtilleryPopup, remainingArtilleryPopup);
 

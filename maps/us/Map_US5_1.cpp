@@ -88,6 +88,9 @@ class Map_US5_1 final : public CampaignMap {
   SavedVariable<int> roundOfEnemyFleetDetection{*this, "roundOfEnemyFleetDetection", -1};
   SavedVariable<OrderId> enemyFleetOrder{*this, "enemyFleetOrder", OrderId{-1}};
   SavedVariable<bool> enemyPlanePatrolIsActive{*this, "enemyPlanePatrolIsActive", true};
+  SavedVariable<bool> roadBlockCutsceneShown{*this, "roadBlockCutsceneShown", false};
+  // A crate taken back by the enemy and captured again has counted already.
+  SavedUnitMarks countedSupplyCrates{*this, "countedSupplyCrate"};
   std::vector<UnitId> _unitsTransported;
 
   // ---- Start
@@ -251,7 +254,8 @@ class Map_US5_1 final : public CampaignMap {
     if (unitsUnloaded >= UNITS_TO_UNLOAD) {
       engine.removeTrigger(onUnitUnloaded);
       engine.setMissionStatus(missionIds.BRING_UNITS_TO_BEACH, MissionStatus::ACCOMPLISHED);
-      if (isNew(missionIds.ELIMINATE_ROAD_BLOCKS)) {
+      // Also when both road blocks fell unseen. The mission shows it in a game saved without the flag.
+      if (!isInProgress(missionIds.ELIMINATE_ROAD_BLOCKS) && !roadBlockCutsceneShown) {
         engine.removeTrigger(onPlaneEnterTile);
         co_await startRoadBloackCutscene(unit.getTile());
       }
@@ -285,6 +289,7 @@ class Map_US5_1 final : public CampaignMap {
   }
 
   Task startRoadBloackCutscene(Tile returnTile) {
+    roadBlockCutsceneShown = true;
     co_await utils.startCutscene();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US5_1_SECONDARY1_FLAVOR7, 5s);
     co_await engine.moveCameraEx({13, 10}, 0.7, 2s, Block::yes);
@@ -395,21 +400,25 @@ class Map_US5_1 final : public CampaignMap {
 
   // ---- The supply crates
 
-  /// Every capture counts, also that of a crate taken back.
+  /// Each crate counts once, also if it is taken back and captured again.
   SCRIPT_CALLBACK(Task, onSupplyCrateCaptured, Captured capture) {
     if (hasFailed(missionIds.CAPTURE_SUPPLIES)) co_return;
-    if (std::ranges::count(harborCrateIds, capture.captured.getId()) == 0) co_return;
+    const UnitId crate = capture.captured.getId();
+    if (std::ranges::count(harborCrateIds, crate) == 0 || countedSupplyCrates.has(crate)) co_return;
+    countedSupplyCrates.mark(crate);
     utils.incrementMissionProgress(missionIds.CAPTURE_SUPPLIES);
     const int captures = engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES);
     if (captures >= SUPPLY_CRATES_TO_CAPTURE) {
+      // Both were captured: a crate lost afterwards takes nothing back.
       engine.removeTrigger(onSupplyCrateCaptured);
+      engine.removeTrigger(onSupplyCrateDestroyed);
       engine.setMissionStatus(missionIds.CAPTURE_SUPPLIES, MissionStatus::ACCOMPLISHED);
     } else {
       co_await utils.showMissionProgress(captures, Text::T_CAMP_US5_1_SECONDARY2_COUNTER);
     }
   }
 
-  /// The crates must last: losing one fails the mission even after both were captured.
+  /// A crate lost before both were captured fails the mission.
   SCRIPT_CALLBACK(void, onSupplyCrateDestroyed) {
     engine.removeTrigger(onSupplyCrateDestroyed);
     engine.setMissionStatus(missionIds.CAPTURE_SUPPLIES, MissionStatus::FAILED);

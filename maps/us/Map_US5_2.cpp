@@ -61,9 +61,15 @@ constexpr Counter harborCounter{missionIds.captureDestroyHarbor, harborsToGet, T
 constexpr Counter watchtowerCounter{missionIds.destroyWatchtowers, watchtowersToDestroy,
                                     Text::T_CAMP_US5_2_SECONDARY1_COUNTER};
 
+/// A harbor that the player captured, or one of the enemy's destroyed.
+using HarborTaken = std::variant<Captured, Unit>;
+
 /// Six elite units come ashore to capture a depot and take out two harbors. The map has no defeat.
 class Map_US5_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  // A harbor taken back by the enemy has counted already, when it is captured or destroyed again.
+  SavedUnitMarks countedHarbors{*this, "countedHarbor"};
 
   // ---- Start
 
@@ -74,7 +80,8 @@ class Map_US5_2 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onDepotCaptured);
     addTileLine(watchtowerLines, Stop::yes, watchtowerCutscene);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onWatchtowerDestroyed);
-    addCaptureOrDestroyGoal(Units::JP_HARBOR, ANY, onHarborCapturedDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCapturedDestroyed);
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborCapturedDestroyed);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -128,8 +135,12 @@ class Map_US5_2 final : public CampaignMap {
     co_await checkForVictory();
   }
 
-  /// Every capture counts, also that of a harbor taken back.
-  SCRIPT_CALLBACK(Task, onHarborCapturedDestroyed) {
+  /// Each harbor counts once.
+  SCRIPT_CALLBACK(Task, onHarborCapturedDestroyed, HarborTaken taken) {
+    const auto* capture = std::get_if<Captured>(&taken);
+    const UnitId harbor = capture ? capture->captured.getId() : std::get<Unit>(taken).getId();
+    if (countedHarbors.has(harbor)) co_return;
+    countedHarbors.mark(harbor);
     utils.incrementMissionProgress(missionIds.captureDestroyHarbor);
     if (isDue(harborCounter)) {
       engine.removeTrigger(onHarborCapturedDestroyed);

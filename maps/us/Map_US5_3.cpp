@@ -32,7 +32,8 @@ constexpr Tile depotTile{7, 21};
 constexpr Tile crateTiles[]{{5, 2}, {6, 3}};
 constexpr Tile convoyRallyTile{7, 22};
 constexpr Tile firstConvoyView{15, 1};
-constexpr Tile bridgeTiles[]{{16, 13}, {21, 13}};
+constexpr Tile westBridgeTile{16, 13};
+constexpr Tile eastBridgeTile{21, 13};
 constexpr Tile southBridgeTiles[]{{20, 6}, {20, 7}};
 
 // None of the guards calls for support.
@@ -103,6 +104,11 @@ class Map_US5_3 final : public CampaignMap {
   SavedVariable<int> convoyStartTimer{*this, "convoyStartTimer", -1};  ///< The round of the capture.
   SavedVariable<int> convoyCounter{*this, "convoyCounter", 0};         ///< The convoys that have come.
   SavedVariable<bool> mineOnSouthBridge{*this, "mineOnSouthBridge", false};
+  // A bridge mined again, after its mine went off, has counted already.
+  SavedVariable<bool> mineOnWestBridge{*this, "mineOnWestBridge", false};
+  SavedVariable<bool> mineOnEastBridge{*this, "mineOnEastBridge", false};
+  // A crate taken back by the enemy and captured again has counted already.
+  SavedUnitMarks countedCrates{*this, "countedCrate"};
 
   // ---- Start
 
@@ -256,8 +262,11 @@ class Map_US5_3 final : public CampaignMap {
 
   // ---- The supply crates
 
-  /// Every capture counts, also that of a crate taken back.
-  SCRIPT_CALLBACK(Task, onSupplyCratesCaptured) {
+  /// Each crate counts once.
+  SCRIPT_CALLBACK(Task, onSupplyCratesCaptured, Captured capture) {
+    const UnitId crate = capture.captured.getId();
+    if (countedCrates.has(crate)) co_return;
+    countedCrates.mark(crate);
     utils.incrementMissionProgress(missionIds.captureCrates);
     if (isDue(crateCounter)) {
       co_await endCrateMission(MissionStatus::ACCOMPLISHED);
@@ -279,11 +288,12 @@ class Map_US5_3 final : public CampaignMap {
   /// Only the south bridge, which is two tiles long, is kept from counting twice. Any mine shows the counter.
   SCRIPT_CALLBACK(Task, onMineSetUp, Unit mine) {
     const Tile tile = mine.getTile();
-    if (std::ranges::count(bridgeTiles, tile) > 0) {
-      utils.incrementMissionProgress(missionIds.prepareBridges);
-    } else if (std::ranges::count(southBridgeTiles, tile) > 0 && !mineOnSouthBridge) {
-      utils.incrementMissionProgress(missionIds.prepareBridges);
-      mineOnSouthBridge = true;
+    if (tile == westBridgeTile) {
+      countBridge(mineOnWestBridge);
+    } else if (tile == eastBridgeTile) {
+      countBridge(mineOnEastBridge);
+    } else if (std::ranges::count(southBridgeTiles, tile) > 0) {
+      countBridge(mineOnSouthBridge);
     }
 
     if (isDue(mineCounter)) {
@@ -292,6 +302,12 @@ class Map_US5_3 final : public CampaignMap {
     } else {
       co_await showCounter(mineCounter);
     }
+  }
+
+  void countBridge(SavedVariable<bool>& mined) {
+    if (mined) return;
+    utils.incrementMissionProgress(missionIds.prepareBridges);
+    mined = true;
   }
 
   // ---- Victory

@@ -112,6 +112,8 @@ class Map_US5_4 final : public CampaignMap {
   SavedVariable<levelPhase> currentLevelPhase{*this, "currentLevelPhase", levelPhase::CAPTURE_HARBOR};
   SavedVariable<UnitId> enemyACId{*this, "enemyACId", NO_UNIT};
   SavedVariable<bool> missionObjectiveIsLost{*this, "missionObjectiveIsLost", false};
+  // A gun that the player captured has counted, also if the enemy takes it back.
+  SavedUnitMarks countedArtillery{*this, "countedArtillery"};
 
   // ---- Start
 
@@ -132,6 +134,7 @@ class Map_US5_4 final : public CampaignMap {
     engine.addOnTurnStartTrigger({PLAYER_ID}, onTurnStart);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onEnemyHarborDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyUnitDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, onEnemyArtilleryCaptured);
     engine.addOnUnitSightedTrigger({AI_ID, Units::JP_SHIP_AC}, Announce::yes, onEnemyACSighted);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_HARBOR}, showAttackedWarningForHarbor);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarningForAC);
@@ -278,6 +281,13 @@ class Map_US5_4 final : public CampaignMap {
 
   void onEnemyArtilleryDestroyed() { count(artilleryCounter, prepareArtilleryMissionProgress); }
 
+  /// A captured gun is one gun less, once.
+  SCRIPT_CALLBACK(void, onEnemyArtilleryCaptured, Captured capture) {
+    if (countedArtillery.has(capture.captured.getId())) return;
+    countedArtillery.mark(capture.captured.getId());
+    onEnemyArtilleryDestroyed();
+  }
+
   PREPARE_CALLBACK(prepareArtilleryMissionProgress, showArtilleryMissionProgress);
 
   SCRIPT_CALLBACK(Task, showArtilleryMissionProgress) { co_await showOrAccomplish(artilleryCounter); }
@@ -374,7 +384,7 @@ class Map_US5_4 final : public CampaignMap {
       if (kind == Units::JP_SHIP_AC) onEnemyACdestroyed();
       co_await checkForVictory();
     }
-    if (kind == Units::JP_ARTILLERY) onEnemyArtilleryDestroyed();
+    if (kind == Units::JP_ARTILLERY && !countedArtillery.has(unit.getId())) onEnemyArtilleryDestroyed();
     if (allAccomplished({missionIds.DEFEAT_ENEMY_FLEET, missionIds.DESTROY_ENEMY_AC, missionIds.DESTROY_ARTILLERIES})) {
       engine.removeTrigger(onEnemyUnitDestroyed);
     }

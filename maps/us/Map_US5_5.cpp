@@ -121,6 +121,7 @@ class Map_US5_5 final : public CampaignMap {
       }
     } else if (captures >= cratesToCapture) {
       engine.removeTrigger(onSupplyCrateCaptured);
+      engine.removeTrigger(missionFailed);  // a crate taken back and lost now loses nothing
       engine.setMissionStatus(missionIds.captureNorthCrates, MissionStatus::ACCOMPLISHED);
       if (checkForVictory()) co_await startVictoryCutscene();
     } else {

@@ -129,6 +129,9 @@ class Map_US6_1 final : public US6Map {
   SavedVariable<bool> aircraftWarningCutsceneShown{*this, "aircraftWarningCutsceneShown", false};
   SavedVariable<bool> easternFleetMissionHasStarted{*this, "easternFleetMissionHasStarted", false};
   SavedVariable<bool> westernFleetMissionHasStarted{*this, "westernFleetMissionHasStarted", false};
+  // Counted from the start, so that a ship lost before its blockade's mission exists is not forgotten.
+  SavedCount westernBlockadeUnitsDestroyed{*this, "westernBlockadeUnitsDestroyed"};
+  SavedCount easternBlockadeUnitsDestroyed{*this, "easternBlockadeUnitsDestroyed"};
 
   // ---- Start
 
@@ -163,6 +166,15 @@ class Map_US6_1 final : public US6Map {
     engine.addOnUnitSelectedTrigger({PLAYER_ID}, onUnitSelected);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarningForAC);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_AC}, transitionToFail);
+  }
+
+  OVERRIDE_CALLBACK(void, loadValues) {
+    loadSavedVariables();
+    // A game saved without these counts had counted only while each mission was in progress.
+    if (westernBlockadeUnitsDestroyed < 0)
+      westernBlockadeUnitsDestroyed.set(engine.getMissionProgress(westCounter.mission));
+    if (easternBlockadeUnitsDestroyed < 0)
+      easternBlockadeUnitsDestroyed.set(engine.getMissionProgress(eastCounter.mission));
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -266,10 +278,20 @@ class Map_US6_1 final : public US6Map {
 
   SCRIPT_CALLBACK(Task, playEnemyFleetBlockadeEastCutscene) {
     co_await discoverBlockade(optionalMissionEast, missionIds.CLEAR_WESTERN_SHIP_BLOCKADE);
+    if (easternBlockadeUnitsDestroyed >= eastCounter.target) {
+      engine.runForPlayer(PLAYER_ID, prepareClearBlockadeEastMissionProgress);  // cleared before it was met
+    }
   }
 
   SCRIPT_CALLBACK(Task, playEnemyFleetBlockadeWestCutscene) {
     co_await discoverBlockade(optionalMissionWest, missionIds.CLEAR_EASTERN_SHIP_BLOCKADE);
+    if (westernBlockadeUnitsDestroyed >= westCounter.target) {
+      engine.runForPlayer(PLAYER_ID, prepareClearBlockadeWestMissionProgress);  // cleared before it was met
+    }
+  }
+
+  SavedCount& unitsDestroyedIn(MissionId blockade) {
+    return blockade == westCounter.mission ? westernBlockadeUnitsDestroyed : easternBlockadeUnitsDestroyed;
   }
 
   Task discoverBlockade(std::span<const MissionRow> optionalMission, MissionId otherBlockade) {
@@ -285,7 +307,9 @@ class Map_US6_1 final : public US6Map {
 
     utils.disablePlayerInteraction();
     utils.createMissions(optionalMission);
-    startMission(optionalMission.front().id);  // counted, yet shown without a maximum
+    const MissionId blockade = optionalMission.front().id;
+    startMission(blockade);  // counted, yet shown without a maximum
+    if (const int destroyed = unitsDestroyedIn(blockade); destroyed > 0) engine.setMissionProgress(blockade, destroyed);
     co_await engine.wait(2s);
     resetCutsceneHighlight();
     utils.enablePlayerInteraction();
@@ -304,13 +328,18 @@ class Map_US6_1 final : public US6Map {
 
   // ---- Clearing the blockades
 
-  /// A ship sunk before its blockade's mission has started is never counted.
+  /// A ship sunk before its blockade's mission has started counts once the mission starts.
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
-    if (isInWesternBlockade(unit) && isInProgress(westCounter.mission)) {
-      count(westCounter, prepareClearBlockadeWestMissionProgress);
-    } else if (isInEasternBlockade(unit) && isInProgress(eastCounter.mission)) {
-      count(eastCounter, prepareClearBlockadeEastMissionProgress);
+    if (isInWesternBlockade(unit)) {
+      countBlockadeLoss(westCounter, westernBlockadeUnitsDestroyed, prepareClearBlockadeWestMissionProgress);
+    } else if (isInEasternBlockade(unit)) {
+      countBlockadeLoss(eastCounter, easternBlockadeUnitsDestroyed, prepareClearBlockadeEastMissionProgress);
     }
+  }
+
+  void countBlockadeLoss(Counter blockade, SavedCount& destroyed, PlainCallback prepare) {
+    if (isInProgress(blockade.mission)) count(blockade, prepare);
+    destroyed.increment();
   }
 
   PREPARE_CALLBACK(prepareClearBlockadeWestMissionProgress, showClearBlockadeWestMissionProgress);

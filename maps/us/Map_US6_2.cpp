@@ -103,6 +103,8 @@ class Map_US6_2 final : public US6Map {
   SavedCount unitsEvacuated{*this, "unitsEvacuated"};
   SavedCount watchtowersDestroyed{*this, "watchtowersDestroyed"};
   SavedCount supplyCratesCaptured{*this, "supplyCratesCaptured"};
+  // A crate taken back by the enemy and captured again has counted already.
+  SavedUnitMarks countedSupplyCrates{*this, "countedSupplyCrate"};
 
   // ---- Start
 
@@ -295,13 +297,20 @@ class Map_US6_2 final : public US6Map {
 
   // ---- The supply crates
 
-  /// Brings troops even after the mission has failed.
+  /// Every capture brings troops, even after the mission has failed; each crate counts once.
   SCRIPT_CALLBACK(void, onEnemySupplyCrateCaptured, Captured capture) {
-    utils.incrementMissionProgress(missionIds.CAPTURE_SUPPLIES);
-    supplyCratesCaptured.set(engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES));
-    cutsceneHighlightUnitId = capture.captured.getId();
+    const UnitId crate = capture.captured.getId();
+    const bool isNewCrate = !countedSupplyCrates.has(crate);
+    if (isNewCrate) {
+      countedSupplyCrates.mark(crate);
+      utils.incrementMissionProgress(missionIds.CAPTURE_SUPPLIES);
+      supplyCratesCaptured.set(engine.getMissionProgress(missionIds.CAPTURE_SUPPLIES));
+    }
+    cutsceneHighlightUnitId = crate;
     engine.runForPlayer(PLAYER_ID, prepareSupplyCrateCapturedCutscene);
-    if (!hasFailed(missionIds.CAPTURE_SUPPLIES)) engine.runForPlayer(PLAYER_ID, prepareSupplyCrateMissionProgress);
+    if (isNewCrate && !hasFailed(missionIds.CAPTURE_SUPPLIES)) {
+      engine.runForPlayer(PLAYER_ID, prepareSupplyCrateMissionProgress);
+    }
   }
 
   SCRIPT_CALLBACK(void, onEnemySupplyCrateDestroyed) {

@@ -105,6 +105,8 @@ class Map_US6_3 final : public US6Map {
   SavedCount enemyCityDefenderWaveSpawned{*this, "enemyCityDefenderWaveSpawned"};
   SavedCount enemyCityDefendersDestroyed{*this, "enemyCityDefendersDestroyed", Cap{CITY_ENEMIES_TO_DESTROY}};
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
+  // A cleared nest is empty by the time it is reported, so the nests that hold an engineer are marked.
+  SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
 
   // ---- Start
 
@@ -114,6 +116,9 @@ class Map_US6_3 final : public US6Map {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitSelectedTrigger({PLAYER_ID}, onUnitSelected);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onUnitDestroyed);
+    engine.addOnBunkerClearedTrigger({PLAYER_ID}, onNestCleared);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerBoarded);
+    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerUnloaded);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onEnemyDepotCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onEnemyDepotDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onEnemyHarborCaptured);
@@ -363,20 +368,50 @@ class Map_US6_3 final : public US6Map {
 
   // ---- The player's losses
 
-  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) {
-    if (costsAnEngineer(unit)) {
-      engine.setMissionProgress(missionIds.DO_NOT_LOSE_ENGINEERS, std::max(engineersLeft - 1, 0));
+  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) { countLoss(engineersLostWith(unit)); }
+
+  /// A nest of the player that the enemy clears loses its crew, though it stands.
+  SCRIPT_CALLBACK(void, onNestCleared, BunkerCleared clearance) {
+    const UnitId nest = clearance.bunker.getId();
+    const bool heldAnEngineer = nestsWithEngineer.has(nest);
+    nestsWithEngineer.unmark(nest);
+    countLoss(heldAnEngineer ? 1 : 0);
+  }
+
+  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) {
+    if (isPost(boarding.holder)) nestsWithEngineer.mark(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, onEngineerUnloaded, Transported unloading) {
+    if (isPost(unloading.holder)) nestsWithEngineer.unmark(unloading.holder.getId());
+  }
+
+  void countLoss(int engineersLost) {
+    if (engineersLost > 0) {
+      engine.setMissionProgress(missionIds.DO_NOT_LOSE_ENGINEERS, std::max(engineersLeft - engineersLost, 0));
       engineersLeft = engine.getMissionProgress(missionIds.DO_NOT_LOSE_ENGINEERS);
       engine.runForPlayer(PLAYER_ID, prepareEngineerMissionProgress);
     }
     if (!checkForPlayerUnitsLeft()) transitionToFail();
   }
 
-  /// Any engineer counts, not only the two placed ones.
-  static bool costsAnEngineer(Unit lost) {
-    const bool isNest = lost.getTemplateId() == Units::US_MG_NEST || lost.getTemplateId() == Units::JP_MG_NEST;
-    const std::optional<Unit> crew = isNest ? lost.getLoadedUnitAt(0) : lost;
-    return crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER;
+  /// Any engineer counts, not only the two placed ones: the unit itself, or one aboard it, such as a nest's crew or
+  /// a transporter's passengers.
+  static int engineersLostWith(Unit lost) {
+    int engineers = isEngineer(lost) ? 1 : 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const std::optional<Unit> cargo = lost.getLoadedUnitAt(slot);
+      if (cargo && isEngineer(*cargo)) ++engineers;
+    }
+    return engineers;
+  }
+
+  static bool isEngineer(Unit unit) { return unit.getTemplateId() == Units::US_INFANTRY_ENGINEER; }
+
+  /// A nest or a bunker, which the enemy can clear.
+  static bool isPost(Unit unit) {
+    const TemplateId kind = unit.getTemplateId();
+    return kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST || kind == Units::BUNKER;
   }
 
   PREPARE_CALLBACK(prepareEngineerMissionProgress, showEngineerMissionProgress);

@@ -124,6 +124,8 @@ class Map_US6_5 final : public US6Map {
   SavedVariable<bool> enemyACIsDestroyed{*this, "enemyACIsDestroyed", false};
   SavedCount enemyAircraftDestroyed{*this, "enemyAircraftDestroyed", Cap{AIRCRAFT_TO_DESTROY}};
   SavedCount enemyAADestroyed{*this, "enemyAADestroyed", Cap{AA_TO_DESTROY}};
+  // A gun that the player captured has counted, also if the enemy takes it back.
+  SavedUnitMarks countedGuns{*this, "countedGun"};
   SavedCount enemyLandingTroopsSpawned{*this, "enemyLandingTroopsSpawned"};
   SavedVariable<bool> landingTroopsWarningCutsceneShown{*this, "landingTroopsWarningCutsceneShown", false};
   SavedVariable<bool> aircraftWarningCutsceneShown{*this, "aircraftWarningCutsceneShown", false};
@@ -152,6 +154,8 @@ class Map_US6_5 final : public US6Map {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onEnemyDepotCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onEnemyDepotDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyUnitDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_MOBILE_AA}, onEnemyGunCaptured);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, onEnemyGunCaptured);
     engine.addOnUnitUnloadedTrigger({AI_ID}, onEnemyUnitUnloaded);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_SHIP_AC}, onEnemyACDestroyed);
     engine.addOnUnitHasAttackedTrigger({AI_ID}, onEnemyAttacked);
@@ -390,14 +394,28 @@ class Map_US6_5 final : public US6Map {
 
   bool isFirstLanding() const { return enemyLandingTroopsSpawned <= 1; }
 
-  // ---- Planes and guns destroyed. Each counts only while its mission is in progress.
+  // ---- Planes and guns destroyed. Each counts from the start, which its mission takes as its progress, and until
+  // the mission is accomplished.
 
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
     const TemplateId kind = unit.getTemplateId();
     const bool isGun = kind == Units::JP_MOBILE_AA || kind == Units::JP_ARTILLERY;
-    if (isJapanesePlane(kind) && isInProgress(aircraftCounter.mission)) {
+    if (isJapanesePlane(kind) && !isAccomplished(aircraftCounter.mission)) {
       countAndSave(aircraftCounter, enemyAircraftDestroyed, prepareDestroyAircraftMissionProgress);
-    } else if (isGun && isInProgress(antiAirCounter.mission)) {
+    } else if (isGun && !countedGuns.has(unit.getId())) {
+      countGun();
+    }
+  }
+
+  /// A captured gun is one gun less, once.
+  SCRIPT_CALLBACK(void, onEnemyGunCaptured, Captured capture) {
+    if (countedGuns.has(capture.captured.getId())) return;
+    countedGuns.mark(capture.captured.getId());
+    countGun();
+  }
+
+  void countGun() {
+    if (!isAccomplished(antiAirCounter.mission)) {
       countAndSave(antiAirCounter, enemyAADestroyed, prepareDestroyAAMissionProgress);
     }
   }
