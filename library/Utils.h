@@ -8,8 +8,9 @@
 
 #include "library/Constants.h"
 #include "library/Rows.h"
-#include "library/Stage.h"
+#include "library/Saved.h"
 #include "library/ScriptPart.h"
+#include "library/Stage.h"
 #include "library/Text.h"
 #include "library/Units.h"
 
@@ -71,10 +72,12 @@ class Utils : public ScriptPart {
 
   // ---- Saved lists (SavedLists.cpp)
 
-  /// By value: each id under "<name>_<id>", the largest under "<name>_highest". Keys of ids that have left the
-  /// list are not deleted.
+  /// By value: each id under "<name>_<id>", the largest under "<name>_highest"; and the order, as the length under
+  /// "<name>_order" and each id under "<name>_order_<position>". Keys of ids that have left the list are not
+  /// deleted, but the order leaves them out.
   void saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list);
-  /// Gives a list saved by value, in ascending order and without repeats.
+  /// Gives a list saved by value in the order saved, without repeats. One saved without its order comes back in
+  /// ascending order, with the ids of every key that is left.
   [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
   std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
   /// Takes out the first equal element and deletes its key. The highest key is never lowered.
@@ -219,9 +222,11 @@ class Utils : public ScriptPart {
   std::vector<Scene> showedScenes;
   bool cutsceneActive = false;
 
-  bool alreadyTriggered = false;  ///< A warning waits for the player's turn.
-  UnitId defenderId = NO_UNIT;
-  std::optional<TemplateId> templateId;
+  // The guarded unit attacked last, and whether its warning waits for the player's turn: kept in the saved game,
+  // where the request for the warning waits too.
+  SavedKey<UnitId> warnedUnit{script, "warnedUnit"};
+  SavedKey<TemplateId> warnedTemplate{script, "warnedTemplate"};
+  SavedKey<bool> warningAsked{script, "warningAsked"};
 
   int controllerButtonPressesNeeded = 0;
   int controllerButtonPressedCount = 0;
