@@ -35,7 +35,9 @@ Task Utils::displaySubtitleWithDuration(TextKey text, Seconds duration) {
   co_await takeStage();
   engine.displaySubtitle(text);
   co_await engine.wait(duration);
-  co_await hideDialogue();
+  // `hideDialogue`, written out: the stage is this run's already, and subtitles are the commonest scene.
+  engine.dismissSubtitle();
+  co_await antiRush();
 }
 
 void Utils::endGame() { engine.endGame(); }

@@ -108,18 +108,29 @@ void Stage::noteNewGame() {
 // ---- StagedEngine
 
 bool StagedEngine::story() {
+  if (stage.surelyOpen()) return true;
   const Stage::Run run = stage.current();
   if (!run) stage.noteNewGame();
   return stage.storyOpenFor(run);
 }
 
-Task StagedEngine::takeStage() {
-  const Stage::Run run = stage.current();
-  // Once the story is over for the run, it goes on with its commands doing nothing, until its next wait.
-  while (story()) {
-    if (stage.tryTake(run)) co_return;
+bool StagedEngine::enterStage() { return !story() || stage.tryTake(stage.current()); }
+
+Task StagedEngine::queueForStage() {
+  do {
     co_await wait(stagePoll);
-  }
+  } while (!enterStage());
+}
+
+bool StageEntry::await_ready() { return engine.enterStage(); }
+
+std::coroutine_handle<> StageEntry::await_suspend(std::coroutine_handle<> waiting) {
+  queued.emplace(engine.queueForStage());
+  return queued->await_suspend(waiting);
+}
+
+void StageEntry::await_resume() const {
+  if (queued) queued->await_resume();
 }
 
 void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {

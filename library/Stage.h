@@ -45,6 +45,8 @@ class Stage {
 
   /// Whether the run may go on with the story.
   [[nodiscard]] bool storyOpenFor(Run run);
+  /// Whether every run may, as it is known that nothing is decided.
+  [[nodiscard]] bool surelyOpen() const { return !keepsEndings || (outcome && !*outcome); }
   /// Nothing for a map that keeps no ending, or until one is decided.
   [[nodiscard]] std::optional<Outcome> decided();
   /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`.
@@ -80,6 +82,22 @@ class Stage {
   bool forGood = false;
 };
 
+class StagedEngine;
+
+/// What `takeStage` gives: it waits only if another run holds the stage.
+class [[nodiscard]] StageEntry {
+ public:
+  explicit StageEntry(StagedEngine& engine) : engine{engine} {}
+
+  bool await_ready();
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> waiting);
+  void await_resume() const;
+
+ private:
+  StagedEngine& engine;
+  std::optional<Task> queued;
+};
+
 /// Hands every command on to the game, and keeps the rules of `Stage`.
 class StagedEngine final : public ScriptManager {
  public:
@@ -88,9 +106,13 @@ class StagedEngine final : public ScriptManager {
   ScriptManager& game;
   Stage stage;
 
-  /// Waits until the running run holds the stage: at once if it holds it or nobody does. Ends the run if the
-  /// story is over for it.
-  Task takeStage();
+  /// Goes on once the running run holds the stage: at once if it holds it or nobody does. Once the story is over
+  /// for the run, at once too, and its commands then do nothing until its next wait ends it.
+  StageEntry takeStage() { return StageEntry{*this}; }
+  /// Whether the running run may go on now, holding the stage.
+  bool enterStage();
+  /// Waits its turn for the stage.
+  Task queueForStage();
 
   void sleep(Seconds delay, PlainCallback callback) override;
   void runForPlayer(PlayerId player, PlainCallback callback) override;

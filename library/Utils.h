@@ -48,7 +48,7 @@ class Utils : public ScriptPart {
 
   /// Waits until this run may show a scene, and takes the stage for it: at once if nothing else plays. Every
   /// operation below that shows something begins with it.
-  Task takeStage() { return staged.takeStage(); }
+  StageEntry takeStage() { return staged.takeStage(); }
   /// Whether this run may show something now without waiting.
   [[nodiscard]] bool onStage() { return staged.stage.mayShow(CurrentRun::get()); }
 
