@@ -34,7 +34,7 @@ class ClockEngine final : public ScriptManager {
   void endTurn() override {}
   void endGame() override {}
   void storeValue(std::string_view, double) override {}
-  double getValue(std::string_view) override { return {}; }
+  double getValue(std::string_view) override { return -1; }  // never stored
   void deleteValue(std::string_view) override {}
   void createMission(MissionId, Rank, TextKey) override {}
   void removeMission(MissionId) override {}

@@ -14,6 +14,10 @@ namespace campaign {
 
 class MapScript;
 
+/// Thrown at a wait to end a run that its script has stopped, such as a scene when the map's ending has begun.
+/// The run's task then ends quietly, as if its callback had returned.
+struct RunStopped {};
+
 /// An entry in a script's table of names. It enters itself when the script is constructed, so a saved game
 /// finds it in a script that has never run `onGameStart`.
 class NamedCallback {
@@ -32,8 +36,12 @@ class NamedCallback {
   ~NamedCallback() = default;
 
   [[noreturn]] void refuseEvent() const;
+  /// Tell the script that a run which the game started has begun, and has come to its end.
+  void beginRun(bool startedByGame) const;
+  void finishRun(bool startedByGame) const;
 
  private:
+  MapScript* script;
   std::string_view callbackName;
 };
 
@@ -60,13 +68,19 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
   Result operator()(Parameter... event) const { return body(std::move(event)...); }
 
   Task run([[maybe_unused]] Event event) const override {
+    const bool startedByGame = co_await Task::StartedByGame{};
+    beginRun(startedByGame);
     if constexpr (std::same_as<Result, void>) {
       body(take<Parameter>(event)...);
-      co_return;
     } else {
-      Task steps = body(take<Parameter>(event)...);
-      co_await steps;
+      try {
+        Task steps = body(take<Parameter>(event)...);
+        co_await steps;
+      } catch (const RunStopped&) {
+        if (!startedByGame) throw;
+      }
     }
+    finishRun(startedByGame);
   }
 
  private:

@@ -6,7 +6,17 @@
 
 namespace campaign {
 
-NamedCallback::NamedCallback(MapScript& script, std::string_view name) : callbackName{name} { script.add(*this); }
+NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{&script}, callbackName{name} {
+  script.add(*this);
+}
+
+void NamedCallback::beginRun(bool startedByGame) const {
+  if (startedByGame) script->runStarted(CurrentRun::get());
+}
+
+void NamedCallback::finishRun(bool startedByGame) const {
+  if (startedByGame) script->runFinished(CurrentRun::get());
+}
 
 void NamedCallback::refuseEvent() const {
   throw std::invalid_argument{"callback " + std::string{name()} + " does not read this kind of event"};

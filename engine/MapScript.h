@@ -28,6 +28,11 @@ class MapScript {
   ScriptManager& engine;
 
  protected:
+  /// Called when a run that the game started begins, and when it has come to its end: returned, or stopped at a
+  /// wait. A run that fails with an exception, or whose task is destroyed while it waits, has no end.
+  virtual void runStarted([[maybe_unused]] CurrentRun::Id run) {}
+  virtual void runFinished([[maybe_unused]] CurrentRun::Id run) {}
+
   /// Lets a derived script replace any callback declared so far with its own of the same name. Otherwise a name
   /// declared twice throws `std::logic_error`.
   void allowReplacingCallbacks() { replaceable = callbacks.size(); }

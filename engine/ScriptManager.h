@@ -86,8 +86,14 @@ class ScriptManager : public Triggers, public UnitAccess {
   struct [[nodiscard]] Wait : std::suspend_always {
     ScriptManager* game;
     Seconds delay;
+    CurrentRun::Id run = 0;
 
-    void await_suspend(std::coroutine_handle<> waiting) const { game->resumeAfter(delay, waiting); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+      run = CurrentRun::get();
+      game->resumeAfter(delay, waiting);
+      CurrentRun::set(0);
+    }
+    void await_resume() const noexcept { CurrentRun::set(run); }
   };
 
   /// Suspends the caller while the game and other callbacks go on.
@@ -300,6 +306,11 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void print(std::string_view line) = 0;
 
  protected:
+  /// For an engine that stands in front of another one and hands its waits on.
+  static void resumeAfterIn(ScriptManager& game, Seconds delay, std::coroutine_handle<> waiting) {
+    game.resumeAfter(delay, waiting);
+  }
+
   /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It is the innermost
   /// coroutine of the task that the game started or resumed last, so keep that task with it; once `resume` returns,
   /// that task may be done. Never destroy the handle. If its task is destroyed, forget it.

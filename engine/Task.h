@@ -6,6 +6,25 @@
 
 namespace campaign {
 
+/// Which callback run is executing: the task that the game started, with everything that it awaits, is one run.
+///
+/// A game does nothing for it. The tasks set it when they start and when they go on after a wait, so a script
+/// can tell its runs apart: a scene belongs to the run that began it. It is no state of any script.
+class CurrentRun {
+ public:
+  /// Runs are numbered from 1 as they start; 0 is none.
+  using Id = unsigned long long;
+
+  /// 0 outside every callback, as in `onGameStart`.
+  [[nodiscard]] static Id get() noexcept { return id; }
+  static void set(Id run) noexcept { id = run; }
+  static Id next() noexcept { return ++started; }
+
+ private:
+  static inline thread_local Id id = 0;
+  static inline thread_local Id started = 0;
+};
+
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
 ///
 /// A script awaits a task. A game starts the task of a callback and keeps it until it is done; destroying a
@@ -26,6 +45,8 @@ class [[nodiscard]] Task {
   struct promise_type {
     std::coroutine_handle<> awaiter = std::noop_coroutine();
     std::exception_ptr failure;
+    CurrentRun::Id run = 0;  ///< The run this task belongs to.
+    bool startedByGame = false;
 
     struct ResumeAwaiter : std::suspend_always {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> finished) const noexcept {
@@ -49,8 +70,15 @@ class [[nodiscard]] Task {
     if (frame) frame.destroy();
   }
 
-  /// Runs the task up to its first wait, or to its end. Call it once, on the task that a callback's `run` gave.
-  void start() { frame.resume(); }
+  /// Runs the task up to its first wait, or to its end, as a run of its own. Call it once, on the task that a
+  /// callback's `run` gave.
+  void start() {
+    frame.promise().run = CurrentRun::next();
+    frame.promise().startedByGame = true;
+    CurrentRun::set(frame.promise().run);
+    frame.resume();
+    CurrentRun::set(0);
+  }
 
   [[nodiscard]] bool done() const { return frame.done(); }
 
@@ -62,9 +90,25 @@ class [[nodiscard]] Task {
   bool await_ready() const noexcept { return false; }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiter) noexcept {
     frame.promise().awaiter = awaiter;
+    frame.promise().run = CurrentRun::get();
     return frame;
   }
-  void await_resume() const { rethrowFailure(); }
+  void await_resume() const {
+    CurrentRun::set(frame.promise().run);
+    rethrowFailure();
+  }
+
+  /// Whether the coroutine that awaits this is the one that the game started, not one that another awaits.
+  struct StartedByGame {
+    bool root = false;
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+      root = self.promise().startedByGame;
+      return false;
+    }
+    bool await_resume() const noexcept { return root; }
+  };
 
  private:
   explicit Task(std::coroutine_handle<promise_type> frame) : frame{frame} {}

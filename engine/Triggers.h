@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Callback.h"
 #include "engine/Types.h"
@@ -171,6 +172,12 @@ class Triggers {
   virtual void addTrigger(Trigger trigger) = 0;
   /// Does what `removeTrigger` promises.
   virtual void removeTriggersNamed(std::string_view triggerName) = 0;
+
+  /// For an engine that stands in front of another one and hands its registrations on.
+  static void addTriggerTo(Triggers& game, Trigger trigger) { game.addTrigger(std::move(trigger)); }
+  static void removeTriggersNamedIn(Triggers& game, std::string_view triggerName) {
+    game.removeTriggersNamed(triggerName);
+  }
 
  private:
   void add(Trigger trigger, std::string_view callbackName, TriggerName name);

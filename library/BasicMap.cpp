@@ -78,6 +78,7 @@ Task BasicMap::showOrAccomplish(Counter counter, std::optional<TriggerName> coun
 }
 
 Task BasicMap::showCountOutOf(TextKey text, int progress, int total) {
+  co_await utils.takeStage();
   utils.disablePlayerInteraction();
   engine.preparePopupText();
   engine.addPopupTextParameter("x", progress);
@@ -92,6 +93,7 @@ Task BasicMap::queueScene(Scene scene) {
 }
 
 Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
+  co_await utils.takeStage();
   co_await utils.startCutscene();
   for (const Subtitle subtitle : subtitles) {
     co_await utils.displaySubtitleWithDuration(subtitle.text, subtitle.duration);
@@ -100,17 +102,20 @@ Task BasicMap::playSubtitles(std::vector<Subtitle> subtitles) {
 }
 
 Task BasicMap::sayAndPause(TextKey text, Seconds duration) {
+  co_await utils.takeStage();
   co_await utils.displaySubtitleWithDuration(text, duration);
   co_await utils.hideDialogue();
 }
 
 Task BasicMap::sayWhileMoving(TextKey text, Tile tile, Seconds camMoveDuration, double zoom) {
+  co_await utils.takeStage();
   engine.displaySubtitle(text);
   co_await engine.moveCameraEx(tile, zoom, camMoveDuration, Block::yes);
   co_await utils.hideDialogue();
 }
 
 Task BasicMap::sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seconds markDuration) {
+  co_await utils.takeStage();
   engine.displaySubtitle(text);
   co_await engine.moveCameraEx(site, NORMAL_ZOOM, camMoveDuration, Block::yes);
   co_await utils.markUnit(site, 1, markDuration);
@@ -118,6 +123,7 @@ Task BasicMap::sayAndMark(TextKey text, Tile site, Seconds camMoveDuration, Seco
 }
 
 Task BasicMap::moveCameraToUnit(UnitId unit, Seconds camMoveDuration) {
+  co_await utils.takeStage();
   if (const auto tile = tileOf(unit)) co_await engine.moveCameraEx(*tile, NORMAL_ZOOM, camMoveDuration, Block::yes);
 }
 

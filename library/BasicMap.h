@@ -44,6 +44,7 @@ class BasicMap : public SavingScript {
   Task startIfNewAndWait(MissionId mission);
   /// Starts those that are new, all at once. 2 seconds with input blocked, even if none starts.
   Task announceMissions(std::same_as<MissionId> auto... missions) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     (startIfNew(missions), ...);
     co_await engine.wait(2s);

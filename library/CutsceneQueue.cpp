@@ -11,11 +11,13 @@ Task Utils::cutsceneQueue() {
   }
   if (cutsceneActive) co_return;
 
+  // Busy while it waits for the stage too, so that a scene queued meanwhile joins this run of the queue.
+  cutsceneActive = true;
+  co_await takeStage();
   disablePlayerInteraction();
   const Scene scene = queueTable.front();
   if (std::ranges::find(showedScenes, scene) == showedScenes.end()) {
-    cutsceneActive = true;
-    co_await scene();
+    co_await playQueued(scene);
     showedScenes.push_back(scene);
   }
   queueTable.pop_front();
@@ -26,6 +28,15 @@ Task Utils::cutsceneQueue() {
 Task Utils::transitionToCutsceneQueue() {
   enablePlayerInteraction();
   co_await cutsceneQueue();
+}
+
+Task Utils::playQueued(Scene scene) {
+  try {
+    co_await scene();
+  } catch (const RunStopped&) {
+    // The ending has begun, or is decided: the scenes after this one go no further either, unless one is the
+    // ending itself.
+  }
 }
 
 }  // namespace campaign

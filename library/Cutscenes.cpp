@@ -10,6 +10,7 @@ constexpr double HIGHLIGHT_ZOOM = 0.8;
 }  // namespace
 
 Task Utils::hideDialogue() {
+  co_await takeStage();
   engine.dismissSubtitle();
   co_await antiRush();
 }
@@ -20,6 +21,7 @@ void Utils::hideAllMarkers() {
 }
 
 Task Utils::startCutscene() {
+  co_await takeStage();
   engine.startCutscene();
   co_await antiRush();
 }
@@ -30,9 +32,12 @@ Task Utils::endCutscene() {
 }
 
 Task Utils::displaySubtitleWithDuration(TextKey text, Seconds duration) {
+  co_await takeStage();
   engine.displaySubtitle(text);
   co_await engine.wait(duration);
-  co_await hideDialogue();
+  // `hideDialogue`, written out: the stage is this run's already, and subtitles are the commonest scene.
+  engine.dismissSubtitle();
+  co_await antiRush();
 }
 
 void Utils::endGame() { engine.endGame(); }
@@ -43,11 +48,13 @@ void Utils::printUnitInfo(Unit unit) {
 }
 
 Task Utils::revealArea(Tile tile, Seconds camMoveDuration, int revealRadius, Block shouldBlock) {
+  co_await takeStage();
   co_await engine.moveCameraEx(tile, NORMAL_ZOOM, camMoveDuration, shouldBlock);
   engine.revealFogOfWar(tile, revealRadius, Reveal::yes);
 }
 
 Task Utils::hideArea(Tile returnTile, Seconds camMoveDuration, int revealRadius, Tile hideTile, Block shouldBlock) {
+  co_await takeStage();
   engine.revealFogOfWar(hideTile, revealRadius, Reveal::no);
   co_await antiRush();
   co_await engine.moveCameraEx(returnTile, NORMAL_ZOOM, camMoveDuration, shouldBlock);
@@ -61,16 +68,19 @@ Task Utils::showAndMarkUnit(Tile tile, Seconds camMoveDuration, int revealRadius
 
 Task Utils::hideMarkerAndMoveBack(Tile returnTile, Seconds camMoveDuration, int revealRadius, Tile hideTile,
                                   Block shouldBlock) {
+  co_await takeStage();
   hideAllMarkers();
   co_await hideArea(returnTile, camMoveDuration, revealRadius, hideTile, shouldBlock);
 }
 
 Task Utils::highlightUnit(Tile tile, Seconds camMoveDuration, Block shouldBlock, BigShip isBigShip) {
+  co_await takeStage();
   co_await engine.moveCameraEx(tile, HIGHLIGHT_ZOOM, camMoveDuration, shouldBlock);
   showMarker(tile, isBigShip);
 }
 
 Task Utils::markUnit(Tile tile, int revealRadius, Seconds markDuration, BigShip isBigShip) {
+  co_await takeStage();
   engine.revealFogOfWar(tile, revealRadius, Reveal::yes);
   showMarker(tile, isBigShip);
   co_await engine.wait(markDuration);

@@ -22,6 +22,7 @@ void Utils::incrementMissionProgress(MissionId mission) { updateMissionProgress(
 void Utils::decrementMissionProgress(MissionId mission) { updateMissionProgress(mission, -1); }
 
 Task Utils::showMissionProgress(int progress, TextKey text) {
+  co_await takeStage();
   disablePlayerInteraction();
   engine.preparePopupText();
   engine.addPopupTextParameter("x", progress);
@@ -29,19 +30,24 @@ Task Utils::showMissionProgress(int progress, TextKey text) {
   enablePlayerInteraction();
 }
 
+// The change is made at once. While another run's scene plays, which blocks input itself, the pause leaves input
+// to that scene.
+
 Task Utils::setMissionStatus(MissionId mission, MissionStatus status) {
-  disablePlayerInteraction();
+  const bool alone = onStage();
+  if (alone) disablePlayerInteraction();
   engine.setMissionStatus(mission, status);
   co_await engine.wait(2s);
-  enablePlayerInteraction();
+  if (alone) enablePlayerInteraction();
 }
 
 Task Utils::setMissionStatusAndProgress(MissionId mission, MissionStatus status, int progress, int maxValue) {
-  disablePlayerInteraction();
+  const bool alone = onStage();
+  if (alone) disablePlayerInteraction();
   engine.setMissionStatus(mission, status);
   setMissionProgress(mission, progress, maxValue);
   co_await engine.wait(2s);
-  enablePlayerInteraction();
+  if (alone) enablePlayerInteraction();
 }
 
 void Utils::setMissionProgress(MissionId mission, int progress, int maxValue) {

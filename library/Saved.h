@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/MapScript.h"
+#include "library/Stage.h"
 
 namespace campaign {
 
@@ -87,9 +88,9 @@ class SavedTile {
 class SavedVariableBase;
 
 /// A script that knows its saved variables, in the order they are declared.
-class SavingScript : public MapScript {
+class SavingScript : public StagedScript {
  public:
-  using MapScript::MapScript;
+  using StagedScript::StagedScript;
 
  protected:
   void storeSavedVariables() const;

@@ -10,6 +10,30 @@ namespace {
 
 std::string highestKey(std::string_view saveName) { return formatText("%s_highest", {saveName}); }
 
+// The order of a list saved by value: its length, and each id by its position from 1. A game saved before it was
+// kept has no length, and reads its list in ascending order.
+std::string orderKey(std::string_view saveName) { return formatText("%s_order", {saveName}); }
+std::string orderKey(std::string_view saveName, int position) {
+  return formatText("%s_order_%i", {saveName, position});
+}
+
+void saveOrder(ScriptManager& engine, std::string_view saveName, UnitList list) {
+  int position = 0;
+  for (const UnitId value : list) engine.storeValue(orderKey(saveName, ++position), number(value));
+  engine.storeValue(orderKey(saveName), position);
+}
+
+/// The ids in the order saved, once each, but those whose own key has been deleted since.
+std::vector<UnitId> loadOrder(ScriptManager& engine, std::string_view saveName, int length) {
+  std::vector<UnitId> list;
+  for (int position = 1; position <= length; ++position) {
+    const auto value = fromSaved<UnitId>(engine.getValue(orderKey(saveName, position)));
+    if (value == NO_UNIT || std::ranges::find(list, value) != list.end()) continue;
+    if (engine.getValue(savedListKey(saveName, number(value))) != -1) list.push_back(value);
+  }
+  return list;
+}
+
 template <class T>
 void saveByPosition(ScriptManager& engine, std::string_view saveName, std::span<const T> list) {
   int position = 0;
@@ -36,14 +60,20 @@ void Utils::saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList 
     highest = std::max(highest, number(value));
   }
   engine.storeValue(highestKey(saveName), highest);
+  saveOrder(engine, saveName, list);
 }
 
 std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName) {
   const int highest = fromSaved<int>(engine.getValue(highestKey(saveName)));
+  const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
   std::vector<UnitId> list;
-  for (int index = 0; index <= highest; ++index) {
-    const auto value = fromSaved<UnitId>(engine.getValue(savedListKey(saveName, index)));
-    if (value != NO_UNIT) list.push_back(value);
+  if (length >= 0) {
+    list = loadOrder(engine, saveName, length);
+  } else {
+    for (int index = 0; index <= highest; ++index) {
+      const auto value = fromSaved<UnitId>(engine.getValue(savedListKey(saveName, index)));
+      if (value != NO_UNIT) list.push_back(value);
+    }
   }
   // A highest of 0 stands both for an empty list and for one that holds only unit 0.
   if (highest <= 0 && list.empty()) engine.print("search index invalid!");
@@ -54,6 +84,7 @@ std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, std::string_vie
   list.push_back(value);
   engine.storeValue(savedListKey(saveName, number(value)), number(value));
   if (number(value) > engine.getValue(highestKey(saveName))) engine.storeValue(highestKey(saveName), number(value));
+  saveOrder(engine, saveName, list);
   return list;
 }
 
@@ -65,6 +96,7 @@ std::vector<UnitId>& Utils::removeValueFromTableAndSave(UnitId value, std::strin
   } else {
     list.erase(found);
     engine.deleteValue(savedListKey(saveName, number(value)));
+    saveOrder(engine, saveName, list);
   }
   return list;
 }

@@ -8,7 +8,9 @@
 
 #include "library/Constants.h"
 #include "library/Rows.h"
+#include "library/Saved.h"
 #include "library/ScriptPart.h"
+#include "library/Stage.h"
 #include "library/Text.h"
 #include "library/Units.h"
 
@@ -40,7 +42,15 @@ struct AoeCheck {
 /// None of this object's state is saved.
 class Utils : public ScriptPart {
  public:
-  using ScriptPart::ScriptPart;
+  explicit Utils(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {}
+
+  // ---- The stage (Stage.h)
+
+  /// Waits until this run may show a scene, and takes the stage for it: at once if nothing else plays. Every
+  /// operation below that shows something begins with it.
+  StageEntry takeStage() { return staged.takeStage(); }
+  /// Whether this run may show something now without waiting.
+  [[nodiscard]] bool onStage() { return staged.stage.mayShow(CurrentRun::get()); }
 
   // ---- Missions (Missions.cpp)
 
@@ -62,10 +72,12 @@ class Utils : public ScriptPart {
 
   // ---- Saved lists (SavedLists.cpp)
 
-  /// By value: each id under "<name>_<id>", the largest under "<name>_highest". Keys of ids that have left the
-  /// list are not deleted.
+  /// By value: each id under "<name>_<id>", the largest under "<name>_highest"; and the order, as the length under
+  /// "<name>_order" and each id under "<name>_order_<position>". Keys of ids that have left the list are not
+  /// deleted, but the order leaves them out.
   void saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list);
-  /// Gives a list saved by value, in ascending order and without repeats.
+  /// Gives a list saved by value in the order saved, without repeats. One saved without its order comes back in
+  /// ascending order, with the ids of every key that is left.
   [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
   std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
   /// Takes out the first equal element and deletes its key. The highest key is never lowered.
@@ -203,12 +215,18 @@ class Utils : public ScriptPart {
   SCRIPT_CALLBACK(void, removeControllerButtonGfxEnable);
   SCRIPT_CALLBACK(void, removeControllerButtonGfxDisable);
 
+  /// A scene stopped because the ending has begun does not stop the queue, which may hold the ending.
+  Task playQueued(Scene scene);
+
+  StagedEngine& staged;
   std::vector<Scene> showedScenes;
   bool cutsceneActive = false;
 
-  bool alreadyTriggered = false;  ///< A warning waits for the player's turn.
-  UnitId defenderId = NO_UNIT;
-  std::optional<TemplateId> templateId;
+  // The guarded unit attacked last, and whether its warning waits for the player's turn: kept in the saved game,
+  // where the request for the warning waits too.
+  SavedKey<UnitId> warnedUnit{script, "warnedUnit"};
+  SavedKey<TemplateId> warnedTemplate{script, "warnedTemplate"};
+  SavedKey<bool> warningAsked{script, "warningAsked"};
 
   int controllerButtonPressesNeeded = 0;
   int controllerButtonPressedCount = 0;

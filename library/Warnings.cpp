@@ -52,25 +52,27 @@ Task Utils::attackedWarning(HasAttacked attack, WarningFunction warn, std::optio
 }
 
 Task Utils::protectBuildingOrUnit(Unit defender) {
-  defenderId = defender.getId();
-  templateId = defender.getTemplateId();
-  if (alreadyTriggered) co_return;
-  alreadyTriggered = true;
+  warnedUnit.store(defender.getId());
+  warnedTemplate.store(defender.getTemplateId());
+  if (warningAsked.read()) co_return;
+  warningAsked.store(true);
   engine.runForPlayer(PLAYER_ID, prepareProtectIt);
 }
 
 Task Utils::prepareProtectItBody() {
-  alreadyTriggered = false;
+  warningAsked.erase();
   queueTable.push_back(protectIt);
   co_await cutsceneQueue();
 }
 
 Task Utils::protectItBody() {
-  const auto unit = engine.getUnitById(defenderId);
-  if (!unit || !templateId) co_return;
+  // A game saved before the warning was kept has none: it shows nothing, as it did.
+  const auto unit = engine.getUnitById(warnedUnit.read());
+  const auto templateId = warnedTemplate.read();
+  if (!unit || templateId == TemplateId{-1}) co_return;
   disablePlayerInteraction();
-  engine.displaySubtitle(warningFor(*templateId));
-  co_await highlightUnit(unit->getTile(), 2s, Block::yes, markerFor(*templateId));
+  engine.displaySubtitle(warningFor(templateId));
+  co_await highlightUnit(unit->getTile(), 2s, Block::yes, markerFor(templateId));
   co_await engine.wait(3s);
   hideAllMarkers();
   co_await hideDialogue();
@@ -80,6 +82,7 @@ Task Utils::protectItBody() {
 Task Utils::stopAttackingBuilding(Unit defender) {
   const Tile tile = defender.getTile();
   if (!engine.getUnitAt(tile)) co_return;
+  co_await takeStage();
   disablePlayerInteraction();
   engine.displaySubtitle(Text::T_MISSION_BUILDING_ATTACKED_BY_PLAYER);
   co_await highlightUnit(tile, 2s, Block::yes);

@@ -2,20 +2,24 @@
 
 namespace campaign {
 
-bool Ending::decide(Outcome wanted) {
-  if (outcome) return false;
-  outcome = wanted;
+bool Ending::settle(Outcome wanted, bool owned) {
+  if (isDecided()) return false;
+  stage.decide(static_cast<Stage::Outcome>(wanted), owned);
   return true;
 }
 
 bool Ending::begin(Outcome wanted) {
   decide(wanted);
-  if (begun || outcome != wanted) return false;
+  if (begun || !is(wanted)) return false;
   begun = true;
+  stage.beginEnding();
   return true;
 }
 
-CampaignMap::CampaignMap(ScriptManager& engine) : BasicMap{engine} { allowReplacingCallbacks(); }
+CampaignMap::CampaignMap(ScriptManager& engine) : BasicMap{engine} {
+  allowReplacingCallbacks();
+  stage().keepEndings();
+}
 
 void CampaignMap::startGame(std::span<const MissionRow> missions, int gold) {
   utils.createMissions(missions);
@@ -62,7 +66,7 @@ Task CampaignMap::victoryEndGame() {
 }
 
 void CampaignMap::askForDefeat() {
-  if (ending.decide(Ending::defeat)) transitionToFailSteps();
+  if (ending.decideForLater(Ending::defeat)) transitionToFailSteps();
 }
 
 void CampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, missionFailed); }

@@ -11,21 +11,31 @@
 
 namespace campaign {
 
-/// Sees to it that a map ends once: the outcome decided first is the only one played. It is not saved.
+/// Sees to it that a map ends once: the outcome decided first is the only one played, also after a save.
+///
+/// Once it is decided, nothing of the story goes on but the ending (see `Stage`).
 class Ending {
  public:
   enum Outcome { victory, defeat };
 
-  /// Settles the outcome ahead of its scene. True if nothing was decided before.
-  bool decide(Outcome wanted);
-  /// Ask at the start of an ending's scene. True once, and only if the other outcome has not been decided.
+  explicit Ending(Stage& stage) : stage{stage} {}
+
+  /// Settles the outcome ahead of its scene, which the calling run goes on to play or to ask for. True if nothing
+  /// was decided before.
+  bool decide(Outcome wanted) { return settle(wanted, true); }
+  /// The same for an outcome whose scene another run will play: until it begins, no run goes on with the story.
+  bool decideForLater(Outcome wanted) { return settle(wanted, false); }
+  /// Ask at the start of an ending's scene. True once, and only if the other outcome has not been decided. The
+  /// calling run then holds the stage for good.
   [[nodiscard]] bool begin(Outcome wanted);
 
-  [[nodiscard]] bool isDecided() const { return outcome.has_value(); }
-  [[nodiscard]] bool is(Outcome asked) const { return outcome == asked; }
+  [[nodiscard]] bool isDecided() { return stage.decided().has_value(); }
+  [[nodiscard]] bool is(Outcome asked) { return stage.decided() == static_cast<Stage::Outcome>(asked); }
 
  private:
-  std::optional<Outcome> outcome;
+  bool settle(Outcome wanted, bool owned);
+
+  Stage& stage;
   bool begun = false;
 };
 
@@ -90,7 +100,7 @@ class CampaignMap : public BasicMap {
   /// The text for 4 seconds, 1 blank second, the end of the game.
   Task endGameWith(TextKey lastWords);
 
-  Ending ending;
+  Ending ending{stage()};
 
   // ---- Development aids, which can be called by name and are no part of play
 

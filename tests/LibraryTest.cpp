@@ -187,7 +187,7 @@ TEST_F(Library, AFinishedMissionIsNeitherReopenedNorAccomplishedAfterAll) {
   EXPECT_TRUE(map->hasFailed(mission));
 }
 
-TEST_F(Library, AListSavedByValueComesBackAscendingWithoutRepeats) {
+TEST_F(Library, AListSavedByValueComesBackInItsOrderWithoutRepeats) {
   const struct {
     std::string_view name;
     std::vector<UnitId> saved, loaded;
@@ -195,8 +195,8 @@ TEST_F(Library, AListSavedByValueComesBackAscendingWithoutRepeats) {
   } cases[]{
       {"empty", {}, {}, {"print search index invalid!"}},
       {"zero", {UnitId{0}}, {UnitId{0}}, {}},
-      {"mixed", {UnitId{7}, UnitId{0}, UnitId{3}, UnitId{7}}, {UnitId{0}, UnitId{3}, UnitId{7}}, {}},
-      {"mixed", {UnitId{5}}, {UnitId{0}, UnitId{3}, UnitId{5}}, {}},  // stale keys below the highest stay
+      {"mixed", {UnitId{7}, UnitId{0}, UnitId{3}, UnitId{7}}, {UnitId{7}, UnitId{0}, UnitId{3}}, {}},
+      {"mixed", {UnitId{5}}, {UnitId{5}}, {}},  // the stale keys of 0 and 3 are no part of it
   };
   calls();
   for (const auto& [name, saved, loaded, printed] : cases) {
@@ -206,14 +206,21 @@ TEST_F(Library, AListSavedByValueComesBackAscendingWithoutRepeats) {
   }
 }
 
+TEST_F(Library, AListSavedByValueWithoutItsOrderComesBackAscending) {
+  // As a game saved before the order was kept holds it: an id and the highest, and a stale key below it.
+  for (const int id : {7, 0, 3}) game.storeValue("old_" + std::to_string(id), id);
+  game.storeValue("old_highest", 7);
+  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable("old"), ElementsAre(UnitId{0}, UnitId{3}, UnitId{7}));
+}
+
 TEST_F(Library, AddingAndRemovingKeepTheSavedListInStep) {
   calls();
   std::vector<UnitId> list;
-  for (const UnitId id : unitIds(12, 4)) utils().addValueToTableAndSave(id, "ids", list);
+  for (const UnitId id : {UnitId{12}, UnitId{8}, UnitId{4}}) utils().addValueToTableAndSave(id, "ids", list);
   utils().removeValueFromTableAndSave(UnitId{12}, "ids", list);
   utils().removeValueFromTableAndSave(UnitId{9}, "ids", list);
   EXPECT_THAT(calls("print"), ElementsAre("print ERROR, value was not found. The table has not been changed"));
-  EXPECT_THAT(list, ElementsAre(UnitId{4}));
+  EXPECT_THAT(list, ElementsAre(UnitId{8}, UnitId{4}));
   EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable("ids"), list);
   EXPECT_EQ(game.getValue("ids_highest"), 12);
 }

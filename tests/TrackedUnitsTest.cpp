@@ -44,7 +44,7 @@ TEST(TrackedUnits, RepeatsSurviveAResumeAndLeaveNoKeyBehind) {
     board 4 into 1; expect no call storeValue
     board 2 into 1; end turn; destroy 1 by 5; expect value convoy_1_count -1; resume
   )");
-  EXPECT_EQ(run.printed(), (Lines{"ids 1 1 1", "ids 1 1 3", "ids 1 2 3", "ids 3"}));
+  EXPECT_EQ(run.printed(), (Lines{"ids 1 1 1", "ids 1 1 3", "ids 1 3 2", "ids 3"}));  // the order of the running game
 }
 
 }  // namespace

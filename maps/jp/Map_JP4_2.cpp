@@ -615,8 +615,13 @@ class Map_JP4_2 final : public CampaignMap {
                          Subtitle{Text::T_CAMP_JP4_2_VICTORY_FLAVOR2, 4s});
   }
 
-  /// A carrier sunk while the launch still plays is checked before the ship's goal has started.
-  void settleOpenGoals() override { utils.missionCheckerAccomplish(missionIds.doNotLoseLeviathan); }
+  /// A carrier sunk while the launch still plays wins before the ship's goal has started, and the launch goes no
+  /// further: the ship is afloat, so its goal is met all the same.
+  void settleOpenGoals() override {
+    if (!hasFailed(missionIds.doNotLoseLeviathan) && !isAccomplished(missionIds.doNotLoseLeviathan)) {
+      engine.setMissionStatus(missionIds.doNotLoseLeviathan, MissionStatus::ACCOMPLISHED);
+    }
+  }
 
   // ---- Defeat
 

@@ -65,8 +65,7 @@ class HolderList {
   [[nodiscard]] std::vector<UnitId> holders() const {
     std::vector<UnitId> ids = entries;
     std::ranges::sort(ids);
-    const auto [last, end] = std::ranges::unique(ids);
-    ids.erase(last, end);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
   }
 

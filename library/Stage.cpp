@@ -1,0 +1,508 @@
+#include "library/Stage.h"
+
+#include "library/Constants.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace campaign {
+
+namespace {
+
+/// How often a scene that waits for the stage looks again.
+constexpr Seconds stagePoll = 0.1s;
+
+constexpr std::string_view decidedEndingKey = "decidedEnding";
+
+Task nothing() { co_return; }
+
+}  // namespace
+
+// ---- Stage
+
+bool Stage::tryTake(Run run) {
+  if (forGood) return holder == run;
+  if (holder == run) return true;
+  const bool queuedAhead = !waiting.empty() && waiting.front() != run;
+  if ((!holder || !holderAlive) && !queuedAhead) {
+    take(run);
+    return true;
+  }
+  if (std::ranges::find(waiting, run) == waiting.end()) waiting.push_back(run);
+  return false;
+}
+
+bool Stage::mayTurn(Switch& which, Run run, bool on) {
+  if (on) {
+    if (!forGood && holder != run && mayShow(run)) take(run);
+    if (!which.on) which.by = run;
+    which.on = true;
+    return true;
+  }
+  const bool othersScene = holder && holderAlive && holder != run && which.by == holder;
+  if (othersScene) return false;
+  which.on = false;
+  if (holder == run && !input.on && !cutscene.on && !forGood) release();
+  return true;
+}
+
+Stage::Run Stage::current() const {
+  const Run run = CurrentRun::get();
+  return std::ranges::find(live, run) == live.end() ? 0 : run;
+}
+
+void Stage::finished(Run run) {
+  std::erase(live, run);
+  if (owner == run) ownerAlive = false;
+  std::erase(waiting, run);
+  if (holder == run && !forGood) release();
+}
+
+void Stage::take(Run run) {
+  holder = run;
+  holderAlive = true;
+  std::erase(waiting, run);
+}
+
+void Stage::release() {
+  holder = 0;
+  holderAlive = false;
+  if (waiting.empty()) return;
+  take(waiting.front());
+}
+
+bool Stage::storyOpenFor(Run run) {
+  if (!decided()) return true;
+  return run && run == owner && ownerAlive;
+}
+
+std::optional<Stage::Outcome> Stage::decided() {
+  if (!keepsEndings) return std::nullopt;
+  if (!outcome) {
+    const double saved = game.getValue(decidedEndingKey);
+    outcome.emplace();
+    if (saved >= 0) *outcome = static_cast<Outcome>(static_cast<int>(saved));
+  }
+  return *outcome;
+}
+
+void Stage::decide(Outcome decision, bool owned) {
+  outcome = decision;
+  game.storeValue(decidedEndingKey, static_cast<int>(decision));
+  owner = owned ? current() : 0;
+  ownerAlive = owned;
+}
+
+void Stage::beginEnding() {
+  owner = current();
+  ownerAlive = true;
+  take(owner);
+  forGood = true;
+  waiting.clear();
+}
+
+void Stage::noteNewGame() {
+  if (!outcome) outcome.emplace();
+}
+
+// ---- StagedEngine
+
+bool StagedEngine::story() {
+  if (stage.surelyOpen()) return true;
+  const Stage::Run run = stage.current();
+  if (!run) stage.noteNewGame();
+  return stage.storyOpenFor(run);
+}
+
+bool StagedEngine::enterStage() { return !story() || stage.tryTake(stage.current()); }
+
+Task StagedEngine::queueForStage() {
+  do {
+    co_await wait(stagePoll);
+  } while (!enterStage());
+}
+
+bool StageEntry::await_ready() { return engine.enterStage(); }
+
+std::coroutine_handle<> StageEntry::await_suspend(std::coroutine_handle<> waiting) {
+  queued.emplace(engine.queueForStage());
+  return queued->await_suspend(waiting);
+}
+
+void StageEntry::await_resume() const {
+  if (queued) queued->await_resume();
+}
+
+void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
+  if (!story()) throw RunStopped{};
+  resumeAfterIn(game, delay, waiting);
+}
+
+void StagedEngine::addTrigger(Trigger trigger) { addTriggerTo(game, std::move(trigger)); }
+
+void StagedEngine::removeTriggersNamed(std::string_view triggerName) { removeTriggersNamedIn(game, triggerName); }
+
+void StagedEngine::blockUI(bool block) {
+  if (story() && stage.mayTurn(stage.input, stage.current(), block)) game.blockUI(block);
+}
+
+void StagedEngine::startCutscene() {
+  if (story() && stage.mayTurn(stage.cutscene, stage.current(), true)) game.startCutscene();
+}
+
+void StagedEngine::stopCutscene() {
+  if (story() && stage.mayTurn(stage.cutscene, stage.current(), false)) game.stopCutscene();
+}
+
+// Everything else is handed on as it is; the story's commands only while the story goes on for the caller.
+
+void StagedEngine::sleep(Seconds delay, PlainCallback callback) { game.sleep(delay, callback); }
+
+void StagedEngine::runForPlayer(PlayerId player, PlainCallback callback) { game.runForPlayer(player, callback); }
+
+int StagedEngine::getCurrentRound() { return game.getCurrentRound(); }
+
+int StagedEngine::getCurrentTurn() { return game.getCurrentTurn(); }
+
+void StagedEngine::endTurn() { game.endTurn(); }
+
+void StagedEngine::endGame() { game.endGame(); }
+
+void StagedEngine::storeValue(std::string_view key, double value) { game.storeValue(key, value); }
+
+double StagedEngine::getValue(std::string_view key) { return game.getValue(key); }
+
+void StagedEngine::deleteValue(std::string_view key) { game.deleteValue(key); }
+
+void StagedEngine::createMission(MissionId mission, Rank rank, TextKey title) {
+  if (story()) game.createMission(mission, rank, title);
+}
+
+void StagedEngine::removeMission(MissionId mission) {
+  if (story()) game.removeMission(mission);
+}
+
+void StagedEngine::setMissionXp(MissionId mission, int xp) {
+  if (story()) game.setMissionXp(mission, xp);
+}
+
+void StagedEngine::setMissionStatus(MissionId mission, MissionStatus status) {
+  if (story() || settles(mission, status)) game.setMissionStatus(mission, status);
+}
+
+bool StagedEngine::settles(MissionId mission, MissionStatus status) {
+  // A loss stays a loss, and a goal met as the map is won is met, whoever marks it; nothing else changes. So the
+  // counts go on too while the victory plays, for the goals that it settles.
+  const MissionStatus now = game.getMissionStatus(mission);
+  if (status == MissionStatus::FAILED) return now != MissionStatus::ACCOMPLISHED;
+  return status == MissionStatus::ACCOMPLISHED && now != MissionStatus::FAILED &&
+         stage.decided() == Stage::Outcome::victory;
+}
+
+MissionStatus StagedEngine::getMissionStatus(MissionId mission) { return game.getMissionStatus(mission); }
+
+void StagedEngine::setMissionProgress(MissionId mission, int progress) {
+  if (story() || stage.decided() == Stage::Outcome::victory) game.setMissionProgress(mission, progress);
+}
+
+int StagedEngine::getMissionProgress(MissionId mission) { return game.getMissionProgress(mission); }
+
+void StagedEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
+  if (story() || stage.decided() == Stage::Outcome::victory) game.setMaxMissionProgress(mission, maxValue);
+}
+
+void StagedEngine::continueAfterCutscene(PlainCallback callback) { game.continueAfterCutscene(callback); }
+
+void StagedEngine::displaySubtitle(TextKey text, std::optional<Seconds> readingTime) {
+  if (story()) game.displaySubtitle(text, readingTime);
+}
+
+void StagedEngine::displaySubtitleAutoEx(TextKey text, Skippable skippable) {
+  if (story()) game.displaySubtitleAutoEx(text, skippable);
+}
+
+void StagedEngine::dismissSubtitle() {
+  if (story()) game.dismissSubtitle();
+}
+
+void StagedEngine::preparePopupText() {
+  if (story()) game.preparePopupText();
+}
+
+void StagedEngine::addPopupTextParameter(std::string_view name, int value) {
+  if (story()) game.addPopupTextParameter(name, value);
+}
+
+Task StagedEngine::moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.moveCameraEx(tile, zoom, duration, shouldBlock);
+}
+
+CameraPosition StagedEngine::getCurrentCameraPosition() { return game.getCurrentCameraPosition(); }
+
+void StagedEngine::revealFogOfWar(Tile tile, int radius, Reveal reveal) {
+  if (story()) game.revealFogOfWar(tile, radius, reveal);
+}
+
+void StagedEngine::showMarkerAt(Tile tile) {
+  if (story()) game.showMarkerAt(tile);
+}
+
+void StagedEngine::showScaledMarkerAt(Tile tile, double scale) {
+  if (story()) game.showScaledMarkerAt(tile, scale);
+}
+
+void StagedEngine::hideMarkerAt(Tile tile) {
+  if (story()) game.hideMarkerAt(tile);
+}
+
+void StagedEngine::removeAllMarkers() {
+  if (story()) game.removeAllMarkers();
+}
+
+std::optional<Unit> StagedEngine::getUnitById(UnitId unit) { return game.getUnitById(unit); }
+
+std::optional<Unit> StagedEngine::getUnitAt(Tile tile) { return game.getUnitAt(tile); }
+
+UnitId StagedEngine::getUnitIdFromTransporterByIndex(UnitId transporter, int slot) {
+  return game.getUnitIdFromTransporterByIndex(transporter, slot);
+}
+
+bool StagedEngine::noUnitsLeft(PlayerId player) { return game.noUnitsLeft(player); }
+
+bool StagedEngine::noUnitsLeftExt(PlayerId player, const std::vector<TemplateId>& notCounted) {
+  return game.noUnitsLeftExt(player, notCounted);
+}
+
+Unit StagedEngine::spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
+                             std::optional<AiState> state) {
+  if (!story()) return Unit{*this, NO_UNIT};
+  return game.spawnUnit(player, templateId, tile, squad, state);
+}
+
+void StagedEngine::spawnUnits(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
+                              std::optional<AiState> state, int count) {
+  if (story()) game.spawnUnits(player, templateId, tile, squad, state, count);
+}
+
+Unit StagedEngine::spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
+  if (!story()) return Unit{*this, NO_UNIT};
+  return game.spawnUnitFreeTileSearch(player, templateId, tile, squad);
+}
+
+Unit StagedEngine::spawnUnitWithTransporter(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
+                                            SquadId squad) {
+  if (!story()) return Unit{*this, NO_UNIT};
+  return game.spawnUnitWithTransporter(player, transporter, cargo, tile, squad);
+}
+
+Unit StagedEngine::spawnUnitWithTransporterFreeTileSearch(PlayerId player, TemplateId transporter, TemplateId cargo,
+                                                          Tile tile, SquadId squad) {
+  if (!story()) return Unit{*this, NO_UNIT};
+  return game.spawnUnitWithTransporterFreeTileSearch(player, transporter, cargo, tile, squad);
+}
+
+void StagedEngine::removeUnitEx(UnitId unit, Animate animate) {
+  if (story()) game.removeUnitEx(unit, animate);
+}
+
+Task StagedEngine::moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.moveUnitEx(unit, tile, shouldBlock);
+}
+
+Task StagedEngine::attackUnitEx(UnitId attacker, UnitId target, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.attackUnitEx(attacker, target, shouldBlock);
+}
+
+Task StagedEngine::unloadUnitFromTransporterEx(UnitId transporter, UnitId cargo, Tile tile, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.unloadUnitFromTransporterEx(transporter, cargo, tile, shouldBlock);
+}
+
+void StagedEngine::captureUnit(UnitId capturer, UnitId target, TextKey text) {
+  if (story()) game.captureUnit(capturer, target, text);
+}
+
+Task StagedEngine::captureUnitEx(UnitId capturer, UnitId target, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.captureUnitEx(capturer, target, shouldBlock);
+}
+
+Task StagedEngine::transformUnit(UnitId unit, Tile tile, int index, Block shouldBlock) {
+  if (!story()) return nothing();
+  return game.transformUnit(unit, tile, index, shouldBlock);
+}
+
+void StagedEngine::rotateUnit(UnitId unit, FaceDirection direction) {
+  if (story()) game.rotateUnit(unit, direction);
+}
+
+void StagedEngine::fortifyUnit(UnitId unit) {
+  if (story()) game.fortifyUnit(unit);
+}
+
+void StagedEngine::camouflageUnit(UnitId unit) {
+  if (story()) game.camouflageUnit(unit);
+}
+
+void StagedEngine::activateSonar(UnitId unit) {
+  if (story()) game.activateSonar(unit);
+}
+
+void StagedEngine::detectMines(UnitId unit) {
+  if (story()) game.detectMines(unit);
+}
+
+void StagedEngine::disableComponent(UnitId unit, ComponentType component, int componentIndex) {
+  game.disableComponent(unit, component, componentIndex);
+}
+
+void StagedEngine::enableComponent(UnitId unit, ComponentType component, int componentIndex) {
+  game.enableComponent(unit, component, componentIndex);
+}
+
+OrderId StagedEngine::addOrder(SquadId squad, Target target, int radius, AiOrder kind) {
+  if (!story()) return OrderId{-1};
+  return game.addOrder(squad, target, radius, kind);
+}
+
+void StagedEngine::removeOrder(SquadId squad, OrderId order) {
+  if (story()) game.removeOrder(squad, order);
+}
+
+void StagedEngine::removeAllOrders(SquadId squad) {
+  if (story()) game.removeAllOrders(squad);
+}
+
+void StagedEngine::enableOrderFlag(OrderId order, AiOrderFlag flag) {
+  if (story()) game.enableOrderFlag(order, flag);
+}
+
+void StagedEngine::disableOrderFlag(OrderId order, AiOrderFlag flag) {
+  if (story()) game.disableOrderFlag(order, flag);
+}
+
+int StagedEngine::getSquadOrderCount(SquadId squad) { return game.getSquadOrderCount(squad); }
+
+void StagedEngine::changeSquadState(PlayerId player, SquadId squad, AiState state) {
+  if (story()) game.changeSquadState(player, squad, state);
+}
+
+void StagedEngine::setAiAttackPriority(TemplateId templateId, int priority, Preferred preferred) {
+  if (story()) game.setAiAttackPriority(templateId, priority, preferred);
+}
+
+void StagedEngine::setSquadCamouCount(SquadId squad, int count) {
+  if (story()) game.setSquadCamouCount(squad, count);
+}
+
+void StagedEngine::setSquadFortifyCount(SquadId squad, int count) {
+  if (story()) game.setSquadFortifyCount(squad, count);
+}
+
+void StagedEngine::disableAICalculation() {
+  if (story()) game.disableAICalculation();
+}
+
+void StagedEngine::gainGold(PlayerId player, int amount) {
+  if (story()) game.gainGold(player, amount);
+}
+
+void StagedEngine::setReinforcementPoints(UnitId base, Tile edgeTile, Tile innerTile) {
+  if (story()) game.setReinforcementPoints(base, edgeTile, innerTile);
+}
+
+void StagedEngine::removeReinforcementsFromBase(UnitId base, TemplateId templateId) {
+  if (story()) game.removeReinforcementsFromBase(base, templateId);
+}
+
+void StagedEngine::disableAllTilesExcept(Tile tile) { game.disableAllTilesExcept(tile); }
+
+void StagedEngine::enableAdditionalTile(Tile tile) { game.enableAdditionalTile(tile); }
+
+void StagedEngine::enableAllTiles() { game.enableAllTiles(); }
+
+void StagedEngine::disableInteractionButton(InteractionButton button) { game.disableInteractionButton(button); }
+
+void StagedEngine::enableInteractionButton(InteractionButton button) { game.enableInteractionButton(button); }
+
+void StagedEngine::disableAllInteractionButtons() { game.disableAllInteractionButtons(); }
+
+void StagedEngine::blockInteractionButton(InteractionButton button) { game.blockInteractionButton(button); }
+
+void StagedEngine::unblockInteractionButton(InteractionButton button) { game.unblockInteractionButton(button); }
+
+void StagedEngine::startHighlightingInteractionButton(InteractionButton button) {
+  game.startHighlightingInteractionButton(button);
+}
+
+void StagedEngine::stopHighlightingInteractionButton(InteractionButton button) {
+  game.stopHighlightingInteractionButton(button);
+}
+
+void StagedEngine::disableEndTurnButton() { game.disableEndTurnButton(); }
+
+void StagedEngine::enableEndTurnButton() { game.enableEndTurnButton(); }
+
+void StagedEngine::startHighlightingEndTurnButton() { game.startHighlightingEndTurnButton(); }
+
+void StagedEngine::stopHighlightingEndTurnButton() { game.stopHighlightingEndTurnButton(); }
+
+void StagedEngine::disableSkipCutsceneButton() { game.disableSkipCutsceneButton(); }
+
+void StagedEngine::disableSkipReplayButton() { game.disableSkipReplayButton(); }
+
+void StagedEngine::showFingerAtTile(Tile tile, Seconds fadeIn) {
+  if (story()) game.showFingerAtTile(tile, fadeIn);
+}
+
+void StagedEngine::moveFingerToTile(Tile tile) {
+  if (story()) game.moveFingerToTile(tile);
+}
+
+void StagedEngine::loopFingerClicks(Seconds interval) {
+  if (story()) game.loopFingerClicks(interval);
+}
+
+void StagedEngine::hideFinger() {
+  if (story()) game.hideFinger();
+}
+
+bool StagedEngine::isControllerConnected() { return game.isControllerConnected(); }
+
+void StagedEngine::setControllerCursorEnabled(bool enabled) { game.setControllerCursorEnabled(enabled); }
+
+void StagedEngine::setControllerCursorPosition(Tile tile) { game.setControllerCursorPosition(tile); }
+
+void StagedEngine::showControllerButtonAtTile(ControllerButton button, Tile tile, Seconds fadeIn) {
+  if (story()) game.showControllerButtonAtTile(button, tile, fadeIn);
+}
+
+void StagedEngine::hideControllerButton() {
+  if (story()) game.hideControllerButton();
+}
+
+int StagedEngine::random(int lowest, int highest) { return game.random(lowest, highest); }
+
+void StagedEngine::print(std::string_view line) { game.print(line); }
+
+UnitState StagedEngine::readUnit(UnitId unit) { return game.readUnit(unit); }
+
+UnitId StagedEngine::readCargo(UnitId holder, int slot) { return game.readCargo(holder, slot); }
+
+void StagedEngine::setHealth(UnitId unit, int health) { game.setHealth(unit, health); }
+
+void StagedEngine::setActionPoints(UnitId unit, double points) { game.setActionPoints(unit, points); }
+
+void StagedEngine::setAttacksPerTurn(UnitId unit, int attacks) { game.setAttacksPerTurn(unit, attacks); }
+
+void StagedEngine::setMaxPlaneTurns(UnitId unit, int turns) { game.setMaxPlaneTurns(unit, turns); }
+
+void StagedEngine::setPlaneTurns(UnitId unit, int turns) { game.setPlaneTurns(unit, turns); }
+
+void StagedEngine::setIsAttackable(UnitId unit, bool attackable) { game.setIsAttackable(unit, attackable); }
+
+void StagedEngine::setCanBeCaptured(UnitId unit, bool capturable) { game.setCanBeCaptured(unit, capturable); }
+}  // namespace campaign

@@ -1,0 +1,262 @@
+// The engine as a map's script sees it: the game's, behind the stage that scenes take one at a time and behind the
+// close of the story once the map's ending is decided.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/MapScript.h"
+
+namespace campaign {
+
+/// Which of the script's runs may show what.
+///
+/// A scene is what a run shows from blocking input, starting cutscene mode or asking for the stage until both
+/// are off again. While one run holds the stage, a release by another does nothing, and a run that asks for it
+/// waits its turn, in the order asked. A run that ends while it holds the stage leaves it to whoever comes next.
+///
+/// Once the ending is decided, only the run that owns it goes on with the story: the others' story commands do
+/// nothing, and they end at their next wait. The decision is in the saved game under "decidedEnding".
+class Stage {
+ public:
+  using Run = CurrentRun::Id;
+  enum class Outcome { victory, defeat };
+
+  /// Input block or cutscene mode, and the run that switched it on.
+  struct Switch {
+    bool on = false;
+    Run by = 0;
+  };
+
+  /// Whether the run may show something now: it holds the stage, or nobody does.
+  [[nodiscard]] bool mayShow(Run run) const { return !holder || holder == run || !holderAlive; }
+  /// Takes the stage if the run may show something, else queues it. True if it holds the stage now.
+  bool tryTake(Run run);
+  /// Whether switching input block or cutscene mode goes through: not a release in the middle of a scene
+  /// that another run switched on itself.
+  bool mayTurn(Switch& which, Run run, bool on);
+  /// A run that the game started has begun, or has ended.
+  void started(Run run) { live.push_back(run); }
+  void finished(Run run);
+  /// The running run, or 0 outside every run of this script, as in `onGameStart`.
+  [[nodiscard]] Run current() const;
+
+  /// Whether the run may go on with the story.
+  [[nodiscard]] bool storyOpenFor(Run run);
+  /// Whether every run may, as it is known that nothing is decided.
+  [[nodiscard]] bool surelyOpen() const { return !keepsEndings || (outcome && !*outcome); }
+  /// Nothing for a map that keeps no ending, or until one is decided.
+  [[nodiscard]] std::optional<Outcome> decided();
+  /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`.
+  void decide(Outcome outcome, bool owned);
+  /// The running run plays the ending, and holds the stage from now on.
+  void beginEnding();
+  /// For a map whose endings go through `decide`.
+  void keepEndings() { keepsEndings = true; }
+  /// A command made outside every run: the game has just started, with nothing decided.
+  void noteNewGame();
+
+  Switch input;
+  Switch cutscene;
+
+ private:
+  friend class StagedEngine;
+  explicit Stage(ScriptManager& game) : game{game} {}
+
+  void take(Run run);
+  void release();
+
+  ScriptManager& game;
+  Run holder = 0;
+  bool holderAlive = false;
+  std::deque<Run> waiting;
+  std::vector<Run> live;
+
+  bool keepsEndings = false;
+
+  std::optional<std::optional<Outcome>> outcome;  ///< Unknown until read from the saved game, or until a new game.
+  Run owner = 0;
+  bool ownerAlive = false;
+  bool forGood = false;
+};
+
+class StagedEngine;
+
+/// What `takeStage` gives: it waits only if another run holds the stage.
+class [[nodiscard]] StageEntry {
+ public:
+  explicit StageEntry(StagedEngine& engine) : engine{engine} {}
+
+  bool await_ready();
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> waiting);
+  void await_resume() const;
+
+ private:
+  StagedEngine& engine;
+  std::optional<Task> queued;
+};
+
+/// Hands every command on to the game, and keeps the rules of `Stage`.
+class StagedEngine final : public ScriptManager {
+ public:
+  explicit StagedEngine(ScriptManager& game) : game{game}, stage{game} {}
+
+  ScriptManager& game;
+  Stage stage;
+
+  /// Goes on once the running run holds the stage: at once if it holds it or nobody does. Once the story is over
+  /// for the run, at once too, and its commands then do nothing until its next wait ends it.
+  StageEntry takeStage() { return StageEntry{*this}; }
+  /// Whether the running run may go on now, holding the stage.
+  bool enterStage();
+  /// Waits its turn for the stage.
+  Task queueForStage();
+
+  void sleep(Seconds delay, PlainCallback callback) override;
+  void runForPlayer(PlayerId player, PlainCallback callback) override;
+  int getCurrentRound() override;
+  int getCurrentTurn() override;
+  void endTurn() override;
+  void endGame() override;
+  void storeValue(std::string_view key, double value) override;
+  double getValue(std::string_view key) override;
+  void deleteValue(std::string_view key) override;
+  void createMission(MissionId mission, Rank rank, TextKey title) override;
+  void removeMission(MissionId mission) override;
+  void setMissionXp(MissionId mission, int xp) override;
+  void setMissionStatus(MissionId mission, MissionStatus status) override;
+  MissionStatus getMissionStatus(MissionId mission) override;
+  void setMissionProgress(MissionId mission, int progress) override;
+  int getMissionProgress(MissionId mission) override;
+  void setMaxMissionProgress(MissionId mission, int maxValue) override;
+  void blockUI(bool block) override;
+  void startCutscene() override;
+  void stopCutscene() override;
+  void continueAfterCutscene(PlainCallback callback) override;
+  void displaySubtitle(TextKey text, std::optional<Seconds> readingTime = {}) override;
+  void displaySubtitleAutoEx(TextKey text, Skippable skippable) override;
+  void dismissSubtitle() override;
+  void preparePopupText() override;
+  void addPopupTextParameter(std::string_view name, int value) override;
+  Task moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) override;
+  CameraPosition getCurrentCameraPosition() override;
+  void revealFogOfWar(Tile tile, int radius, Reveal reveal) override;
+  void showMarkerAt(Tile tile) override;
+  void showScaledMarkerAt(Tile tile, double scale) override;
+  void hideMarkerAt(Tile tile) override;
+  void removeAllMarkers() override;
+  std::optional<Unit> getUnitById(UnitId unit) override;
+  std::optional<Unit> getUnitAt(Tile tile) override;
+  UnitId getUnitIdFromTransporterByIndex(UnitId transporter, int slot) override;
+  bool noUnitsLeft(PlayerId player) override;
+  bool noUnitsLeftExt(PlayerId player, const std::vector<TemplateId>& notCounted) override;
+  Unit spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
+                 std::optional<AiState> state = {}) override;
+  void spawnUnits(PlayerId player, TemplateId templateId, Tile tile, SquadId squad, std::optional<AiState> state,
+                  int count) override;
+  Unit spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) override;
+  Unit spawnUnitWithTransporter(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
+                                SquadId squad) override;
+  Unit spawnUnitWithTransporterFreeTileSearch(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
+                                              SquadId squad) override;
+  void removeUnitEx(UnitId unit, Animate animate) override;
+  Task moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) override;
+  Task attackUnitEx(UnitId attacker, UnitId target, Block shouldBlock) override;
+  Task unloadUnitFromTransporterEx(UnitId transporter, UnitId cargo, Tile tile, Block shouldBlock) override;
+  void captureUnit(UnitId capturer, UnitId target, TextKey text) override;
+  Task captureUnitEx(UnitId capturer, UnitId target, Block shouldBlock) override;
+  Task transformUnit(UnitId unit, Tile tile, int index, Block shouldBlock) override;
+  void rotateUnit(UnitId unit, FaceDirection direction) override;
+  void fortifyUnit(UnitId unit) override;
+  void camouflageUnit(UnitId unit) override;
+  void activateSonar(UnitId unit) override;
+  void detectMines(UnitId unit) override;
+  void disableComponent(UnitId unit, ComponentType component, int componentIndex = 0) override;
+  void enableComponent(UnitId unit, ComponentType component, int componentIndex = 0) override;
+  OrderId addOrder(SquadId squad, Target target, int radius, AiOrder kind) override;
+  void removeOrder(SquadId squad, OrderId order) override;
+  void removeAllOrders(SquadId squad) override;
+  void enableOrderFlag(OrderId order, AiOrderFlag flag) override;
+  void disableOrderFlag(OrderId order, AiOrderFlag flag) override;
+  int getSquadOrderCount(SquadId squad) override;
+  void changeSquadState(PlayerId player, SquadId squad, AiState state) override;
+  void setAiAttackPriority(TemplateId templateId, int priority, Preferred preferred) override;
+  void setSquadCamouCount(SquadId squad, int count) override;
+  void setSquadFortifyCount(SquadId squad, int count) override;
+  void disableAICalculation() override;
+  void gainGold(PlayerId player, int amount) override;
+  void setReinforcementPoints(UnitId base, Tile edgeTile, Tile innerTile) override;
+  void removeReinforcementsFromBase(UnitId base, TemplateId templateId) override;
+  void disableAllTilesExcept(Tile tile) override;
+  void enableAdditionalTile(Tile tile) override;
+  void enableAllTiles() override;
+  void disableInteractionButton(InteractionButton button) override;
+  void enableInteractionButton(InteractionButton button) override;
+  void disableAllInteractionButtons() override;
+  void blockInteractionButton(InteractionButton button) override;
+  void unblockInteractionButton(InteractionButton button) override;
+  void startHighlightingInteractionButton(InteractionButton button) override;
+  void stopHighlightingInteractionButton(InteractionButton button) override;
+  void disableEndTurnButton() override;
+  void enableEndTurnButton() override;
+  void startHighlightingEndTurnButton() override;
+  void stopHighlightingEndTurnButton() override;
+  void disableSkipCutsceneButton() override;
+  void disableSkipReplayButton() override;
+  void showFingerAtTile(Tile tile, Seconds fadeIn) override;
+  void moveFingerToTile(Tile tile) override;
+  void loopFingerClicks(Seconds interval) override;
+  void hideFinger() override;
+  bool isControllerConnected() override;
+  void setControllerCursorEnabled(bool enabled) override;
+  void setControllerCursorPosition(Tile tile) override;
+  void showControllerButtonAtTile(ControllerButton button, Tile tile, Seconds fadeIn) override;
+  void hideControllerButton() override;
+  int random(int lowest, int highest) override;
+  void print(std::string_view line) override;
+
+  UnitState readUnit(UnitId unit) override;
+  UnitId readCargo(UnitId holder, int slot) override;
+  void setHealth(UnitId unit, int health) override;
+  void setActionPoints(UnitId unit, double points) override;
+  void setAttacksPerTurn(UnitId unit, int attacks) override;
+  void setMaxPlaneTurns(UnitId unit, int turns) override;
+  void setPlaneTurns(UnitId unit, int turns) override;
+  void setIsAttackable(UnitId unit, bool attackable) override;
+  void setCanBeCaptured(UnitId unit, bool capturable) override;
+
+ protected:
+  void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) override;
+  void addTrigger(Trigger trigger) override;
+  void removeTriggersNamed(std::string_view triggerName) override;
+
+ private:
+  /// Whether the running run may go on with the story.
+  [[nodiscard]] bool story();
+  /// Whether a run for which the story is over may still set this status.
+  [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
+};
+
+/// Constructed ahead of the script, so that the script's `engine` can be the staged one.
+struct StagedEngineHolder {
+  explicit StagedEngineHolder(ScriptManager& game) : staged{game} {}
+
+  StagedEngine staged;
+};
+
+/// A script whose `engine` keeps the rules of `Stage`.
+class StagedScript : private StagedEngineHolder, public MapScript {
+ public:
+  explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {}
+
+  [[nodiscard]] Stage& stage() { return staged.stage; }
+  [[nodiscard]] StagedEngine& stagedEngine() { return staged; }
+
+ protected:
+  void runStarted(CurrentRun::Id run) override { staged.stage.started(run); }
+  void runFinished(CurrentRun::Id run) override { staged.stage.finished(run); }
+};
+
+}  // namespace campaign
