@@ -19,6 +19,12 @@ void HeadlessEngine::setMissionXp(MissionId mission, int xp) {
 }
 
 void HeadlessEngine::setMissionStatus(MissionId mission, MissionStatus status) {
+  const MissionStatus before = world.missions.contains(mission) ? world.missions[mission].status : MissionStatus{};
+  if (status == MissionStatus::FAILED && before != MissionStatus::ACCOMPLISHED) {
+    scenes.nextSettles(SceneWatch::Settling::failure);
+  } else if (status == MissionStatus::ACCOMPLISHED && before != MissionStatus::FAILED) {
+    scenes.nextSettles(SceneWatch::Settling::accomplishment);
+  }
   if (!accept("setMissionStatus", mission, status) || !world.missions.contains(mission)) return;
   MissionState& state = world.missions[mission];
   if (state.status == status) return;
@@ -34,6 +40,7 @@ MissionStatus HeadlessEngine::getMissionStatus(MissionId mission) {
 }
 
 void HeadlessEngine::setMissionProgress(MissionId mission, int progress) {
+  scenes.nextSettles(SceneWatch::Settling::count);
   if (!accept("setMissionProgress", mission, progress) || !world.missions.contains(mission)) return;
   world.missions[mission].progress = progress;
 }
@@ -44,6 +51,7 @@ int HeadlessEngine::getMissionProgress(MissionId mission) {
 }
 
 void HeadlessEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
+  scenes.nextSettles(SceneWatch::Settling::count);
   if (!accept("setMaxMissionProgress", mission, maxValue) || !world.missions.contains(mission)) return;
   world.missions[mission].maxProgress = maxValue;
 }

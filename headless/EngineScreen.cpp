@@ -51,8 +51,9 @@ void HeadlessEngine::showSubtitle(TextKey text) {
   const bool won =
       text == Text::T_MISSION_VICTORY || (text.starts_with("T_TUTORIAL") && text.ends_with("_VICTORY_FLAVOR"));
   if (won || text == Text::T_MISSION_FAILED) journal.endings.push_back(won);
-  if (text == Text::T_MISSION_VICTORY) scenes.endingBegins("T_MISSION_VICTORY", dispatcher.now(), dispatcher.runs);
-  if (text == Text::T_MISSION_FAILED) scenes.endingBegins("T_MISSION_FAILED", dispatcher.now(), dispatcher.runs);
+  if (text == Text::T_MISSION_VICTORY)
+    scenes.endingBegins("T_MISSION_VICTORY", true, dispatcher.now(), dispatcher.runs);
+  if (text == Text::T_MISSION_FAILED) scenes.endingBegins("T_MISSION_FAILED", false, dispatcher.now(), dispatcher.runs);
 }
 
 void HeadlessEngine::dismissSubtitle() { accept("dismissSubtitle"); }

@@ -129,7 +129,9 @@ void HeadlessEngine::storeValue(std::string_view key, double value) {
   if (!accept("storeValue", key, value)) return;
   world.values[std::string{key}] = value;
   // The library keeps an ending that it has decided under this key.
-  if (key == "decidedEnding") scenes.endingBegins("storeValue decidedEnding", dispatcher.now(), dispatcher.runs);
+  if (key == "decidedEnding") {
+    scenes.endingBegins("storeValue decidedEnding", value == 0, dispatcher.now(), dispatcher.runs);
+  }
 }
 
 double HeadlessEngine::getValue(std::string_view key) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "headless/Words.h"
 
@@ -99,8 +100,15 @@ void SceneWatch::called(std::string_view operation, Seconds time, const Runs& ru
   const Operation* known = find(operation);
   if (!known) return;
   const int run = runs.running;
-  if (ending && !endingRun) storyInEnding.push_back({time, run, known->name});
+  const Settling settles = std::exchange(settling, Settling::none);
+  const bool settled = settles == Settling::failure || (victory == true && settles != Settling::none);
+  if (ending && !endingRun && !settled) storyInEnding.push_back({time, run, known->name});
   if (known->reach != Reach::scene || !scene || sceneFault) return;
+  // The ending comes instead of the rest of a scene that plays when it begins.
+  if (ending && belongsToEnding(run, runs) && !belongsToEnding(scene->run, runs)) {
+    scene->run = run;
+    return;
+  }
   // A scene handed on goes on in the runs that its run asked for. One that nobody goes on with is taken over.
   if (runs.descendsFrom(run, scene->run)) return;
   if (!runs.goesOn(scene->run)) {
@@ -120,8 +128,10 @@ void SceneWatch::switched(bool inputBlocked, bool inCutscene, Seconds time, cons
   }
 }
 
-void SceneWatch::endingBegins(std::string_view how, Seconds time, const Runs& runs) {
-  if (!ending) ending = Call{time, runs.running, how};
+void SceneWatch::endingBegins(std::string_view how, std::optional<bool> told, Seconds time, const Runs& runs) {
+  if (ending) return;
+  ending = Call{time, runs.running, how};
+  victory = told;
 }
 
 void SceneWatch::gameEnds(const Runs& runs) {

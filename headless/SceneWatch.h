@@ -15,15 +15,20 @@ namespace campaign {
 /// to that run and to the runs that it asks for, which it hands the scene on to; once none of them runs or waits to
 /// start, the next run to show something takes it over. An ending begins with the stored
 /// decision, the closing text or `endGame`, whichever comes first, and belongs to the run that calls `endGame` and to
-/// those that handed it on. The watch keeps the first fault of each kind.
+/// those that handed it on; a scene that another run plays when the ending begins is ended there. The watch keeps the
+/// first fault of each kind.
 class SceneWatch {
  public:
   /// Every call of the script, before it takes effect.
   void called(std::string_view operation, Seconds time, const Runs& runs);
   /// After input block or cutscene mode has been switched.
   void switched(bool inputBlocked, bool inCutscene, Seconds time, const Runs& runs);
-  /// A stored decision or a closing text. Only the first counts.
-  void endingBegins(std::string_view how, Seconds time, const Runs& runs);
+  /// A stored decision or a closing text, and the outcome if it tells one. Only the first counts.
+  void endingBegins(std::string_view how, std::optional<bool> victory, Seconds time, const Runs& runs);
+  /// What the next call does to a mission, which may settle it once the ending is decided: a loss stays a loss,
+  /// and while a victory plays, a goal met and the counts toward it are still marked.
+  enum class Settling { none, failure, accomplishment, count };
+  void nextSettles(Settling kind) { settling = kind; }
   void gameEnds(const Runs& runs);
   /// A saved game keeps no scene.
   void resumed();
@@ -45,6 +50,8 @@ class SceneWatch {
   std::optional<Call> ending;       ///< The call that began it.
   std::vector<Call> storyInEnding;  ///< From its beginning on.
   std::optional<int> endingRun;     ///< Once `endGame` has been called.
+  std::optional<bool> victory;      ///< The outcome, once told.
+  Settling settling = Settling::none;
 };
 
 }  // namespace campaign

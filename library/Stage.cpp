@@ -22,7 +22,10 @@ Task nothing() { co_return; }
 
 bool Stage::tryTake(Run run) {
   if (forGood) return holder == run;
-  if (holder == run) return true;
+  if (holder == run) {
+    releasing = false;
+    return true;
+  }
   const bool queuedAhead = !waiting.empty() && waiting.front() != run;
   if ((!holder || !holderAlive) && !queuedAhead) {
     take(run);
@@ -34,6 +37,7 @@ bool Stage::tryTake(Run run) {
 
 bool Stage::mayTurn(Switch& which, Run run, bool on) {
   if (on) {
+    if (holder == run) releasing = false;
     if (!forGood && holder != run && mayShow(run)) take(run);
     if (!which.on) which.by = run;
     which.on = true;
@@ -42,8 +46,13 @@ bool Stage::mayTurn(Switch& which, Run run, bool on) {
   const bool othersScene = holder && holderAlive && holder != run && which.by == holder;
   if (othersScene) return false;
   which.on = false;
-  if (holder == run && !input.on && !cutscene.on && !forGood) release();
+  // The run may go on with another scene before it waits, as an intro starts the missions after its cutscene.
+  if (holder == run && !input.on && !cutscene.on && !forGood) releasing = true;
   return true;
+}
+
+void Stage::waits(Run run) {
+  if (releasing && holder == run) release();
 }
 
 Stage::Run Stage::current() const {
@@ -67,6 +76,7 @@ void Stage::take(Run run) {
 void Stage::release() {
   holder = 0;
   holderAlive = false;
+  releasing = false;
   if (waiting.empty()) return;
   take(waiting.front());
 }
@@ -135,6 +145,7 @@ void StageEntry::await_resume() const {
 
 void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   if (!story()) throw RunStopped{};
+  stage.waits(stage.current());
   resumeAfterIn(game, delay, waiting);
 }
 

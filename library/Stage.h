@@ -14,8 +14,9 @@ namespace campaign {
 /// Which of the script's runs may show what.
 ///
 /// A scene is what a run shows from blocking input, starting cutscene mode or asking for the stage until both
-/// are off again. While one run holds the stage, a release by another does nothing, and a run that asks for it
-/// waits its turn, in the order asked. A run that ends while it holds the stage leaves it to whoever comes next.
+/// are off again and the run waits. While one run holds the stage, a release by another does nothing, and a run
+/// that asks for it waits its turn, in the order asked. A run that ends while it holds the stage leaves it to
+/// whoever comes next.
 ///
 /// Once the ending is decided, only the run that owns it goes on with the story: the others' story commands do
 /// nothing, and they end at their next wait. The decision is in the saved game under "decidedEnding".
@@ -37,6 +38,8 @@ class Stage {
   /// Whether switching input block or cutscene mode goes through: not a release in the middle of a scene
   /// that another run switched on itself.
   bool mayTurn(Switch& which, Run run, bool on);
+  /// The run waits: a scene that it has ended leaves the stage to the next now.
+  void waits(Run run);
   /// A run that the game started has begun, or has ended.
   void started(Run run) { live.push_back(run); }
   void finished(Run run);
@@ -71,6 +74,7 @@ class Stage {
   ScriptManager& game;
   Run holder = 0;
   bool holderAlive = false;
+  bool releasing = false;  ///< The holder has switched both off, and gives the stage up at its next wait.
   std::deque<Run> waiting;
   std::vector<Run> live;
 
