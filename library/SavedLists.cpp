@@ -23,15 +23,25 @@ void saveOrder(ScriptManager& engine, std::string_view saveName, UnitList list) 
   engine.storeValue(orderKey(saveName), position);
 }
 
-/// The ids in the order saved, once each, but those whose own key has been deleted since.
+/// The ids in the order saved, repeats included, but those whose own key has been deleted since.
 std::vector<UnitId> loadOrder(ScriptManager& engine, std::string_view saveName, int length) {
   std::vector<UnitId> list;
   for (int position = 1; position <= length; ++position) {
     const auto value = fromSaved<UnitId>(engine.getValue(orderKey(saveName, position)));
-    if (value == NO_UNIT || std::ranges::find(list, value) != list.end()) continue;
-    if (engine.getValue(savedListKey(saveName, number(value))) != -1) list.push_back(value);
+    if (value == NO_UNIT) continue;
+    if (std::ranges::find(list, value) != list.end() || engine.getValue(savedListKey(saveName, number(value))) != -1) {
+      list.push_back(value);
+    }
   }
   return list;
+}
+
+std::vector<UnitId> withoutRepeats(std::vector<UnitId> list) {
+  std::vector<UnitId> once;
+  for (const UnitId value : list) {
+    if (std::ranges::find(once, value) == once.end()) once.push_back(value);
+  }
+  return once;
 }
 
 template <class T>
@@ -68,7 +78,7 @@ std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_vie
   const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
   std::vector<UnitId> list;
   if (length >= 0) {
-    list = loadOrder(engine, saveName, length);
+    list = withoutRepeats(loadOrder(engine, saveName, length));
   } else {
     for (int index = 0; index <= highest; ++index) {
       const auto value = fromSaved<UnitId>(engine.getValue(savedListKey(saveName, index)));
@@ -78,6 +88,12 @@ std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_vie
   // A highest of 0 stands both for an empty list and for one that holds only unit 0.
   if (highest <= 0 && list.empty()) engine.print("search index invalid!");
   return list;
+}
+
+std::optional<std::vector<UnitId>> Utils::loadSavedOrder(std::string_view saveName) {
+  const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
+  if (length < 0) return std::nullopt;
+  return loadOrder(engine, saveName, length);
 }
 
 std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace campaign {
 
@@ -13,6 +14,10 @@ void TrackedUnits::store() const {
 }
 
 void TrackedUnits::load() {
+  if (auto ordered = map.utils.loadSavedOrder(saveName)) {
+    entries = std::move(*ordered);
+    return;
+  }
   entries.clear();
   for (const UnitId unit : map.utils.loadValuesFromSavefileIntoeEmptyTable(saveName)) {
     const int count = std::max(1, fromSaved<int>(map.engine.getValue(countKey(unit))));

@@ -21,7 +21,7 @@ class TrackedUnits {
   /// The units at the start of a game. They are not saved until `store`.
   void startWith(UnitList units) { entries.assign(units.begin(), units.end()); }
   void store() const;
-  /// Reads the list back, in ascending order.
+  /// Reads the list back in its order; one saved before the order was kept comes back in ascending order.
   void load();
 
   void add(UnitId unit);

@@ -79,6 +79,8 @@ class Utils : public ScriptPart {
   /// Gives a list saved by value in the order saved, without repeats. One saved without its order comes back in
   /// ascending order, with the ids of every key that is left.
   [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
+  /// The order of a list saved by value, repeats included; nothing for one saved without it.
+  [[nodiscard]] std::optional<std::vector<UnitId>> loadSavedOrder(std::string_view saveName);
   std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
   /// Takes out the first equal element and deletes its key. The highest key is never lowered.
   std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
