@@ -56,7 +56,7 @@ TEST(RandomPlay, FindsFaultsAndGivesAPlayThatRepeatsThem) {
        "s blockUI of first inside the scene that blockUI of first began at "},
       {[](Probe& p) -> Task {
          if (p.engine.getMissionStatus(MissionId{1}) == MissionStatus::ACCOMPLISHED) {
-           p.engine.setMissionProgress(MissionId{1}, 2);
+           p.engine.setMissionStatus(MissionId{2}, MissionStatus::IN_PROGRESS);
            co_return;
          }
          p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
@@ -64,7 +64,7 @@ TEST(RandomPlay, FindsFaultsAndGivesAPlayThatRepeatsThem) {
          co_await p.engine.wait(4s);
          p.engine.endGame();
        },
-       "s setMissionProgress of first after T_MISSION_VICTORY of first at "},
+       "s setMissionStatus of first after T_MISSION_VICTORY of first at "},
       {[](Probe& p) -> Task {
          co_await p.engine.wait(5s);
          p.say(p.engine.getUnitById(UnitId{1}).value().getId());

@@ -93,7 +93,7 @@ TEST(SceneWatch, FindsScenesThatMeetAndStoryInsideAnEnding) {
              p.engine.endGame();
            },
            [](Probe& p) -> Task {
-             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
              co_return;
            }),
        "the story goes on inside the ending: at 0s setMissionStatus of second after T_MISSION_VICTORY of first at 0s "
@@ -137,6 +137,49 @@ TEST(SceneWatch, FindsScenesThatMeetAndStoryInsideAnEnding) {
              p.engine.setIsAttackable(UnitId{4}, false);
              p.engine.addOnTurnStartTrigger({}, p.turn);
              p.say("still here");
+           }),
+       ""},
+      {"a goal met after a defeat is decided",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.storeValue("decidedEnding", 1);
+             co_await p.engine.wait(2s);
+             p.engine.displaySubtitle(T_MISSION_FAILED);
+             p.engine.endGame();
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.wait(1s);
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+           }),
+       "the story goes on inside the ending: at 1s setMissionStatus of second"},
+      {"a loss marked as the defeat plays, and a goal met and counted as the victory plays",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.storeValue("decidedEnding", 0);
+             co_await p.engine.wait(2s);
+             p.engine.displaySubtitle(T_MISSION_VICTORY);
+             p.engine.endGame();
+           },
+           [](Probe& p) -> Task {
+             co_await p.engine.wait(1s);
+             p.engine.setMissionProgress(MissionId{1}, 3);
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+           }),
+       ""},
+      {"the ending comes instead of the rest of a scene",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.blockUI(true);
+             p.engine.displaySubtitle(T_SUBTITLE_PRAISE_1);
+             co_await p.engine.wait(3s);  // and goes no further, as the library stops it
+           },
+           [](Probe& p) -> Task {
+             p.engine.storeValue("decidedEnding", 1);
+             p.engine.blockUI(true);
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::FAILED);
+             p.engine.displaySubtitle(T_MISSION_FAILED);
+             co_await p.engine.wait(4s);
+             p.engine.endGame();
            }),
        ""},
   };
