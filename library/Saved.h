@@ -61,6 +61,13 @@ class SavedUnitMarks {
 
   [[nodiscard]] bool has(UnitId unit) const { return fromSaved<bool>(engine.getValue(key(unit))); }
   void mark(UnitId unit) const { engine.storeValue(key(unit), 1); }
+  /// Marks the unit. True if it was not marked before: for a unit that a goal counts once, whichever way it goes,
+  /// though it may come back, captured and taken back or a nest cleared and manned again.
+  bool markFirstTime(UnitId unit) const {
+    if (has(unit)) return false;
+    mark(unit);
+    return true;
+  }
   void unmark(UnitId unit) const { engine.deleteValue(key(unit)); }
 
  private:

@@ -2,7 +2,6 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
-#include "maps/jp/CountedOnce.h"
 #include "maps/jp/EngineerCount.h"
 
 namespace campaign {
@@ -418,7 +417,7 @@ class Map_JP4_2 final : public CampaignMap {
 
   /// A gun taken back counts again.
   SCRIPT_CALLBACK(Task, onArtilleryCaptured, Captured capture) {
-    if (!firstCountOf(countedArtillery, capture.captured.getId())) co_return;
+    if (!countedArtillery.markFirstTime(capture.captured.getId())) co_return;
     utils.incrementMissionProgress(missionIds.reactivateArtillery);
     if (engine.getMissionProgress(missionIds.reactivateArtillery) >= artilleriesToActivate) {
       co_await utils.setMissionStatus(missionIds.reactivateArtillery, MissionStatus::ACCOMPLISHED);

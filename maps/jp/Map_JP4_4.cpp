@@ -1,6 +1,5 @@
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
-#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -237,7 +236,7 @@ class Map_JP4_4 final : public CampaignMap {
 
   /// A captured gun is one gun less, once.
   SCRIPT_CALLBACK(void, onArtilleryCaptured, Captured capture) {
-    if (firstCountOf(countedArtillery, capture.captured.getId())) {
+    if (countedArtillery.markFirstTime(capture.captured.getId())) {
       count(artilleryCounter, prepareArtilleryMissionProgress);
     }
   }
@@ -292,7 +291,7 @@ class Map_JP4_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
-    if (firstCountOf(countedAirfield, capture.captured.getId())) co_await countAirfield(capture.captured);
+    if (countedAirfield.markFirstTime(capture.captured.getId())) co_await countAirfield(capture.captured);
   }
 
   /// A capture and a destruction count alike, once an airfield.

@@ -1,6 +1,5 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -218,7 +217,7 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onAirfieldCaptured, Captured capture) {
     disablePlaneWaves(capture.captured.getId());
-    if (hasFailed(missionIds.captureAirfields) || !firstCountOf(countedAirfield, capture.captured.getId())) co_return;
+    if (hasFailed(missionIds.captureAirfields) || !countedAirfield.markFirstTime(capture.captured.getId())) co_return;
     utils.incrementMissionProgress(missionIds.captureAirfields);
     if (isDue(airfieldCounter)) {
       engine.removeTrigger(onAirfieldCaptured);
@@ -272,7 +271,7 @@ class Map_JP5_2 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onDefenseCleared, BunkerCleared clearance) {
-    if (firstCountOf(countedDefense, clearance.bunker.getId())) count(defensesCounter, prepareDefensesMissionProgress);
+    if (countedDefense.markFirstTime(clearance.bunker.getId())) count(defensesCounter, prepareDefensesMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareDefensesMissionProgress, showDefensesMissionProgress);

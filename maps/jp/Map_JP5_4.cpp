@@ -1,6 +1,5 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -232,7 +231,7 @@ class Map_JP5_4 final : public CampaignMap {
   /// A cleared bunker or nest has no owner afterwards: the clearing is its loss, once, though the enemy may man it
   /// again.
   SCRIPT_CALLBACK(void, onEnemyCleared, BunkerCleared clearance) {
-    if (firstCountOf(countedCleared, clearance.bunker.getId())) countEnemy(clearance.bunker);
+    if (countedCleared.markFirstTime(clearance.bunker.getId())) countEnemy(clearance.bunker);
   }
 
   void countEnemy(Unit enemy) {

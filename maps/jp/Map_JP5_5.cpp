@@ -2,7 +2,6 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -274,7 +273,7 @@ class Map_JP5_5 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
     const auto crew = fromSaved<UnitId>(engine.getValue(savedListKey(crewOfNest, number(clearance.bunker.getId()))));
     if (crew != NO_UNIT && crewInNest.has(crew) && !engine.getUnitById(crew)) countEngineer(crew);
-    if (firstCountOf(countedNest, clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
+    if (countedNest.markFirstTime(clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
   }
 
   PREPARE_CALLBACK(prepareEngiProgress, showEngiProgress);
@@ -341,7 +340,7 @@ class Map_JP5_5 final : public CampaignMap {
 
   /// A captured gun is one gun less, once.
   SCRIPT_CALLBACK(void, onArtyCaptured, Captured capture) {
-    if (firstCountOf(countedArty, capture.captured.getId())) count(artyCounter, prepareArtyProgress);
+    if (countedArty.markFirstTime(capture.captured.getId())) count(artyCounter, prepareArtyProgress);
   }
 
   PREPARE_CALLBACK(prepareArtyProgress, showArtyProgress);

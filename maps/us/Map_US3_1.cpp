@@ -1,6 +1,5 @@
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
-#include "maps/us/CountedOnce.h"
 
 namespace campaign {
 namespace {
@@ -226,7 +225,7 @@ class Map_US3_1 final : public CampaignMap {
 
   /// A captured watchtower can no longer be destroyed: it counts as one.
   SCRIPT_CALLBACK(void, onWatchtowerCaptured, Captured capture) {
-    if (markFirstTime(capturedWatchtowers, capture.captured.getId())) {
+    if (capturedWatchtowers.markFirstTime(capture.captured.getId())) {
       count(watchtowerCounter, prepareWatchtowerMissionProgress);
     }
   }

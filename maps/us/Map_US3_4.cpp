@@ -1,7 +1,6 @@
 #include "library/PlaneWaves.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
-#include "maps/us/CountedOnce.h"
 #include "maps/us/HolderList.h"
 
 namespace campaign {
@@ -285,7 +284,7 @@ class Map_US3_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
-    if (markFirstTime(countedIslandBunkers, clearance.bunker.getId())) countDefender();
+    if (countedIslandBunkers.markFirstTime(clearance.bunker.getId())) countDefender();
     countGuardsIn(clearance.bunker.getId());
   }
 
@@ -341,7 +340,7 @@ class Map_US3_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
-    if (markFirstTime(countedHarbors, capture.captured.getId())) co_await countHarbor();
+    if (countedHarbors.markFirstTime(capture.captured.getId())) co_await countHarbor();
   }
 
   Task countHarbor() {

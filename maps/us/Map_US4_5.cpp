@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "library/text/US4.h"
-#include "maps/us/CountedOnce.h"
 #include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
@@ -622,7 +621,7 @@ class Map_US4_5 final : public US4Map {
 
   /// A captured piece can no longer be destroyed: it counts as one.
   SCRIPT_CALLBACK(void, artilleryCaptured, Captured capture) {
-    if (markFirstTime(capturedArtillery, capture.captured.getId())) {
+    if (capturedArtillery.markFirstTime(capture.captured.getId())) {
       countKill(artilleryCounter, prepareRemainingArtilleryPopup);
     }
   }
