@@ -375,6 +375,67 @@ TEST_F(Library, AVictoryThatHasBegunPlaysAlone) {
   EXPECT_EQ(game.outcome(), Outcome::victory);
 }
 
+TEST_F(Library, ScenesTakeTheStageInTurnAndOnlyItsHolderReleasesIt) {
+  calls();
+  game.sleep(0s, map->sceneA);
+  game.sleep(1s, map->sceneB);
+  EXPECT_THAT(calls("displaySubtitle"), ElementsAre("displaySubtitle a", "3 displaySubtitle b"));
+
+  map->errand = [&]() -> Task {
+    utils().disablePlayerInteraction();
+    co_await map->engine.wait(3s);
+    utils().enablePlayerInteraction();
+  };
+  game.sleep(0s, map->runErrand);
+  game.dispatcher.runUntil(game.dispatcher.now() + 1s);
+  map->errand = [&]() -> Task {
+    utils().enablePlayerInteraction();  // in the middle of the other's scene: nothing
+    co_return;
+  };
+  game.sleep(0s, map->runErrand);
+  EXPECT_THAT(calls("blockUI"), ElementsAre("blockUI true", "3 blockUI false"));
+}
+
+TEST_F(Library, ADecidedEndingStopsTheRestOfTheStoryButMarksALoss) {
+  calls();
+  game.sleep(0s, map->sceneA);
+  game.sleep(1s, map->transitionToFail);
+  map->errand = [&]() -> Task {
+    map->engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {7, 7}, SquadId{3});
+    map->engine.setMissionStatus(MissionId{2}, MissionStatus::FAILED);
+    co_await utils().setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+    map->engine.print("never");
+  };
+  game.sleep(2s, map->runErrand);
+  EXPECT_THAT(calls("displaySubtitle"), ElementsAre("displaySubtitle a", "2 displaySubtitle T_MISSION_FAILED"));
+  EXPECT_EQ(game.outcome(), Outcome::defeat);
+  EXPECT_EQ(game.world.missions[MissionId{2}].status, MissionStatus::FAILED);
+  EXPECT_EQ(game.world.missions[MissionId{1}].status, MissionStatus::IN_PROGRESS);
+  EXPECT_EQ(game.world.board.find(UnitId{100}), nullptr);
+  EXPECT_THAT(calls("print"), IsEmpty());
+}
+
+TEST_F(Library, ADefeatDecidedBeforeASaveStaysDecided) {
+  endTurn();
+  map->transitionToFail();
+  EXPECT_EQ(game.world.values["decidedEnding"], 1);
+  game.resume();
+  game.dispatcher.runUntilIdle();
+  game.sleep(0s, map->startVictoryCutscene);
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_FAILED"));
+}
+
+TEST_F(Library, AWarningAskedInTheComputersTurnOutlivesASave) {
+  endTurn();
+  callsOf([&] { return utils().protectBuildingOrUnit(unit(carrier)); });
+  game.resume();
+  game.dispatcher.runUntilIdle();
+  callsOf([&] { return utils().protectBuildingOrUnit(unit(carrier)); });  // the same turn: no second request
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_UNIT_ATTACKED_WARNING"));
+}
+
 TEST_F(Library, StepPreparationsGuideByFingerOrByCursor) {
   const std::string only = "disableAllTilesExcept 4 5", also = "enableAdditionalTile 4 5", mark = "showMarkerAt 4 5";
   const struct {
