@@ -9,7 +9,10 @@
 //  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version.
 //  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. Keep it until `done`, then
 //     call `rethrowFailure`. Destroy suspended tasks before the script; never destroy a handle that
-//     `resumeAfter` was given, which belongs to its task.
+//     `resumeAfter` was given, which belongs to its task. The tasks tell their runs apart by themselves
+//     (`CurrentRun`): the game only starts each callback's task with `start` and resumes the handles it is given.
+//     A task that the script stops, as it stops every other scene once the map's ending has begun, ends done and
+//     without failure.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching
