@@ -8,7 +8,7 @@
 namespace campaign {
 
 /// A game that keeps the clock and nothing else, so that what is measured is the script alone.
-class ClockEngine final : public ScriptManager {
+class ClockEngine : public ScriptManager {
  public:
   /// Runs the task to its end. One task at a time.
   void run(Task task) {
@@ -18,6 +18,7 @@ class ClockEngine final : public ScriptManager {
   }
 
   Seconds clock{};
+  int valuesStored = 0;
 
  private:
   void resumeAfter(Seconds delay, std::coroutine_handle<> coroutine) override {
@@ -33,7 +34,7 @@ class ClockEngine final : public ScriptManager {
   int getCurrentTurn() override { return {}; }
   void endTurn() override {}
   void endGame() override {}
-  void storeValue(std::string_view, double) override {}
+  void storeValue(std::string_view, double) override { ++valuesStored; }
   double getValue(std::string_view) override { return -1; }  // never stored
   void deleteValue(std::string_view) override {}
   void createMission(MissionId, Rank, TextKey) override {}

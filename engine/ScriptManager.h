@@ -35,7 +35,9 @@
 //         bunker-cleared, unit-destroyed, squad-destroyed          ->  start now, one after another
 //         has-attacked goes on                                     ->  2 seconds later
 //     A `sleep(0s)` is a timed call, and comes after all of them.
-//  6. After `endGame` no callback starts or goes on, and the rest of its caller's commands do nothing.
+//  6. After `endGame` no callback starts or goes on, and the rest of its caller's commands do nothing. The library
+//     keeps the second half itself: a script's `engine` hands no command on after `endGame`, and each run ends at
+//     its next wait. So a game need only start no callback after it.
 //
 // Events
 //  7. Has-attacked calls each matching registration once, however many units match it. Its template and unit

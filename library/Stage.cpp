@@ -118,6 +118,7 @@ void Stage::noteNewGame() {
 // ---- StagedEngine
 
 bool StagedEngine::story() {
+  if (ended) return false;
   if (stage.surelyOpen()) return true;
   const Stage::Run run = stage.current();
   if (!run) stage.noteNewGame();
@@ -149,9 +150,13 @@ void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   resumeAfterIn(game, delay, waiting);
 }
 
-void StagedEngine::addTrigger(Trigger trigger) { addTriggerTo(game, std::move(trigger)); }
+void StagedEngine::addTrigger(Trigger trigger) {
+  if (!ended) addTriggerTo(game, std::move(trigger));
+}
 
-void StagedEngine::removeTriggersNamed(std::string_view triggerName) { removeTriggersNamedIn(game, triggerName); }
+void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
+  if (!ended) removeTriggersNamedIn(game, triggerName);
+}
 
 void StagedEngine::blockUI(bool block) {
   if (story() && stage.mayTurn(stage.input, stage.current(), block)) game.blockUI(block);
@@ -167,23 +172,37 @@ void StagedEngine::stopCutscene() {
 
 // Everything else is handed on as it is; the story's commands only while the story goes on for the caller.
 
-void StagedEngine::sleep(Seconds delay, PlainCallback callback) { game.sleep(delay, callback); }
+void StagedEngine::sleep(Seconds delay, PlainCallback callback) {
+  if (!ended) game.sleep(delay, callback);
+}
 
-void StagedEngine::runForPlayer(PlayerId player, PlainCallback callback) { game.runForPlayer(player, callback); }
+void StagedEngine::runForPlayer(PlayerId player, PlainCallback callback) {
+  if (!ended) game.runForPlayer(player, callback);
+}
 
 int StagedEngine::getCurrentRound() { return game.getCurrentRound(); }
 
 int StagedEngine::getCurrentTurn() { return game.getCurrentTurn(); }
 
-void StagedEngine::endTurn() { game.endTurn(); }
+void StagedEngine::endTurn() {
+  if (!ended) game.endTurn();
+}
 
-void StagedEngine::endGame() { game.endGame(); }
+void StagedEngine::endGame() {
+  if (ended) return;
+  ended = true;
+  game.endGame();
+}
 
-void StagedEngine::storeValue(std::string_view key, double value) { game.storeValue(key, value); }
+void StagedEngine::storeValue(std::string_view key, double value) {
+  if (!ended) game.storeValue(key, value);
+}
 
 double StagedEngine::getValue(std::string_view key) { return game.getValue(key); }
 
-void StagedEngine::deleteValue(std::string_view key) { game.deleteValue(key); }
+void StagedEngine::deleteValue(std::string_view key) {
+  if (!ended) game.deleteValue(key);
+}
 
 void StagedEngine::createMission(MissionId mission, Rank rank, TextKey title) {
   if (story()) game.createMission(mission, rank, title);
@@ -198,7 +217,7 @@ void StagedEngine::setMissionXp(MissionId mission, int xp) {
 }
 
 void StagedEngine::setMissionStatus(MissionId mission, MissionStatus status) {
-  if (story() || settles(mission, status)) game.setMissionStatus(mission, status);
+  if (!ended && (story() || settles(mission, status))) game.setMissionStatus(mission, status);
 }
 
 bool StagedEngine::settles(MissionId mission, MissionStatus status) {
@@ -213,16 +232,18 @@ bool StagedEngine::settles(MissionId mission, MissionStatus status) {
 MissionStatus StagedEngine::getMissionStatus(MissionId mission) { return game.getMissionStatus(mission); }
 
 void StagedEngine::setMissionProgress(MissionId mission, int progress) {
-  if (story() || stage.decided() == Stage::Outcome::victory) game.setMissionProgress(mission, progress);
+  if (!ended && (story() || stage.decided() == Stage::Outcome::victory)) game.setMissionProgress(mission, progress);
 }
 
 int StagedEngine::getMissionProgress(MissionId mission) { return game.getMissionProgress(mission); }
 
 void StagedEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
-  if (story() || stage.decided() == Stage::Outcome::victory) game.setMaxMissionProgress(mission, maxValue);
+  if (!ended && (story() || stage.decided() == Stage::Outcome::victory)) game.setMaxMissionProgress(mission, maxValue);
 }
 
-void StagedEngine::continueAfterCutscene(PlainCallback callback) { game.continueAfterCutscene(callback); }
+void StagedEngine::continueAfterCutscene(PlainCallback callback) {
+  if (!ended) game.continueAfterCutscene(callback);
+}
 
 void StagedEngine::displaySubtitle(TextKey text, std::optional<Seconds> readingTime) {
   if (story()) game.displaySubtitle(text, readingTime);
@@ -367,11 +388,11 @@ void StagedEngine::detectMines(UnitId unit) {
 }
 
 void StagedEngine::disableComponent(UnitId unit, ComponentType component, int componentIndex) {
-  game.disableComponent(unit, component, componentIndex);
+  if (!ended) game.disableComponent(unit, component, componentIndex);
 }
 
 void StagedEngine::enableComponent(UnitId unit, ComponentType component, int componentIndex) {
-  game.enableComponent(unit, component, componentIndex);
+  if (!ended) game.enableComponent(unit, component, componentIndex);
 }
 
 OrderId StagedEngine::addOrder(SquadId squad, Target target, int radius, AiOrder kind) {
@@ -429,41 +450,69 @@ void StagedEngine::removeReinforcementsFromBase(UnitId base, TemplateId template
   if (story()) game.removeReinforcementsFromBase(base, templateId);
 }
 
-void StagedEngine::disableAllTilesExcept(Tile tile) { game.disableAllTilesExcept(tile); }
+void StagedEngine::disableAllTilesExcept(Tile tile) {
+  if (!ended) game.disableAllTilesExcept(tile);
+}
 
-void StagedEngine::enableAdditionalTile(Tile tile) { game.enableAdditionalTile(tile); }
+void StagedEngine::enableAdditionalTile(Tile tile) {
+  if (!ended) game.enableAdditionalTile(tile);
+}
 
-void StagedEngine::enableAllTiles() { game.enableAllTiles(); }
+void StagedEngine::enableAllTiles() {
+  if (!ended) game.enableAllTiles();
+}
 
-void StagedEngine::disableInteractionButton(InteractionButton button) { game.disableInteractionButton(button); }
+void StagedEngine::disableInteractionButton(InteractionButton button) {
+  if (!ended) game.disableInteractionButton(button);
+}
 
-void StagedEngine::enableInteractionButton(InteractionButton button) { game.enableInteractionButton(button); }
+void StagedEngine::enableInteractionButton(InteractionButton button) {
+  if (!ended) game.enableInteractionButton(button);
+}
 
-void StagedEngine::disableAllInteractionButtons() { game.disableAllInteractionButtons(); }
+void StagedEngine::disableAllInteractionButtons() {
+  if (!ended) game.disableAllInteractionButtons();
+}
 
-void StagedEngine::blockInteractionButton(InteractionButton button) { game.blockInteractionButton(button); }
+void StagedEngine::blockInteractionButton(InteractionButton button) {
+  if (!ended) game.blockInteractionButton(button);
+}
 
-void StagedEngine::unblockInteractionButton(InteractionButton button) { game.unblockInteractionButton(button); }
+void StagedEngine::unblockInteractionButton(InteractionButton button) {
+  if (!ended) game.unblockInteractionButton(button);
+}
 
 void StagedEngine::startHighlightingInteractionButton(InteractionButton button) {
-  game.startHighlightingInteractionButton(button);
+  if (!ended) game.startHighlightingInteractionButton(button);
 }
 
 void StagedEngine::stopHighlightingInteractionButton(InteractionButton button) {
-  game.stopHighlightingInteractionButton(button);
+  if (!ended) game.stopHighlightingInteractionButton(button);
 }
 
-void StagedEngine::disableEndTurnButton() { game.disableEndTurnButton(); }
+void StagedEngine::disableEndTurnButton() {
+  if (!ended) game.disableEndTurnButton();
+}
 
-void StagedEngine::enableEndTurnButton() { game.enableEndTurnButton(); }
+void StagedEngine::enableEndTurnButton() {
+  if (!ended) game.enableEndTurnButton();
+}
 
-void StagedEngine::startHighlightingEndTurnButton() { game.startHighlightingEndTurnButton(); }
+void StagedEngine::startHighlightingEndTurnButton() {
+  if (!ended) game.startHighlightingEndTurnButton();
+}
 
-void StagedEngine::stopHighlightingEndTurnButton() { game.stopHighlightingEndTurnButton(); }
+void StagedEngine::stopHighlightingEndTurnButton() {
+  if (!ended) game.stopHighlightingEndTurnButton();
+}
 
-void StagedEngine::disableSkipCutsceneButton() { game.disableSkipCutsceneButton(); }
+void StagedEngine::disableSkipCutsceneButton() {
+  if (!ended) game.disableSkipCutsceneButton();
+}
 
-void StagedEngine::disableSkipReplayButton() { game.disableSkipReplayButton(); }
+void StagedEngine::disableSkipReplayButton() {
+  if (!ended) game.disableSkipReplayButton();
+}
 
 void StagedEngine::showFingerAtTile(Tile tile, Seconds fadeIn) {
   if (story()) game.showFingerAtTile(tile, fadeIn);
@@ -483,9 +532,13 @@ void StagedEngine::hideFinger() {
 
 bool StagedEngine::isControllerConnected() { return game.isControllerConnected(); }
 
-void StagedEngine::setControllerCursorEnabled(bool enabled) { game.setControllerCursorEnabled(enabled); }
+void StagedEngine::setControllerCursorEnabled(bool enabled) {
+  if (!ended) game.setControllerCursorEnabled(enabled);
+}
 
-void StagedEngine::setControllerCursorPosition(Tile tile) { game.setControllerCursorPosition(tile); }
+void StagedEngine::setControllerCursorPosition(Tile tile) {
+  if (!ended) game.setControllerCursorPosition(tile);
+}
 
 void StagedEngine::showControllerButtonAtTile(ControllerButton button, Tile tile, Seconds fadeIn) {
   if (story()) game.showControllerButtonAtTile(button, tile, fadeIn);
@@ -497,23 +550,39 @@ void StagedEngine::hideControllerButton() {
 
 int StagedEngine::random(int lowest, int highest) { return game.random(lowest, highest); }
 
-void StagedEngine::print(std::string_view line) { game.print(line); }
+void StagedEngine::print(std::string_view line) {
+  if (!ended) game.print(line);
+}
 
 UnitState StagedEngine::readUnit(UnitId unit) { return game.readUnit(unit); }
 
 UnitId StagedEngine::readCargo(UnitId holder, int slot) { return game.readCargo(holder, slot); }
 
-void StagedEngine::setHealth(UnitId unit, int health) { game.setHealth(unit, health); }
+void StagedEngine::setHealth(UnitId unit, int health) {
+  if (!ended) game.setHealth(unit, health);
+}
 
-void StagedEngine::setActionPoints(UnitId unit, double points) { game.setActionPoints(unit, points); }
+void StagedEngine::setActionPoints(UnitId unit, double points) {
+  if (!ended) game.setActionPoints(unit, points);
+}
 
-void StagedEngine::setAttacksPerTurn(UnitId unit, int attacks) { game.setAttacksPerTurn(unit, attacks); }
+void StagedEngine::setAttacksPerTurn(UnitId unit, int attacks) {
+  if (!ended) game.setAttacksPerTurn(unit, attacks);
+}
 
-void StagedEngine::setMaxPlaneTurns(UnitId unit, int turns) { game.setMaxPlaneTurns(unit, turns); }
+void StagedEngine::setMaxPlaneTurns(UnitId unit, int turns) {
+  if (!ended) game.setMaxPlaneTurns(unit, turns);
+}
 
-void StagedEngine::setPlaneTurns(UnitId unit, int turns) { game.setPlaneTurns(unit, turns); }
+void StagedEngine::setPlaneTurns(UnitId unit, int turns) {
+  if (!ended) game.setPlaneTurns(unit, turns);
+}
 
-void StagedEngine::setIsAttackable(UnitId unit, bool attackable) { game.setIsAttackable(unit, attackable); }
+void StagedEngine::setIsAttackable(UnitId unit, bool attackable) {
+  if (!ended) game.setIsAttackable(unit, attackable);
+}
 
-void StagedEngine::setCanBeCaptured(UnitId unit, bool capturable) { game.setCanBeCaptured(unit, capturable); }
+void StagedEngine::setCanBeCaptured(UnitId unit, bool capturable) {
+  if (!ended) game.setCanBeCaptured(unit, capturable);
+}
 }  // namespace campaign

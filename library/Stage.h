@@ -102,7 +102,7 @@ class [[nodiscard]] StageEntry {
   std::optional<Task> queued;
 };
 
-/// Hands every command on to the game, and keeps the rules of `Stage`.
+/// Hands every command on to the game, and keeps the rules of `Stage`; after `endGame` it hands none on.
 class StagedEngine final : public ScriptManager {
  public:
   explicit StagedEngine(ScriptManager& game) : game{game}, stage{game} {}
@@ -237,10 +237,13 @@ class StagedEngine final : public ScriptManager {
   void removeTriggersNamed(std::string_view triggerName) override;
 
  private:
-  /// Whether the running run may go on with the story.
+  /// Whether the running run may go on with the story. Never after `endGame`, after which no command is handed on
+  /// to the game and every run ends at its next wait.
   [[nodiscard]] bool story();
   /// Whether a run for which the story is over may still set this status.
   [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
+
+  bool ended = false;
 };
 
 /// Constructed ahead of the script, so that the script's `engine` can be the staged one.

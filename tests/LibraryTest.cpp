@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ClockEngine.h"
 #include "headless/HeadlessEngine.h"
 #include "headless/Players.h"
 #include "library/MapTemplate.h"
@@ -434,6 +435,27 @@ TEST_F(Library, AWarningAskedInTheComputersTurnOutlivesASave) {
   callsOf([&] { return utils().protectBuildingOrUnit(unit(carrier)); });  // the same turn: no second request
   endTurn();
   EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_UNIT_ATTACKED_WARNING"));
+}
+
+/// A map whose one callback ends the game in the middle of its work.
+struct EndsMidway final : BasicMap {
+  using BasicMap::BasicMap;
+  void onGameStart() override {}
+  SCRIPT_CALLBACK(Task, endThenGoOn) {
+    engine.storeValue("before", 1);
+    engine.endGame();
+    engine.storeValue("after", 1);
+    co_await engine.wait(1s);
+    engine.storeValue("later", 1);
+  }
+};
+
+TEST(LibraryEngine, HandsNoCommandOnAfterTheEndAndStopsTheRunAtItsNextWait) {
+  ClockEngine game;  // a game that keeps no guard of its own
+  const EndsMidway map{game};
+  game.run(map.findCallback("endThenGoOn")->run({}));
+  EXPECT_EQ(game.valuesStored, 1);
+  EXPECT_EQ(game.clock, 0s);
 }
 
 TEST_F(Library, StepPreparationsGuideByFingerOrByCursor) {
