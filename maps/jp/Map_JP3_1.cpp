@@ -256,6 +256,7 @@ class Map_JP3_1 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onHarborCaptured) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.removeTrigger(onHarborCaptured);
     engine.disableComponent(enemyHarborId, ComponentType::DEALER);  // and again on every resume
@@ -265,6 +266,7 @@ class Map_JP3_1 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, OnDepotCaptured) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.removeTrigger(OnDepotCaptured);
     co_await utils.setMissionStatus(missionIds.captureDepot, MissionStatus::ACCOMPLISHED);

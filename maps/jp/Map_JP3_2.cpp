@@ -409,6 +409,7 @@ class Map_JP3_2 final : public CampaignMap {
     engine.removeTrigger(onAirfieldCaptured);
     engine.removeTrigger(spawnPlaneWave1);
     spawnPlaneWave = false;
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.setMissionStatus(missionIds.captureAirfield, MissionStatus::ACCOMPLISHED);
     engine.removeTrigger(waveSquadPlaneDestroyed);

@@ -238,11 +238,22 @@ class Map_JP3_3 final : public CampaignMap {
   }
 
   /// Only until the sighting. Later on `loadValues` keeps sonar and mine detection off until the third battleship.
-  SCRIPT_CALLBACK(void, onGameResume) { disablePlayerFleet(); }
+  SCRIPT_CALLBACK(void, onGameResume) {
+    if (!fleetHeldAgain) disablePlayerFleet();
+  }
+
+  /// Set on resume, before `onGameResume` fires: a sighting cut short by a decided defeat has dropped
+  /// `onGameResume` and left the fleet held, so `loadValues` holds it again, once.
+  bool fleetHeldAgain = false;
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    if (!isAccomplished(missionIds.locateSource) || isAccomplished(missionIds.destroyBattleships)) return;
+    if (!isAccomplished(missionIds.locateSource)) {
+      fleetHeldAgain = ending.isDecided();
+      if (fleetHeldAgain) disablePlayerFleet();
+      return;
+    }
+    if (isAccomplished(missionIds.destroyBattleships)) return;
     engine.disableInteractionButton(InteractionButton::SONAR);
     switchOff(playerSupplyshipId, ComponentType::DETECT_MINE);
   }
@@ -266,6 +277,7 @@ class Map_JP3_3 final : public CampaignMap {
     engine.removeTrigger(onPlayerStartPlaneDestroyed);
     for (const auto& ship : playerFleet) resetActionPoints(ship.id, ship.actionPoints);
 
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.startCutscene();
     co_await engine.wait(1s);
@@ -328,6 +340,7 @@ class Map_JP3_3 final : public CampaignMap {
 
   /// Marked as moved before the first wait, so that a battleship popup shown meanwhile does not send them again.
   SCRIPT_CALLBACK(Task, movePlanes) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.removeTrigger(movePlanes);
     planesHaveMoved = true;
@@ -344,6 +357,7 @@ class Map_JP3_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onSupplyshipSighted) {
     engine.removeTrigger(onSupplyshipSighted);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.startCutscene();
     co_await engine.wait(1s);
@@ -487,6 +501,7 @@ class Map_JP3_3 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onEnemyACsighted) {
     engine.removeTrigger(onEnemyACsighted);
     if (!isNew(missionIds.destroyAC)) co_return;
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);

@@ -353,6 +353,7 @@ class Map_JP3_4 final : public CampaignMap {
   Task startSupplytruckCutscene() {
     if (truckGoalShown) co_return;
     truckGoalShown = true;
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.startCutscene();
     co_await engine.wait(1s);

@@ -231,6 +231,7 @@ class Map_JP3_5 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, startAirfieldAndHarborMission) {
     engine.removeTrigger(startAirfieldAndHarborMission);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_INTRO_FLAVOR8, 5s);
     startIfNew(missionIds.doNotLoseAirfield);
@@ -244,6 +245,7 @@ class Map_JP3_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, startPlayerBuildingMissions) {
     engine.removeTrigger(startPlayerBuildingMissions);  // the further requests of the same turn
     engine.removeTrigger(onPlayerBuildingAttacked);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_SECONDARY3_FLAVOR1, 6s);
     for (const TemplateId plane : enemyPlanes) {
@@ -258,6 +260,7 @@ class Map_JP3_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onPlanesHaveAttacked2) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await engine.wait(1s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_SECONDARY1_FLAVOR1, 4s);
@@ -368,6 +371,7 @@ class Map_JP3_5 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, reinforcementWarning) {
     constexpr Tile ships{8, 20};
 
+    co_await utils.takeStage();
     co_await engine.moveCameraEx(ships, 0.5, 2s, Block::yes);
     engine.revealFogOfWar(ships, 3, Reveal::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP3_5_PRIMARY2_FLAVOR1, 5s);
