@@ -290,6 +290,7 @@ class Map_US2_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onHarborControlled) {
     engine.removeTrigger(onHarborControlled);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.setMissionStatus(missionIds.getHarbor, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);  // input is free again by now
@@ -300,6 +301,7 @@ class Map_US2_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onAirfieldControlled) {
     engine.removeTrigger(onAirfieldControlled);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.getAirfield, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_1, 4s);

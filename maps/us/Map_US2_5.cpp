@@ -148,6 +148,9 @@ class Map_US2_5 final : public CampaignMap {
   TrackedUnits playerUnits{*this, "playerUnits"};  ///< Those that have escaped stay in it.
   /// A gun captured is one destroyed. One that the enemy takes back counts no more.
   SavedUnitMarks countedArty{*this, "countedArty"};
+  /// Whether the first unload button is on, as a bunker or nest was selected after the last landing craft. A save
+  /// from before this key reads as off.
+  SavedKey<bool> bunkerUnload{*this, "bunkerUnload"};
 
   // ---- Start
 
@@ -202,6 +205,7 @@ class Map_US2_5 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     if (const UnitId carrier = acId.read(); carrier != NO_UNIT) anchorCarrier(carrier);
     disableButtons();
+    if (bunkerUnload.read()) engine.enableInteractionButton(InteractionButton::TRANSPORT_UNLOAD_1);
     loadSavedVariables();
     playerUnits.load();
   }
@@ -222,7 +226,7 @@ class Map_US2_5 final : public CampaignMap {
   void disableButtons() {
     utils.tutorialDisableButton(InteractionButton::CARRIER_SEA);
     utils.tutorialDisableButton(InteractionButton::CARRIER_LAND);
-    blockLctUnload();
+    disableUnloadButtons();
   }
 
   // ---- Intro
@@ -351,6 +355,7 @@ class Map_US2_5 final : public CampaignMap {
     engine.removeTrigger(waveSquadDestroyed);
     engine.removeTrigger(spawnNewWave);
     engine.removeTrigger(onAirfieldGotten);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     spawnPlaneWaves = false;
     engine.setMissionStatus(missionIds.getAirfield, MissionStatus::ACCOMPLISHED);
@@ -545,6 +550,11 @@ class Map_US2_5 final : public CampaignMap {
 
   /// Whoever boards a craft stays aboard. The buttons are those of every other holder too.
   SCRIPT_CALLBACK(void, blockLctUnload) {
+    disableUnloadButtons();
+    bunkerUnload.store(false);
+  }
+
+  void disableUnloadButtons() {
     using enum InteractionButton;
     for (const InteractionButton button :
          {TRANSPORT_UNLOAD_1, TRANSPORT_UNLOAD_2, TRANSPORT_UNLOAD_3, TRANSPORT_UNLOAD_4, TRANSPORT_UNLOAD_5}) {
@@ -552,7 +562,10 @@ class Map_US2_5 final : public CampaignMap {
     }
   }
 
-  SCRIPT_CALLBACK(void, unblockBunkerUnload) { engine.enableInteractionButton(InteractionButton::TRANSPORT_UNLOAD_1); }
+  SCRIPT_CALLBACK(void, unblockBunkerUnload) {
+    engine.enableInteractionButton(InteractionButton::TRANSPORT_UNLOAD_1);
+    bunkerUnload.store(true);
+  }
 
   // ---- Keeping count of the player's units
 

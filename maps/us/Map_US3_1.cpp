@@ -150,6 +150,7 @@ class Map_US3_1 final : public CampaignMap {
   // ---- The airfield and its waves. Its fall removes none of their triggers: they test its mission.
 
   SCRIPT_CALLBACK(Task, onAirfieldGotten) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.removeTrigger(onAirfieldGotten);
     co_await utils.setMissionStatus(missionIds.getAirfield, MissionStatus::ACCOMPLISHED);

@@ -318,7 +318,8 @@ class Map_US3_2 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.capAirfield, outcome);
   }
 
-  SCRIPT_CALLBACK(void, onAirfieldSelected) {
+  SCRIPT_CALLBACK(Task, onAirfieldSelected) {
+    co_await utils.takeStage();
     engine.displaySubtitleAutoEx(Text::T_CAMP_US3_2_SECONDARY1_FLAVOR3, Skippable::no);
   }
 
