@@ -27,6 +27,8 @@ constexpr Tile roadEnd{24, 16};
 constexpr int convoiSpawnTime = 3;
 constexpr int convoiSize = 7;
 constexpr std::string_view convoiListName = "convoiIds";
+/// The convoy's trucks that we have captured, in the order captured: they keep their ban on camouflage.
+constexpr std::string_view capturedTruckListName = "capturedTruckIds";
 
 // Row i of a convoy fills slot i.
 constexpr SpawnRow convoi1Units[convoiSize]{
@@ -119,8 +121,17 @@ class Map_JP1_3 final : public CampaignMap {
     int position = 0;
     for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
     if (convoiIndicator > 0) keepConvoiUncamouflaged();
-    // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map.
-    if (!outpostStands() || engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND})) ending.decide(Ending::defeat);
+    keepCapturedTrucksUncamouflaged();
+    // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map. An outpost
+    // that the enemy has taken after our last unit fell asked for none, as a capture is no loss.
+    if (!outpostStands() || (engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND}) && !enemyHoldsOutpost())) {
+      ending.decide(Ending::defeat);
+    }
+  }
+
+  bool enemyHoldsOutpost() {
+    const auto building = engine.getUnitAt(outpostTile);
+    return building && building->getPlayerId() == AI_ID;
   }
 
   bool outpostStands() {
@@ -236,6 +247,20 @@ class Map_JP1_3 final : public CampaignMap {
       if (unit != NO_UNIT) engine.disableComponent(unit, ComponentType::CAMOUFLAGE);
     }
     engine.setSquadCamouCount(enemySquadIds.convoi, -1);
+  }
+
+  /// A captured truck has left its slot, but not its switch. A game saved before this list was kept has none.
+  void keepCapturedTrucksUncamouflaged() {
+    for (const UnitId truck : utils.loadSavedOrder(capturedTruckListName).value_or(std::vector<UnitId>{})) {
+      engine.disableComponent(truck, ComponentType::CAMOUFLAGE);
+    }
+  }
+
+  void noteCapturedTruck(UnitId truck) {
+    if (std::ranges::count(convoiIds, truck) == 0) return;
+    std::vector<UnitId> trucks = utils.loadSavedOrder(capturedTruckListName).value_or(std::vector<UnitId>{});
+    trucks.push_back(truck);
+    utils.saveValuesFromTableIntoSavefile(capturedTruckListName, trucks);
   }
 
   PREPARE_CALLBACK(prepareConvoiCutscene, startConvoiCutscene);
@@ -405,6 +430,7 @@ class Map_JP1_3 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, onTruckCaptured, Captured capture) {
     if (capturedTrucks.has(capture.captured.getId())) co_return;
     capturedTrucks.mark(capture.captured.getId());
+    noteCapturedTruck(capture.captured.getId());
     utils.incrementMissionProgress(missionIds.captureAllTrucks);
     co_await showCounter(truckCounter);
     if (isDue(truckCounter)) {

@@ -266,6 +266,7 @@ class Map_JP1_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onHarborTaken) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.removeTrigger(onHarborTaken);
     co_await accomplishPrimary(missionIds.getHarbor);

@@ -265,6 +265,7 @@ class Map_JP2_2 final : public CampaignMap {
   bool trucksOnTheWay() { return deliveries() < lengthOf(playerTrucks); }
 
   Task showEscortCounter() {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.preparePopupText();
     engine.addPopupTextParameter("x", deliveries());
