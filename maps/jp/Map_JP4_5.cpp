@@ -271,6 +271,7 @@ class Map_JP4_5 final : public CampaignMap {
 
   Task accomplishDefeatShips() {
     engine.removeTrigger(onShipDestroyed);
+    co_await utils.takeStage();  // after the count of a destroyer sunk in the same attack
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.defeatShips, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_JP4_5_SECONDARY1_FLAVOR3, 4s);

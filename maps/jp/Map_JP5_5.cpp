@@ -197,6 +197,7 @@ class Map_JP5_5 final : public CampaignMap {
     const UnitId engineer = sighting.seenUnit.getId();
     const Tile engineerTile = sighting.seenUnit.getTile();
     const Tile returnTile = sighting.seeingUnit.getTile();
+    co_await utils.takeStage();  // after the scene of an engineer sighted just before, which may be the first
     const bool isFirst = isNew(missionIds.destroyEngi);
     if (!isFirst && !isUnseen(engineer)) co_return;
 

@@ -20,6 +20,9 @@ class MapAiTest final : public AiTestMap {
   SavedVariable<int> planeWaveUnitsAlive{*this, "planeWaveUnitsAlive", 0};
   SavedVariable<int> numberOfPlaneWavesSpawned{*this, "numberOfPlaneWavesSpawned", 0};
   SavedVariable<int> lastPlaneWaveSpawnedInRound{*this, "lastPlaneWaveSpawnedInRound", -1};
+  // From the first landing until the landing scene removes its trigger: a second landing meanwhile plays nothing.
+  // The scene runs through before the game is idle again, so no save falls inside it.
+  bool landed = false;
 
   // ---- Start
 
@@ -48,6 +51,8 @@ class MapAiTest final : public AiTestMap {
 
   SCRIPT_CALLBACK(Task, reachedShore, EnterTile entry) {
     if (entry.templateId == Units::US_PLANE_LIGHT) co_return;  // only the light plane is no landing
+    if (landed) co_return;
+    landed = true;
     engine.setMissionStatus(missionIds.reachTheShore, MissionStatus::ACCOMPLISHED);
     co_await utils.antiRush();
 
