@@ -183,12 +183,13 @@ class Map_US1_3 final : public CampaignMap {
     engine.runForPlayer(PLAYER_ID, prepareClearAllBunkerMissionProgress);
   }
 
-  /// After the scene that plays, such as the one of the bunker met. A second bunker cleared by the same attack is
-  /// not praised again.
+  /// After the scene that plays, such as the one of the bunker met. A second bunker cleared by the same attack
+  /// waits its turn and is not praised again.
   Task praiseFirstClearance() {
-    if (firstClearancePraised) co_return;
+    const bool praised = firstClearancePraised;
     firstClearancePraised = true;
     co_await utils.takeStage();
+    if (praised) co_return;
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.clear1stBunker, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);
