@@ -140,6 +140,7 @@ class Map_US1_1 final : public CampaignMap {
   // ---- The airfield
 
   SCRIPT_CALLBACK(Task, airfieldUnderControl) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await utils.setMissionStatus(missionIds.getAirfield, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_1, 3s);  // input is free again by now

@@ -45,6 +45,7 @@ class Map_US1_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   std::vector<UnitId> bunkersClearedIds;
+  bool firstClearancePraised = false;  ///< Until the goal is met, which the saved game keeps.
   SavedKey<UnitId> firstBunkerId{*this, "firstBunkerId"};
 
   // ---- Start
@@ -178,13 +179,21 @@ class Map_US1_3 final : public CampaignMap {
     bunkersClearedIds.push_back(bunker.getId());
     utils.saveValuesFromTableIntoSavefile(bunkerListName, bunkersClearedIds);
     utils.incrementMissionProgress(missionIds.clearAllBunker);
-    if (!isAccomplished(missionIds.clear1stBunker)) {
-      utils.disablePlayerInteraction();
-      engine.setMissionStatus(missionIds.clear1stBunker, MissionStatus::ACCOMPLISHED);
-      co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);
-      utils.enablePlayerInteraction();
-    }
+    if (!isAccomplished(missionIds.clear1stBunker)) co_await praiseFirstClearance();
     engine.runForPlayer(PLAYER_ID, prepareClearAllBunkerMissionProgress);
+  }
+
+  /// After the scene that plays, such as the one of the bunker met. A second bunker cleared by the same attack
+  /// waits its turn and is not praised again.
+  Task praiseFirstClearance() {
+    const bool praised = firstClearancePraised;
+    firstClearancePraised = true;
+    co_await utils.takeStage();
+    if (praised) co_return;
+    utils.disablePlayerInteraction();
+    engine.setMissionStatus(missionIds.clear1stBunker, MissionStatus::ACCOMPLISHED);
+    co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s);
+    utils.enablePlayerInteraction();
   }
 
   SCRIPT_CALLBACK(void, onBunkerDestroyed, Unit bunker) {
@@ -218,6 +227,7 @@ class Map_US1_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, hqUnderControl) {
     engine.removeTrigger(hqUnderControl);
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.capOrDestroyDepot, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 3s);

@@ -315,6 +315,7 @@ class Map_US1_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, onAirfieldDestroyed) {
+    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     engine.setMissionStatus(missionIds.destroyAirfield, MissionStatus::ACCOMPLISHED);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US1_4_SECONDARY_FLAVOR2, 5s);
