@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 #include "maps/us/WaveTimer.h"
@@ -114,6 +117,11 @@ class Map_US6_4 final : public US6Map {
   SavedVariable<SquadId> enemyAttackWaveGeneratedSquadId{*this, "enemyAttackWaveGeneratedSquadId",
                                                          ENEMY_ATTACKER_INIT_SQUAD_ID};
   SavedCount enemyUnitsSpawned{*this, "enemyUnitsSpawned"};
+  /// How often each heavy plane has had its mine layer switched off ("heavyPlaneMineLayerOff_<id>"), and the
+  /// highest such id. A saved game forgets a switched-off component, so the resume switches it off again as often;
+  /// a game saved without these keys leaves it to the next selection.
+  static constexpr std::string_view mineLayerOffName = "heavyPlaneMineLayerOff";
+  static constexpr std::string_view mineLayerOffHighest = "heavyPlaneMineLayerOffHighest";
 
   // ---- Start
 
@@ -129,6 +137,16 @@ class Map_US6_4 final : public US6Map {
     }
     engine.gainGold(PLAYER_ID, 500);
     scheduleIntro();
+  }
+
+  OVERRIDE_CALLBACK(void, loadValues) {
+    loadSavedVariables();
+    const int highest = fromSaved<int>(engine.getValue(mineLayerOffHighest));
+    for (int id = 0; id <= highest; ++id) {
+      const int times = fromSaved<int>(engine.getValue(savedListKey(mineLayerOffName, id)));
+      if (times <= 0 || !engine.getUnitById(UnitId{id})) continue;
+      for (int time = 0; time < times; ++time) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
+    }
   }
 
   void setTriggers() override {
@@ -152,6 +170,10 @@ class Map_US6_4 final : public US6Map {
 
   SCRIPT_CALLBACK(void, onPlaneHeavySelected, Unit plane) {
     engine.disableComponent(plane.getId(), ComponentType::MINE_LAYER);
+    const int id = number(plane.getId());
+    const std::string times = savedListKey(mineLayerOffName, id);
+    engine.storeValue(times, std::max(engine.getValue(times), 0.0) + 1);
+    if (id > engine.getValue(mineLayerOffHighest)) engine.storeValue(mineLayerOffHighest, id);
   }
 
   // ---- Intro
