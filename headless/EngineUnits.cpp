@@ -99,9 +99,9 @@ void HeadlessEngine::removeUnitEx(UnitId id, Animate animate) {
 // ---- Settings
 
 void HeadlessEngine::disableComponent(UnitId id, ComponentType component, int componentIndex) {
-  if (BoardUnit* unit = acceptFor("disableComponent", id, component, componentIndex)) {
-    unit->switches.disabledComponents.emplace_back(component, componentIndex);
-  }
+  BoardUnit* unit = acceptFor("disableComponent", id, component, componentIndex);
+  if (!unit || std::ranges::count(unit->switches.disabledComponents, std::pair{component, componentIndex}) > 0) return;
+  unit->switches.disabledComponents.emplace_back(component, componentIndex);  // a switch: off once is off
 }
 
 void HeadlessEngine::enableComponent(UnitId id, ComponentType component, int componentIndex) {

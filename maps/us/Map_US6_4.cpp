@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <string>
-
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 #include "maps/us/WaveTimer.h"
@@ -117,9 +114,9 @@ class Map_US6_4 final : public US6Map {
   SavedVariable<SquadId> enemyAttackWaveGeneratedSquadId{*this, "enemyAttackWaveGeneratedSquadId",
                                                          ENEMY_ATTACKER_INIT_SQUAD_ID};
   SavedCount enemyUnitsSpawned{*this, "enemyUnitsSpawned"};
-  /// How often each heavy plane has had its mine layer switched off ("heavyPlaneMineLayerOff_<id>"), and the
-  /// highest such id. A saved game forgets a switched-off component, so the resume switches it off again as often;
-  /// a game saved without these keys leaves it to the next selection.
+  /// The heavy planes whose mine layer has been switched off ("heavyPlaneMineLayerOff_<id>"), and the highest such
+  /// id. A saved game forgets a switched-off component, so the resume switches it off again; a game saved without
+  /// these keys leaves it to the next selection.
   static constexpr std::string_view mineLayerOffName = "heavyPlaneMineLayerOff";
   static constexpr std::string_view mineLayerOffHighest = "heavyPlaneMineLayerOffHighest";
 
@@ -143,9 +140,8 @@ class Map_US6_4 final : public US6Map {
     loadSavedVariables();
     const int highest = fromSaved<int>(engine.getValue(mineLayerOffHighest));
     for (int id = 0; id <= highest; ++id) {
-      const int times = fromSaved<int>(engine.getValue(savedListKey(mineLayerOffName, id)));
-      if (times <= 0 || !engine.getUnitById(UnitId{id})) continue;
-      for (int time = 0; time < times; ++time) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
+      const bool off = fromSaved<bool>(engine.getValue(savedListKey(mineLayerOffName, id)));
+      if (off && engine.getUnitById(UnitId{id})) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
     }
   }
 
@@ -171,8 +167,7 @@ class Map_US6_4 final : public US6Map {
   SCRIPT_CALLBACK(void, onPlaneHeavySelected, Unit plane) {
     engine.disableComponent(plane.getId(), ComponentType::MINE_LAYER);
     const int id = number(plane.getId());
-    const std::string times = savedListKey(mineLayerOffName, id);
-    engine.storeValue(times, std::max(engine.getValue(times), 0.0) + 1);
+    engine.storeValue(savedListKey(mineLayerOffName, id), 1);
     if (id > engine.getValue(mineLayerOffHighest)) engine.storeValue(mineLayerOffHighest, id);
   }
 
