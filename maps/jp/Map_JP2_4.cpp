@@ -235,6 +235,7 @@ class Map_JP2_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onDepotCaptured) {
     removeDepotTriggers();
+    co_await utils.takeStage();
     engine.displaySubtitle(Text::T_SUBTITLE_PRAISE_1);
     co_await utils.setMissionStatus(missionIds.capDepot, MissionStatus::ACCOMPLISHED);
     engine.dismissSubtitle();
