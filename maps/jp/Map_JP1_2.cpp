@@ -71,6 +71,8 @@ class Map_JP1_2 final : public CampaignMap {
   SavedKey<SquadId> lastLoser{*this, "squadId"};
   /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
   SavedUnitMarks capturedGuns{*this, "capturedGun"};
+  /// The harbor that we capture is destroyed for the enemy. It counts once, whoever holds it afterwards.
+  SavedUnitMarks capturedHarbors{*this, "capturedHarbor"};
 
   // ---- Start
 
@@ -87,11 +89,12 @@ class Map_JP1_2 final : public CampaignMap {
   void setTriggers() override {
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_AC}, transitionToFail);
-    engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_HARBOR}, onHarborDestroyed);  // a capture does not count
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_HARBOR}, onHarborDestroyed);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, playerHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_ARTILLERY}, onArtilleryAttack);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_HARBOR}, onHarborCaptured);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -229,7 +232,16 @@ class Map_JP1_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyArty);
   }
 
-  SCRIPT_CALLBACK(Task, onHarborDestroyed) {
+  SCRIPT_CALLBACK(Task, onHarborDestroyed, Unit harbor) {
+    if (capturedHarbors.has(harbor.getId())) co_return;
+    co_await harborFallen();
+  }
+
+  SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
+    if (capturedHarbors.markFirstTime(capture.captured.getId())) co_await harborFallen();
+  }
+
+  Task harborFallen() {
     co_await utils.setMissionStatus(missionIds.destroyHarbor, MissionStatus::ACCOMPLISHED);
     co_await playCutscene(Subtitle{Text::T_CAMP_JP1_2_SECONDARY1_FLAVOR, 5s});
   }

@@ -119,6 +119,8 @@ class Map_US1_4 final : public CampaignMap {
   SavedVariable<int> harborsDestroyed{*this, "harborsDestroyed", 0};
   SavedVariable<bool> airfieldCutscenePlayed{*this, "airfieldCutscenePlayed", false};
   SavedTile playerTile{*this, "playerX", "playerY"};
+  /// A harbor that we capture is destroyed for the enemy. It counts once, whoever holds it afterwards.
+  SavedUnitMarks capturedHarbors{*this, "capturedHarbor"};
   // Where the next ship group is shown, and where the camera goes back to.
   SavedTile cameraPos{*this, "cameraPosX", "cameraPosY"};
   SavedTile returnPos{*this, "returnPosX", "returnPosY"};
@@ -146,11 +148,13 @@ class Map_US1_4 final : public CampaignMap {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SHIP_AC}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_AC}, transitionToFail);
-    // Only destruction counts for the buildings.
+    // A building that we capture counts as destroyed.
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR, northHarborId}, onNorthHarborDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR, eastHarborId}, onEastHarborDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR, southHarborId}, onSouthHarborDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_AIRFIELD, airfieldId}, onAirfieldDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCaptured);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_AIRFIELD, airfieldId}, onAirfieldCaptured);
     waves.setTriggers();
     for (const TemplateId plane : {Units::JP_PLANE_LIGHT, Units::JP_PLANE_HEAVY, Units::JP_PLANE_BOMBER}) {
       engine.addOnUnitHasAttackedTrigger({ANY, plane}, transitionToAirfieldMission);
@@ -223,6 +227,19 @@ class Map_US1_4 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.destroySouthHarbor, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();
     engine.removeTrigger(onSouthHarborDestroyed);
+  }
+
+  /// Its destruction, which the enemy cannot bring about any more, is no longer awaited once it has counted.
+  SCRIPT_CALLBACK(Task, onHarborCaptured, Captured capture) {
+    const UnitId harbor = capture.captured.getId();
+    if (!capturedHarbors.markFirstTime(harbor)) co_return;
+    if (harbor == northHarborId) {
+      co_await onNorthHarborDestroyed();
+    } else if (harbor == eastHarborId) {
+      co_await onEastHarborDestroyed();
+    } else if (harbor == southHarborId) {
+      co_await onSouthHarborDestroyed();
+    }
   }
 
   Task checkForVictory() {
@@ -312,6 +329,12 @@ class Map_US1_4 final : public CampaignMap {
     co_await utils.hideMarkerAndMoveBack(playerTile.read().value_or(airfield), 3s, 1, airfield, Block::yes);
     co_await utils.endCutscene();
     co_await startIfNewAndWait(missionIds.destroyAirfield);
+  }
+
+  /// The airfield counts once: after its scene neither its destruction nor a second capture is awaited.
+  SCRIPT_CALLBACK(Task, onAirfieldCaptured) {
+    engine.removeTrigger(onAirfieldCaptured);
+    co_await onAirfieldDestroyed();
   }
 
   SCRIPT_CALLBACK(Task, onAirfieldDestroyed) {
