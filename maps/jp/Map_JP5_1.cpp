@@ -62,6 +62,8 @@ class Map_JP5_1 final : public CampaignMap {
 
   SavedVariable<bool> spawnWaveNorth{*this, "spawnWaveNorth", true};
   SavedVariable<bool> spawnWaveSouth{*this, "spawnWaveSouth", true};
+  /// An airfield that we capture is destroyed for the enemy. It counts once, also if it is taken back and lost again.
+  SavedUnitMarks capturedAirfields{*this, "capturedAirfield"};
 
   // ---- Start
 
@@ -88,6 +90,7 @@ class Map_JP5_1 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SHIP_AC}, onCarrierAttacked);
     addTileLine(tilesOfColumn(18, 1, 15), Stop::no, reinforcementsTriggered);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AIRFIELD_LOWHP}, onAirfieldDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AIRFIELD_LOWHP}, onAirfieldCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onCarrierDestroyed);
     for (const TemplateId ship : {Units::US_SHIP_BS, Units::US_SHIP_DESTROYER, Units::US_SUBMARINE}) {
       engine.addOnUnitDestroyedTrigger({AI_ID, ship}, onFleetUnitDestroyed);
@@ -164,6 +167,15 @@ class Map_JP5_1 final : public CampaignMap {
   // ---- The airfields
 
   SCRIPT_CALLBACK(void, onAirfieldDestroyed, Unit airfield) {
+    if (!capturedAirfields.has(airfield.getId())) airfieldFallen(airfield);
+  }
+
+  SCRIPT_CALLBACK(void, onAirfieldCaptured, Captured capture) {
+    if (capturedAirfields.markFirstTime(capture.captured.getId())) airfieldFallen(capture.captured);
+  }
+
+  /// Its planes stop for good.
+  void airfieldFallen(Unit airfield) {
     (airfield.getId() == airfieldIds.north ? spawnWaveNorth : spawnWaveSouth) = false;
     count(airfieldCounter, prepareAirfieldMissionProgress);
   }

@@ -70,6 +70,8 @@ class Map_US5_2 final : public CampaignMap {
 
   // A harbor taken back by the enemy has counted already, when it is captured or destroyed again.
   SavedUnitMarks countedHarbors{*this, "countedHarbor"};
+  /// A watchtower that the player captured counted then, also if it was taken back since.
+  SavedUnitMarks capturedWatchtowers{*this, "capturedWatchtower"};
 
   // ---- Start
 
@@ -80,6 +82,7 @@ class Map_US5_2 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onDepotCaptured);
     addTileLine(watchtowerLines, Stop::yes, watchtowerCutscene);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onWatchtowerDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_WATCHTOWER}, onWatchtowerCaptured);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCapturedDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HARBOR}, onHarborCapturedDestroyed);
   }
@@ -165,7 +168,14 @@ class Map_US5_2 final : public CampaignMap {
     co_await startIfNewAndWait(missionIds.destroyWatchtowers);
   }
 
-  SCRIPT_CALLBACK(void, onWatchtowerDestroyed) { count(watchtowerCounter, prepareWatchtowerCount); }
+  SCRIPT_CALLBACK(void, onWatchtowerDestroyed, Unit watchtower) {
+    if (!capturedWatchtowers.has(watchtower.getId())) count(watchtowerCounter, prepareWatchtowerCount);
+  }
+
+  /// A captured watchtower can no longer be destroyed: it counts as one.
+  SCRIPT_CALLBACK(void, onWatchtowerCaptured, Captured capture) {
+    if (capturedWatchtowers.markFirstTime(capture.captured.getId())) count(watchtowerCounter, prepareWatchtowerCount);
+  }
 
   PREPARE_CALLBACK(prepareWatchtowerCount, showWatchtowerProgress);
 

@@ -105,6 +105,8 @@ class Map_US6_2 final : public US6Map {
   SavedCount supplyCratesCaptured{*this, "supplyCratesCaptured"};
   // A crate taken back by the enemy and captured again has counted already.
   SavedUnitMarks countedSupplyCrates{*this, "countedSupplyCrate"};
+  // A watchtower that the player captured counted then, also if it was taken back since.
+  SavedUnitMarks capturedWatchtowers{*this, "capturedWatchtower"};
 
   // ---- Start
 
@@ -114,6 +116,7 @@ class Map_US6_2 final : public US6Map {
     engine.addOnGameResumeTrigger(loadValues);
     watchForLosses();
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onEnemyWatchtowerDestroyed);
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_WATCHTOWER}, onEnemyWatchtowerCaptured);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::SUPPLY_CRATES}, onEnemySupplyCrateCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::SUPPLY_CRATES}, onEnemySupplyCrateDestroyed);
     engine.addOnSquadDestroyedTrigger(ANY, onEnemySquadDestroyed);
@@ -285,9 +288,16 @@ class Map_US6_2 final : public US6Map {
     co_await announceMissions(CountedMission{watchtowerCounter, watchtowersDestroyed});
   }
 
-  SCRIPT_CALLBACK(void, onEnemyWatchtowerDestroyed) {
-    countAndSave(watchtowerCounter, watchtowersDestroyed, prepareWatchtowerMissionProgress);
+  SCRIPT_CALLBACK(void, onEnemyWatchtowerDestroyed, Unit watchtower) {
+    if (!capturedWatchtowers.has(watchtower.getId())) countWatchtower();
   }
+
+  /// A captured watchtower can no longer be destroyed: it counts as one.
+  SCRIPT_CALLBACK(void, onEnemyWatchtowerCaptured, Captured capture) {
+    if (capturedWatchtowers.markFirstTime(capture.captured.getId())) countWatchtower();
+  }
+
+  void countWatchtower() { countAndSave(watchtowerCounter, watchtowersDestroyed, prepareWatchtowerMissionProgress); }
 
   PREPARE_CALLBACK(prepareWatchtowerMissionProgress, showWatchtowerMissionProgress);
 
