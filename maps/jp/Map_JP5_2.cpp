@@ -84,7 +84,8 @@ class Map_JP5_2 final : public CampaignMap {
   SavedTile defensesTile{*this, "defensesX", "defensesY"};
   SavedTile returnTile{*this, "returnX", "returnY"};
   Tile cutsceneWatchtowerPos = cliffTower;  // not saved: it is used as soon as it is set
-  // A defence counts once when it is cleared, though the enemy may man it again; an airfield once when captured.
+  // A defence counts once when it is cleared or captured, though the enemy may man it again or take it back; an
+  // airfield once when captured.
   SavedUnitMarks countedDefense{*this, "countedDefense"};
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
 
@@ -122,6 +123,10 @@ class Map_JP5_2 final : public CampaignMap {
     // A cleared defence has no owner afterwards, so its clearing is its loss.
     for (const TemplateId defense : defenseTemplates) {
       engine.addOnBunkerClearedTrigger({AI_ID, defense}, onDefenseCleared, onDefenseDestroyed);
+    }
+    // A captured one can no longer be destroyed: its capture is its loss.
+    for (const TemplateId defense : defenseTemplates) {
+      engine.addOnUnitCapturedTrigger({PLAYER_ID, defense}, onDefenseCaptured, onDefenseDestroyed);
     }
     engine.addOnUnitDestroyedTrigger({AI_ID}, onDefenderDestroyed);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
@@ -272,6 +277,10 @@ class Map_JP5_2 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onDefenseCleared, BunkerCleared clearance) {
     if (countedDefense.markFirstTime(clearance.bunker.getId())) count(defensesCounter, prepareDefensesMissionProgress);
+  }
+
+  SCRIPT_CALLBACK(void, onDefenseCaptured, Captured capture) {
+    if (countedDefense.markFirstTime(capture.captured.getId())) count(defensesCounter, prepareDefensesMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareDefensesMissionProgress, showDefensesMissionProgress);
