@@ -1,5 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -87,6 +88,9 @@ class Map_JP5_2 final : public CampaignMap {
   // A defence counts once when it is cleared, though the enemy may man it again; an airfield once when captured.
   SavedUnitMarks countedDefense{*this, "countedDefense"};
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
+  /// A bunker or nest stands here once for each beach defender inside: the crew dies when it is cleared.
+  HolderList eastCrews{*this, "eastCrewIds", "eastCrewIds_length"};
+  HolderList westCrews{*this, "westCrewIds", "westCrewIds_length"};
 
   // ---- Start
 
@@ -100,6 +104,13 @@ class Map_JP5_2 final : public CampaignMap {
       engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, deck, PLAYER_SQUAD);
     }
     scheduleIntro();
+    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
+  }
+
+  void loadValuesSteps() override {
+    CampaignMap::loadValuesSteps();
+    eastCrews.load();
+    westCrews.load();
   }
 
   void setTriggers() override {
@@ -127,6 +138,9 @@ class Map_JP5_2 final : public CampaignMap {
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 2}, spawnNewWaveEast);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 0}, spawnNewWaveNorth);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving);
+    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared);  // also once the defences are done
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -292,6 +306,13 @@ class Map_JP5_2 final : public CampaignMap {
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
       if (const auto crew = unit.getLoadedUnitAt(slot)) countDefender(*crew);
     }
+    if (isBunker(unit)) {
+      // Counted just now, from its cargo.
+      if (eastCrews.takeAll(unit.getId()) > 0) eastCrews.store();
+      if (westCrews.takeAll(unit.getId()) > 0) westCrews.store();
+    } else if (HolderList* list = crewListFor(unit); list && !list->empty()) {
+      list->forgetTheFallen([this, list](Unit defender) { return crewListFor(defender) == list; });
+    }
   }
 
   void countDefender(Unit unit) {
@@ -301,6 +322,29 @@ class Map_JP5_2 final : public CampaignMap {
     } else if (squadId == enemySquadIds.defendersWest || squadId == enemySquadIds.defendersForest) {
       count(beachWestCounter, prepareBeachWestMissionProgress);
     }
+  }
+
+  /// The list of the beach that counts the unit, if any.
+  HolderList* crewListFor(Unit unit) {
+    const SquadId squadId = unit.getSquadId();
+    if (squadId == enemySquadIds.defendersEast) return &eastCrews;
+    if (squadId == enemySquadIds.defendersWest || squadId == enemySquadIds.defendersForest) return &westCrews;
+    return nullptr;
+  }
+
+  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
+
+  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
+
+  /// The crew dies with the clearing, and is gone from the defence before this runs.
+  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
+    const UnitId bunker = clearance.bunker.getId();
+    const int east = eastCrews.takeAll(bunker);
+    const int west = westCrews.takeAll(bunker);
+    if (east > 0) eastCrews.store();
+    if (west > 0) westCrews.store();
+    for (int crew = 0; crew < east; ++crew) count(beachEastCounter, prepareBeachEastMissionProgress);
+    for (int crew = 0; crew < west; ++crew) count(beachWestCounter, prepareBeachWestMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareBeachEastMissionProgress, showBeachEastMissionProgress);

@@ -1,6 +1,6 @@
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/PlacedCrews.h"
+#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -91,7 +91,7 @@ class Map_JP5_4 final : public CampaignMap {
 
   void onGameStart() override {
     startGame(missions, 750);
-    listPlacedCrews(*this, isBunker, [this](Unit unit) { return crewListFor(unit); });
+    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
   }
 
   void loadValuesSteps() override {
@@ -261,11 +261,6 @@ class Map_JP5_4 final : public CampaignMap {
     for (int crew = 0; crew < depot; ++crew) countKill(missionIds.destroyReinforcements, prepareReinforcementProgress);
   }
 
-  static bool isBunker(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::BUNKER || kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST;
-  }
-
   /// The list of the goal that counts the unit, if any.
   HolderList* crewListFor(Unit unit) {
     const SquadId squadId = unit.getSquadId();
@@ -274,15 +269,9 @@ class Map_JP5_4 final : public CampaignMap {
     return nullptr;
   }
 
-  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) {
-    if (!isBunker(boarding.holder)) return;
-    if (HolderList* list = crewListFor(boarding.unit)) list->add(boarding.holder.getId());
-  }
+  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
 
-  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) {
-    if (!isBunker(unloading.holder)) return;
-    if (HolderList* list = crewListFor(unloading.unit)) list->strikeOff(unloading.holder.getId());
-  }
+  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
 
   void forgetCrewOf(UnitId bunker) {
     if (lineCrews.takeAll(bunker) > 0) lineCrews.store();
