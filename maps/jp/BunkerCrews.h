@@ -40,4 +40,12 @@ inline void strikeOffCrew(Transported unloading, HolderList* list) {
   if (list && isBunker(unloading.holder)) list->strikeOff(unloading.holder.getId());
 }
 
+/// The crew that dies with a bunker or nest, cleared or destroyed: its entries go, and the list is stored if it had
+/// any.
+inline int takeCrew(HolderList& list, UnitId bunker) {
+  const int crew = list.takeAll(bunker);
+  if (crew > 0) list.store();
+  return crew;
+}
+
 }  // namespace campaign

@@ -188,7 +188,7 @@ class Map_JP2_2 final : public CampaignMap {
       if (crew && isDepotDefender(*crew)) count(defenderCounter, prepareLandingMissionProgress);
     }
     if (isBunker(unit)) {
-      if (defenderCrews.takeAll(unit.getId()) > 0) defenderCrews.store();  // counted just now, from its cargo
+      takeCrew(defenderCrews, unit.getId());  // counted just now, from its cargo
     } else if (isDepotDefender(unit) && !defenderCrews.empty()) {
       defenderCrews.forgetTheFallen(isDepotDefender);
     }
@@ -204,9 +204,7 @@ class Map_JP2_2 final : public CampaignMap {
 
   /// The crew dies with the clearing, and is gone from the nest before this runs.
   SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
-    const int crew = defenderCrews.takeAll(clearance.bunker.getId());
-    if (crew == 0) return;
-    defenderCrews.store();
+    const int crew = takeCrew(defenderCrews, clearance.bunker.getId());
     for (int defender = 0; defender < crew; ++defender) count(defenderCounter, prepareLandingMissionProgress);
   }
 

@@ -241,7 +241,7 @@ class Map_JP2_4 final : public CampaignMap {
       if (cargo && isReinforcement(*cargo)) count(reinforcementCounter, prepareReinforcementMissionProgress);
     }
     if (isBunker(unit)) {
-      if (reinforcementCrews.takeAll(unit.getId()) > 0) reinforcementCrews.store();  // counted just now, from its cargo
+      takeCrew(reinforcementCrews, unit.getId());  // counted just now, from its cargo
     } else if (isReinforcement(unit) && !reinforcementCrews.empty()) {
       reinforcementCrews.forgetTheFallen(isReinforcement);
     }
@@ -259,9 +259,7 @@ class Map_JP2_4 final : public CampaignMap {
 
   /// The crew dies with the clearing, and is gone from the bunker before this runs.
   SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
-    const int crew = reinforcementCrews.takeAll(clearance.bunker.getId());
-    if (crew == 0) return;
-    reinforcementCrews.store();
+    const int crew = takeCrew(reinforcementCrews, clearance.bunker.getId());
     for (int unit = 0; unit < crew; ++unit) count(reinforcementCounter, prepareReinforcementMissionProgress);
   }
 

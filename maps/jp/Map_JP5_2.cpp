@@ -308,8 +308,8 @@ class Map_JP5_2 final : public CampaignMap {
     }
     if (isBunker(unit)) {
       // Counted just now, from its cargo.
-      if (eastCrews.takeAll(unit.getId()) > 0) eastCrews.store();
-      if (westCrews.takeAll(unit.getId()) > 0) westCrews.store();
+      takeCrew(eastCrews, unit.getId());
+      takeCrew(westCrews, unit.getId());
     } else if (HolderList* list = crewListFor(unit); list && !list->empty()) {
       list->forgetTheFallen([this, list](Unit defender) { return crewListFor(defender) == list; });
     }
@@ -339,10 +339,8 @@ class Map_JP5_2 final : public CampaignMap {
   /// The crew dies with the clearing, and is gone from the defence before this runs.
   SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
     const UnitId bunker = clearance.bunker.getId();
-    const int east = eastCrews.takeAll(bunker);
-    const int west = westCrews.takeAll(bunker);
-    if (east > 0) eastCrews.store();
-    if (west > 0) westCrews.store();
+    const int east = takeCrew(eastCrews, bunker);
+    const int west = takeCrew(westCrews, bunker);
     for (int crew = 0; crew < east; ++crew) count(beachEastCounter, prepareBeachEastMissionProgress);
     for (int crew = 0; crew < west; ++crew) count(beachWestCounter, prepareBeachWestMissionProgress);
   }

@@ -253,10 +253,8 @@ class Map_JP5_4 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onEnemyCleared, BunkerCleared clearance) {
     if (countedCleared.markFirstTime(clearance.bunker.getId())) countEnemy(clearance.bunker);
     const UnitId bunker = clearance.bunker.getId();
-    const int line = lineCrews.takeAll(bunker);
-    const int depot = depotCrews.takeAll(bunker);
-    if (line > 0) lineCrews.store();
-    if (depot > 0) depotCrews.store();
+    const int line = takeCrew(lineCrews, bunker);
+    const int depot = takeCrew(depotCrews, bunker);
     for (int crew = 0; crew < line; ++crew) countKill(missionIds.breakLine, prepareLineProgress);
     for (int crew = 0; crew < depot; ++crew) countKill(missionIds.destroyReinforcements, prepareReinforcementProgress);
   }
@@ -274,8 +272,8 @@ class Map_JP5_4 final : public CampaignMap {
   SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
 
   void forgetCrewOf(UnitId bunker) {
-    if (lineCrews.takeAll(bunker) > 0) lineCrews.store();
-    if (depotCrews.takeAll(bunker) > 0) depotCrews.store();
+    takeCrew(lineCrews, bunker);
+    takeCrew(depotCrews, bunker);
   }
 
   void countEnemy(Unit enemy) {
