@@ -2,6 +2,7 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP2.h"
+#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -98,10 +99,15 @@ class Map_JP2_2 final : public CampaignMap {
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
+  /// A bunker or nest stands here once for each depot defender inside: the crew dies when it is cleared.
+  HolderList defenderCrews{*this, "defenderCrewIds", "defenderCrewIds_length"};
 
   // ---- Start
 
-  void onGameStart() override { startGame(missions, 750); }
+  void onGameStart() override {
+    startGame(missions, 750);
+    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
+  }
 
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
@@ -123,10 +129,14 @@ class Map_JP2_2 final : public CampaignMap {
     engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared, onMgNestDestroyed);
     engine.addOnMineDetectedTrigger(AI_ID, Units::MINE_LAND, onMineDetected);
     engine.addOnMineTriggeredTrigger(AI_ID, ANY, onMineExploded);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving);
+    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared);
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName);
+    defenderCrews.load();
     // A defeat may wait in the saved game, and the escort must not be completed after it.
     if (!engine.getUnitById(landingDepotId) || engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND})) {
       ending.decide(Ending::defeat);
@@ -170,8 +180,32 @@ class Map_JP2_2 final : public CampaignMap {
 
   // ---- The landing zone: the depot and its three defenders, in either order
 
+  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
-    if (unit.getSquadId() == enemySquadIds.depotDefense) count(defenderCounter, prepareLandingMissionProgress);
+    if (isDepotDefender(unit)) count(defenderCounter, prepareLandingMissionProgress);
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto crew = unit.getLoadedUnitAt(slot);
+      if (crew && isDepotDefender(*crew)) count(defenderCounter, prepareLandingMissionProgress);
+    }
+    if (isBunker(unit)) {
+      takeCrew(defenderCrews, unit.getId());  // counted just now, from its cargo
+    } else if (isDepotDefender(unit) && !defenderCrews.empty()) {
+      defenderCrews.forgetTheFallen(isDepotDefender);
+    }
+  }
+
+  static bool isDepotDefender(Unit unit) { return unit.getSquadId() == enemySquadIds.depotDefense; }
+
+  HolderList* crewListFor(Unit unit) { return isDepotDefender(unit) ? &defenderCrews : nullptr; }
+
+  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
+
+  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
+
+  /// The crew dies with the clearing, and is gone from the nest before this runs.
+  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
+    const int crew = takeCrew(defenderCrews, clearance.bunker.getId());
+    for (int defender = 0; defender < crew; ++defender) count(defenderCounter, prepareLandingMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareLandingMissionProgress, showLandingMissionProgress);

@@ -1,6 +1,7 @@
 #include "library/mission_framework.h"
 #include "library/text/JP2.h"
 #include "library/text/US1.h"
+#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -122,7 +123,20 @@ class Map_JP2_4 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_HEADQUARTER, depotId}, onDepotDestroyed);
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
+    // Under the name of the count, so that they end with it.
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding, onEnemyDestroyed);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving, onEnemyDestroyed);
+    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared, onEnemyDestroyed);
+    engine.addOnGameResumeTrigger(loadValues);
   }
+
+  void loadValuesSteps() override {
+    CampaignMap::loadValuesSteps();
+    reinforcementCrews.load();
+  }
+
+  /// A bunker or nest stands here once for each reinforcement inside: the crew dies when it is cleared.
+  HolderList reinforcementCrews{*this, "reinforcementCrewIds", "reinforcementCrewIds_length"};
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
@@ -220,9 +234,33 @@ class Map_JP2_4 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.killReinforcements, MissionStatus::IN_PROGRESS);
   }
 
+  /// Those aboard die with their holder, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
-    if (unit.getSquadId() != enemySquadIds.reinforcements) return;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto cargo = unit.getLoadedUnitAt(slot);
+      if (cargo && isReinforcement(*cargo)) count(reinforcementCounter, prepareReinforcementMissionProgress);
+    }
+    if (isBunker(unit)) {
+      takeCrew(reinforcementCrews, unit.getId());  // counted just now, from its cargo
+    } else if (isReinforcement(unit) && !reinforcementCrews.empty()) {
+      reinforcementCrews.forgetTheFallen(isReinforcement);
+    }
+    if (!isReinforcement(unit)) return;
     count(reinforcementCounter, prepareReinforcementMissionProgress);
+  }
+
+  static bool isReinforcement(Unit unit) { return unit.getSquadId() == enemySquadIds.reinforcements; }
+
+  HolderList* crewListFor(Unit unit) { return isReinforcement(unit) ? &reinforcementCrews : nullptr; }
+
+  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
+
+  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
+
+  /// The crew dies with the clearing, and is gone from the bunker before this runs.
+  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
+    const int crew = takeCrew(reinforcementCrews, clearance.bunker.getId());
+    for (int unit = 0; unit < crew; ++unit) count(reinforcementCounter, prepareReinforcementMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareReinforcementMissionProgress, showReinforcementMissionProgress);

@@ -2,6 +2,7 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
+#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -76,6 +77,8 @@ class Map_JP5_5 final : public CampaignMap {
   // The engineer that digs in with a nest, under "crewOfNest_<nest id>", marked until it is counted.
   static constexpr std::string_view crewOfNest = "crewOfNest";
   SavedUnitMarks crewInNest{*this, "crewInNest"};
+  /// A nest stands here once for each engineer who manned it: they die when it is cleared.
+  HolderList engineerPosts{*this, "engineerPostIds", "engineerPostIds_length"};
 
   // ---- Start
 
@@ -101,6 +104,8 @@ class Map_JP5_5 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AT_GUN}, onArtyDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AT_GUN}, onArtyCaptured);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, prepareSecondaryIntroCutscene);
+    engine.addOnUnitOccupiedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngineerBoarded);
+    engine.addOnUnitUnloadedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngineerLeaving);
   }
 
   void storeValues() override {
@@ -111,6 +116,7 @@ class Map_JP5_5 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
     for (double& slot : engisTransformCooldown) slot = engine.getValue(savedListKey(cooldownSaveName, ++position));
+    engineerPosts.load();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -240,6 +246,12 @@ class Map_JP5_5 final : public CampaignMap {
   Task turnIntoNest(UnitId engineer, SquadId squad) {
     const auto tile = tileOf(engineer);
     if (!tile) co_return;
+    if (!engineerPosts.empty()) {
+      // One that manned a nest leaves it.
+      if (const auto post = engine.getUnitAt(*tile); post && post->getId() != engineer) {
+        engineerPosts.strikeOff(post->getId());
+      }
+    }
     engine.removeUnitEx(engineer, Animate::yes);
     co_await engine.wait(0.25s);
     const UnitId nest = engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad).getId();
@@ -249,7 +261,16 @@ class Map_JP5_5 final : public CampaignMap {
     crewInNest.mark(crew);
   }
 
-  SCRIPT_CALLBACK(void, onEngiDestroyed, Unit engineer) { countEngineer(engineer.getId()); }
+  SCRIPT_CALLBACK(void, onEngiDestroyed, Unit engineer) {
+    countEngineer(engineer.getId());
+    if (!engineerPosts.empty()) engineerPosts.forgetTheFallen(isEngineer);
+  }
+
+  static bool isEngineer(Unit unit) { return unit.getTemplateId() == Units::US_INFANTRY_ENGINEER; }
+
+  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) { enterCrew(boarding, &engineerPosts); }
+
+  SCRIPT_CALLBACK(void, onEngineerLeaving, Transported unloading) { strikeOffCrew(unloading, &engineerPosts); }
 
   void countEngineer(UnitId engineer) {
     if (double* slot = slotOf(engineer)) *slot = cooldown.gone;
@@ -268,12 +289,16 @@ class Map_JP5_5 final : public CampaignMap {
       const auto crew = holder.getLoadedUnitAt(slot);
       if (crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER) countEngineer(crew->getId());
     }
+    if (!engineerPosts.empty()) takeCrew(engineerPosts, holder.getId());  // counted just now, from its cargo
   }
 
   /// A cleared nest has no owner afterwards: the clearing is its loss, and its crew's.
   SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
     const auto crew = fromSaved<UnitId>(engine.getValue(savedListKey(crewOfNest, number(clearance.bunker.getId()))));
     if (crew != NO_UNIT && crewInNest.has(crew) && !engine.getUnitById(crew)) countEngineer(crew);
+    // Those who manned it since die with the clearing, and are gone before this runs.
+    const int manned = takeCrew(engineerPosts, clearance.bunker.getId());
+    for (int engineer = 0; engineer < manned; ++engineer) count(engiCounter, prepareEngiProgress);
     if (countedNest.markFirstTime(clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
   }
 

@@ -1,3 +1,4 @@
+#include "library/HolderList.h"
 #include "library/mission_framework.h"
 #include "library/text/US1.h"
 
@@ -104,6 +105,14 @@ class Map_US1_5 final : public CampaignMap {
     addTileLine(islandTiles, Stop::no, goIslandGuys);
     addTileLine(beachApproachTiles, Stop::yes, startReinforcementIncCutscene);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, startSecondaryIntroCutscene);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, beachGuyMansNest);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, beachGuyLeavesNest);
+    engine.addOnGameResumeTrigger(loadValues);
+  }
+
+  void loadValuesSteps() override {
+    CampaignMap::loadValuesSteps();
+    crewedBeachNests.load();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -278,6 +287,7 @@ class Map_US1_5 final : public CampaignMap {
 
   /// The beach units that were killed, and the nests that were cleared, before anyone came near.
   void countEarlierBeachLosses() {
+    if (!crewedBeachNests.empty()) crewedBeachNests.forgetTheFallen(isBeachGuy);  // counted below as missing
     int lost = 0;
     for (const UnitId id : beachGuysIds) {
       const auto unit = engine.getUnitById(id);
@@ -307,12 +317,37 @@ class Map_US1_5 final : public CampaignMap {
         (isBeachNest(unit) && unit.getPlayerId() == AI_ID && isFirstCountOf(unit))) {
       count(beachCounter, prepareBeachClearMissionProgress);
     }
-    if (isBeachNest(unit)) countBeachCrew(unit);
+    if (isBeachNest(unit)) {
+      countBeachCrew(unit);
+      if (crewedBeachNests.takeAll(unit.getId()) > 0) crewedBeachNests.store();  // counted from its cargo
+    } else if (isBeachGuy(unit) && !crewedBeachNests.empty()) {
+      crewedBeachNests.forgetTheFallen(isBeachGuy);
+    }
   }
 
+  /// The crew dies with the clearing, and is gone from the nest before this runs.
   SCRIPT_CALLBACK(void, onBeachMgCleared, BunkerCleared clearance) {
     if (isBeachNest(clearance.bunker) && isFirstCountOf(clearance.bunker)) {
       count(beachCounter, prepareBeachClearMissionProgress);
+    }
+    const int crew = crewedBeachNests.takeAll(clearance.bunker.getId());
+    if (crew == 0) return;
+    crewedBeachNests.store();
+    for (int guy = 0; guy < crew; ++guy) count(beachCounter, prepareBeachClearMissionProgress);
+  }
+
+  static bool isBeachGuy(Unit unit) { return unit.getSquadId() == enemySquadIds.beachGuys; }
+
+  /// A beach nest stands here once for each beach infantry unit inside.
+  HolderList crewedBeachNests{*this, "crewedBeachNestIds", "crewedBeachNestIds_length"};
+
+  SCRIPT_CALLBACK(void, beachGuyMansNest, Transported boarding) {
+    if (isBeachNest(boarding.holder) && isBeachGuy(boarding.unit)) crewedBeachNests.add(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, beachGuyLeavesNest, Transported unloading) {
+    if (isBeachNest(unloading.holder) && isBeachGuy(unloading.unit)) {
+      crewedBeachNests.strikeOff(unloading.holder.getId());
     }
   }
 

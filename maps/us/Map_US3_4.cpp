@@ -1,7 +1,7 @@
+#include "library/HolderList.h"
 #include "library/PlaneWaves.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
-#include "maps/us/HolderList.h"
 
 namespace campaign {
 namespace {

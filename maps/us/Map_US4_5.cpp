@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "library/HolderList.h"
 #include "library/text/US4.h"
-#include "maps/us/HolderList.h"
 #include "maps/us/US4Map.h"
 
 namespace campaign {

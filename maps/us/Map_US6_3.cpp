@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/HolderList.h"
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 
@@ -107,10 +108,17 @@ class Map_US6_3 final : public US6Map {
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
   // A cleared nest is empty by the time it is reported, so the nests that hold an engineer are marked.
   SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
+  // A nest or bunker stands here once for each city defender inside: the crew dies when it is cleared.
+  HolderList cityDefenderPosts{*this, "cityDefenderPostIds", "cityDefenderPostIds_length"};
 
   // ---- Start
 
   void onGameStart() override { startGame(missions, 750); }
+
+  void loadValuesSteps() override {
+    US6Map::loadValuesSteps();
+    cityDefenderPosts.load();
+  }
 
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
@@ -130,6 +138,9 @@ class Map_US6_3 final : public US6Map {
     utils.addOnEnterAreaTrigger(city, 2, {AI_ID}, Stop::no, onEnemyEnterArea);
     utils.addOnEnterAreaTrigger({13, 3}, 3, {PLAYER_ID}, Stop::yes, onEnterArea);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, showAttackedWarning);
+    engine.addOnUnitOccupiedTrigger({AI_ID}, onCityDefenderBoarded);
+    engine.addOnUnitUnloadedTrigger({AI_ID}, onCityDefenderUnloaded);
+    engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyPostCleared);
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -341,8 +352,40 @@ class Map_US6_3 final : public US6Map {
     if (unit.getSquadId() == enemySquadIds.CONVOY) {
       countAndSave(convoyCounter, convoyUnitsDestroyed, prepareConvoyMissionProgress);
     } else if (isCityDefender(unit)) {
-      enemyCityDefendersDestroyed.increment();
-      count(defenderCounter, prepareCityDefendersMissionProgress);
+      countCityDefender();
+    }
+    // Those aboard die with their holder, without an event of their own.
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const std::optional<Unit> cargo = unit.getLoadedUnitAt(slot);
+      if (cargo && isCityDefender(*cargo)) countCityDefender();
+    }
+    if (isPost(unit)) {
+      if (cityDefenderPosts.takeAll(unit.getId()) > 0) cityDefenderPosts.store();  // counted just now, from its cargo
+    } else if (isCityDefender(unit) && !cityDefenderPosts.empty()) {
+      cityDefenderPosts.forgetTheFallen(isCityDefender);
+    }
+  }
+
+  void countCityDefender() {
+    enemyCityDefendersDestroyed.increment();
+    count(defenderCounter, prepareCityDefendersMissionProgress);
+  }
+
+  /// The crew of a cleared post dies with the clearing, and is gone before this runs.
+  SCRIPT_CALLBACK(void, onEnemyPostCleared, BunkerCleared clearance) {
+    const int crew = cityDefenderPosts.takeAll(clearance.bunker.getId());
+    if (crew == 0) return;
+    cityDefenderPosts.store();
+    for (int defender = 0; defender < crew; ++defender) countCityDefender();
+  }
+
+  SCRIPT_CALLBACK(void, onCityDefenderBoarded, Transported boarding) {
+    if (isPost(boarding.holder) && isCityDefender(boarding.unit)) cityDefenderPosts.add(boarding.holder.getId());
+  }
+
+  SCRIPT_CALLBACK(void, onCityDefenderUnloaded, Transported unloading) {
+    if (isPost(unloading.holder) && isCityDefender(unloading.unit)) {
+      cityDefenderPosts.strikeOff(unloading.holder.getId());
     }
   }
 
