@@ -155,7 +155,9 @@ void StagedEngine::addTrigger(Trigger trigger) {
 }
 
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
-  if (!ended) removeTriggersNamedIn(game, triggerName);
+  if (ended) return;
+  removeTriggersNamedIn(game, triggerName);
+  if (observer) observer->triggersRemoved(triggerName);
 }
 
 void StagedEngine::blockUI(bool block) {
@@ -309,33 +311,42 @@ bool StagedEngine::noUnitsLeftExt(PlayerId player, const std::vector<TemplateId>
 Unit StagedEngine::spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                              std::optional<AiState> state) {
   if (!story()) return Unit{*this, NO_UNIT};
-  return game.spawnUnit(player, templateId, tile, squad, state);
+  return spawned(game.spawnUnit(player, templateId, tile, squad, state));
 }
 
 void StagedEngine::spawnUnits(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                               std::optional<AiState> state, int count) {
-  if (story()) game.spawnUnits(player, templateId, tile, squad, state, count);
+  if (!story()) return;
+  game.spawnUnits(player, templateId, tile, squad, state, count);
+  if (observer) observer->spawnedAt(tile);
 }
 
 Unit StagedEngine::spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
   if (!story()) return Unit{*this, NO_UNIT};
-  return game.spawnUnitFreeTileSearch(player, templateId, tile, squad);
+  return spawned(game.spawnUnitFreeTileSearch(player, templateId, tile, squad));
 }
 
 Unit StagedEngine::spawnUnitWithTransporter(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
                                             SquadId squad) {
   if (!story()) return Unit{*this, NO_UNIT};
-  return game.spawnUnitWithTransporter(player, transporter, cargo, tile, squad);
+  return spawned(game.spawnUnitWithTransporter(player, transporter, cargo, tile, squad));
 }
 
 Unit StagedEngine::spawnUnitWithTransporterFreeTileSearch(PlayerId player, TemplateId transporter, TemplateId cargo,
                                                           Tile tile, SquadId squad) {
   if (!story()) return Unit{*this, NO_UNIT};
-  return game.spawnUnitWithTransporterFreeTileSearch(player, transporter, cargo, tile, squad);
+  return spawned(game.spawnUnitWithTransporterFreeTileSearch(player, transporter, cargo, tile, squad));
+}
+
+Unit StagedEngine::spawned(Unit unit) {
+  if (observer) observer->spawnedAt(unit.getTile());
+  return unit;
 }
 
 void StagedEngine::removeUnitEx(UnitId unit, Animate animate) {
-  if (story()) game.removeUnitEx(unit, animate);
+  if (!story()) return;
+  if (observer) observer->removing(unit);
+  game.removeUnitEx(unit, animate);
 }
 
 Task StagedEngine::moveUnitEx(UnitId unit, Tile tile, Block shouldBlock) {

@@ -88,6 +88,20 @@ class Stage {
 
 class StagedEngine;
 
+/// Hears what the script does to units and registrations, for the library's own bookkeeping of them.
+class EngineObserver {
+ public:
+  /// After a spawn on the tile, also one that gave nothing.
+  virtual void spawnedAt(Tile tile) = 0;
+  /// Before the unit and its cargo are taken off the map.
+  virtual void removing(UnitId unit) = 0;
+  /// After the game has been asked to remove the registrations of that name.
+  virtual void triggersRemoved(std::string_view triggerName) = 0;
+
+ protected:
+  ~EngineObserver() = default;
+};
+
 /// What `takeStage` gives: it waits only if another run holds the stage.
 class [[nodiscard]] StageEntry {
  public:
@@ -117,6 +131,8 @@ class StagedEngine final : public ScriptManager {
   bool enterStage();
   /// Waits its turn for the stage.
   Task queueForStage();
+  /// One observer at most, which outlives the engine's use.
+  void observe(EngineObserver& watcher) { observer = &watcher; }
 
   void sleep(Seconds delay, PlainCallback callback) override;
   void runForPlayer(PlayerId player, PlainCallback callback) override;
@@ -242,8 +258,11 @@ class StagedEngine final : public ScriptManager {
   [[nodiscard]] bool story();
   /// Whether a run for which the story is over may still set this status.
   [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
+  /// Tells the observer of a spawn.
+  Unit spawned(Unit unit);
 
   bool ended = false;
+  EngineObserver* observer = nullptr;
 };
 
 /// Constructed ahead of the script, so that the script's `engine` can be the staged one.
