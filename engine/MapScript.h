@@ -24,6 +24,8 @@ class MapScript {
 
   /// The callback of that name, or null. To call it, start the task that its `run` gives.
   [[nodiscard]] const NamedCallback* findCallback(std::string_view name) const;
+  /// Every callback of the script, in the order declared.
+  [[nodiscard]] const std::vector<const NamedCallback*>& allCallbacks() const { return callbacks; }
 
   ScriptManager& engine;
 
