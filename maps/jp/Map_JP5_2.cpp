@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
 
@@ -90,8 +92,8 @@ class Map_JP5_2 final : public CampaignMap {
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
   // A game saved before `losses` heard of beach defenders lost in a cleared defence kept the defences here, once for
   // each defender inside.
-  static constexpr std::string_view oldEastCrews = "eastCrewIds";
-  static constexpr std::string_view oldWestCrews = "westCrewIds";
+  SavedListName oldEastCrews{*this, "eastCrewIds"};
+  SavedListName oldWestCrews{*this, "westCrewIds"};
   SavedKey<int> oldEastCrewCount{*this, "eastCrewIds_length"};
   SavedKey<int> oldWestCrewCount{*this, "westCrewIds_length"};
 
@@ -147,9 +149,9 @@ class Map_JP5_2 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> east(static_cast<std::size_t>(std::max(oldEastCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews, east);
+    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews.text(), east);
     std::vector<UnitId> west(static_cast<std::size_t>(std::max(oldWestCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews, west);
+    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews.text(), west);
     east.insert(east.end(), west.begin(), west.end());
     return east;
   }

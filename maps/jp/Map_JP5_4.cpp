@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
 
@@ -84,8 +86,8 @@ class Map_JP5_4 final : public CampaignMap {
   SavedUnitMarks countedCleared{*this, "countedCleared"};
   // A game saved before `losses` heard of crews lost in a cleared bunker or nest kept the bunkers here, once for
   // each counted unit inside.
-  static constexpr std::string_view oldLineCrews = "lineCrewIds";
-  static constexpr std::string_view oldDepotCrews = "depotCrewIds";
+  SavedListName oldLineCrews{*this, "lineCrewIds"};
+  SavedListName oldDepotCrews{*this, "depotCrewIds"};
   SavedKey<int> oldLineCrewCount{*this, "lineCrewIds_length"};
   SavedKey<int> oldDepotCrewCount{*this, "depotCrewIds_length"};
 
@@ -113,9 +115,9 @@ class Map_JP5_4 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> line(static_cast<std::size_t>(std::max(oldLineCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews, line);
+    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews.text(), line);
     std::vector<UnitId> depot(static_cast<std::size_t>(std::max(oldDepotCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews, depot);
+    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews.text(), depot);
     line.insert(line.end(), depot.begin(), depot.end());
     return line;
   }

@@ -78,9 +78,9 @@ class Map_JP5_5 final : public CampaignMap {
   SavedUnitMarks countedNest{*this, "countedNest"};
   // A game saved before `losses` heard of engineers lost in a nest kept the nests here: those that engineers manned
   // in a list, and the nest that an engineer dug in with under "crewOfNest_<nest id>".
-  static constexpr std::string_view oldPostsName = "engineerPostIds";
+  SavedListName oldPosts{*this, "engineerPostIds"};
   SavedKey<int> oldPostCount{*this, "engineerPostIds_length"};
-  static constexpr std::string_view oldCrewOfNest = "crewOfNest";
+  SavedListName oldCrewOfNest{*this, "crewOfNest"};
 
   // ---- Start
 
@@ -117,10 +117,10 @@ class Map_JP5_5 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldPostCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldPostsName, nests);
+    utils.loadValuesFromSavefileIntoExistingTable(oldPosts.text(), nests);
     // The nests were made during the game, from id 100 on, and their keys are found only by trying the ids.
     for (int id = 0; id <= highestIdOfAnOldNest; ++id) {
-      if (engine.getValue(savedListKey(oldCrewOfNest, id)) != -1) nests.push_back(UnitId{id});
+      if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});
     }
     return nests;
   }
