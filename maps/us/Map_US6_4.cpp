@@ -122,6 +122,7 @@ class Map_US6_4 final : public US6Map {
   static constexpr std::string_view mineLayerOffName = "heavyPlaneMineLayerOff";
   static constexpr std::string_view mineLayerOffHighest = "heavyPlaneMineLayerOffHighest";
   // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
+  SavedListName enemyCrewPosts{*this, "enemyCrewPostIds"};
   SavedKey<int> enemyCrewPostCount{*this, "enemyCrewPostIds_length"};
 
   // ---- Start
@@ -173,7 +174,7 @@ class Map_US6_4 final : public US6Map {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("enemyCrewPostIds", holders);
+    utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts.text(), holders);
     return holders;
   }
 
