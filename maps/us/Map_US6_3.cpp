@@ -389,11 +389,16 @@ class Map_US6_3 final : public US6Map {
 
   // ---- The player's losses
 
-  /// Any engineer counts, not only the two placed ones. Those aboard a holder, such as a nest's crew, come next from
-  /// `losses`, which then tests for the units left.
+  /// Any engineer counts, not only the two placed ones. Those who die aboard a holder, such as a nest's crew, come
+  /// next from `losses`, and the units left are tested then, after their count.
   SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) {
-    if (!losses.aboard(unit.getId()).empty()) return;
+    if (crewLostWith(unit)) return;
     countLoss(isEngineer(unit) ? 1 : 0);
+  }
+
+  bool crewLostWith(Unit holder) {
+    return std::ranges::any_of(losses.aboard(holder.getId()),
+                               [this](UnitId crew) { return Unit{engine, crew}.getHealth() <= 0; });
   }
 
   void countLoss(int engineersLost) {
