@@ -139,7 +139,7 @@ class Map_US6_3 final : public US6Map {
   }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(cityDefenderPostCount.read(), 0)));
+    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(cityDefenderPostCount.read(), 0)), NO_UNIT);
     utils.loadValuesFromSavefileIntoExistingTable(cityDefenderPosts.text(), holders);
     // The marks are kept by unit id, and built nests have ids of their own above the placed units'.
     constexpr int highestMarkedId = 999;
@@ -397,8 +397,9 @@ class Map_US6_3 final : public US6Map {
   }
 
   bool crewLostWith(Unit holder) {
-    return std::ranges::any_of(losses.aboard(holder.getId()),
-                               [this](UnitId crew) { return Unit{engine, crew}.getHealth() <= 0; });
+    return std::ranges::any_of(losses.aboard(holder.getId()), [this](UnitId crew) {
+      return Unit{engine, crew}.getHealth() <= 0;
+    });
   }
 
   void countLoss(int engineersLost) {

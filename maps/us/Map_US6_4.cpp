@@ -173,7 +173,7 @@ class Map_US6_4 final : public US6Map {
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)));
+    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)), NO_UNIT);
     utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts.text(), holders);
     return holders;
   }
