@@ -148,10 +148,10 @@ class Map_JP5_2 final : public CampaignMap {
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, countDefender}}; }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> east(static_cast<std::size_t>(std::max(oldEastCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews.text(), east);
-    std::vector<UnitId> west(static_cast<std::size_t>(std::max(oldWestCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews.text(), west);
+    std::vector<UnitId> east(static_cast<std::size_t>(std::max(oldEastCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews, east);
+    std::vector<UnitId> west(static_cast<std::size_t>(std::max(oldWestCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews, west);
     east.insert(east.end(), west.begin(), west.end());
     return east;
   }

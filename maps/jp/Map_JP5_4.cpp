@@ -114,10 +114,10 @@ class Map_JP5_4 final : public CampaignMap {
   std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyLost}}; }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> line(static_cast<std::size_t>(std::max(oldLineCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews.text(), line);
-    std::vector<UnitId> depot(static_cast<std::size_t>(std::max(oldDepotCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews.text(), depot);
+    std::vector<UnitId> line(static_cast<std::size_t>(std::max(oldLineCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews, line);
+    std::vector<UnitId> depot(static_cast<std::size_t>(std::max(oldDepotCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews, depot);
     line.insert(line.end(), depot.begin(), depot.end());
     return line;
   }

@@ -54,7 +54,6 @@ constexpr OrderRow startOrders[]{
 
 // Placed engineer k, from 1, is unit k in squad k. Its slot counts the computer's turn starts until it is a nest.
 constexpr int placedEngis = 6;
-constexpr std::string_view cooldownSaveName = "engisTransformCooldown";
 constexpr struct { double unseen = -1, sighted = 2, digging = 1, gone = 0; } cooldown;
 
 /// Beyond the ids that a game of this map gives out.
@@ -70,6 +69,8 @@ constexpr Counter engiCounter{missionIds.destroyEngi, engisToDestroy, Text::T_CA
 /// Destroy six anti-tank guns and capture the base. Engineers that have been seen dig themselves in.
 class Map_JP5_5 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName cooldownSaveName{*this, "engisTransformCooldown"};
 
   std::vector<double> engisTransformCooldown = std::vector(placedEngis, cooldown.unseen);
   SavedTile artyTile{*this, "artyX", "artyY"};
@@ -116,8 +117,8 @@ class Map_JP5_5 final : public CampaignMap {
   }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldPostCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldPosts.text(), nests);
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldPosts, nests);
     // The nests were made during the game, from id 100 on, and their keys are found only by trying the ids.
     for (int id = 0; id <= highestIdOfAnOldNest; ++id) {
       if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});
@@ -132,7 +133,7 @@ class Map_JP5_5 final : public CampaignMap {
   /// Key by key: the library's load by position would stop at the first engineer not yet seen.
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
-    for (double& slot : engisTransformCooldown) slot = engine.getValue(savedListKey(cooldownSaveName, ++position));
+    for (double& slot : engisTransformCooldown) slot = engine.getValue(cooldownSaveName.key(++position));
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
