@@ -73,6 +73,17 @@ TEST(Scenario, LooksBackToTheLastAction) {
   )");
 }
 
+// The script runs up to the moment of an `after` step, that moment included, before the step.
+TEST(Scenario, ASubtitleShownAtTheSecondAStepBeginsBelongsToTheStepBefore) {
+  play(probe({.first = scene}), skirmish + R"(
+    start
+    call first
+    after 3s expect subtitles one two
+    after 3s select 1
+    expect no subtitle
+  )");
+}
+
 TEST(Scenario, StepsThatCannotHappenAndFalseExpectationsFail) {
   const std::pair<const char*, const char*> cases[]{
       {"start", "the game has started already"},
