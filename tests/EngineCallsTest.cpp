@@ -28,9 +28,8 @@ std::string contentsOf(const std::filesystem::path& file) {
 /// a registration by its `addOn...Trigger`, a wait as `wait`, a removal as `removeTrigger`.
 std::vector<std::string> engineFunctions() {
   static const std::regex declared{R"re(virtual [^;(~]*?\b(\w+)\(|void (addOn\w+Trigger)\()re"};
-  const std::map<std::string, std::string> traced{{"resumeAfter", "wait"},
-                                                  {"removeTriggersNamed", "removeTrigger"},
-                                                  {"addTrigger", ""}};
+  const std::map<std::string, std::string> traced{
+      {"resumeAfter", "wait"}, {"removeTriggersNamed", "removeTrigger"}, {"addTrigger", ""}};
   std::vector<std::string> functions;
   for (const char* header : {"ScriptManager.h", "Triggers.h", "Unit.h"}) {
     const std::string text = contentsOf(sourceDir / "engine" / header);

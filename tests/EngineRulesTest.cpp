@@ -365,7 +365,9 @@ TEST(EngineRules, State) {
        "start; expect unit 100 101 in 2; expect unit 103 in 0; expect unit 102 104-107 outside;"
        "expect unit @2,1 is US_TRANSPORTER; expect unit @0,9 is US_SHIP_AC"},
       {"13: a carrier has room for five",
-       {[](Probe& p) { p.engine.spawnUnits(PLAYER_ID, US_PLANE_LIGHT, {0, 9}, NO_SQUAD, {}, 6); }},
+       {[](Probe& p) {
+         p.engine.spawnUnits(PLAYER_ID, US_PLANE_LIGHT, {0, 9}, NO_SQUAD, {}, 6);
+       }},
        "start; expect unit 100-104 in 0; expect unit 105 outside"},
       {"13: a unit that the script was never handed reads as no real unit does",
        {[](Probe& p) {

@@ -176,20 +176,17 @@ TEST(Scenario, ATaskKeptAndNeverAwaitedFailsTheScript) {
     }
   }
   // A task suspended when the game is over takes what it kept along when it is destroyed: nothing is forgotten.
+  const Behaviour heldAtTheEnd{.first = [=](Probe& p) -> Task {
+                                 Task move = camera(p);
+                                 co_await p.engine.wait(5s);
+                                 co_await move;
+                               },
+                               .second = [](Probe& p) -> Task {
+                                 p.engine.endGame();
+                                 co_return;
+                               }};
   const auto before = Task::droppedUnstarted();
-  {
-    const InlinePlay held{probe({.first = [=](Probe& p) -> Task {
-                            Task move = camera(p);
-                            co_await p.engine.wait(5s);
-                            co_await move;
-                          },
-                           .second = [](Probe& p) -> Task {
-                             p.engine.endGame();
-                             co_return;
-                           }}),
-                          "start; call first; after 1s call second"};
-    EXPECT_EQ(held.error, "");
-  }
+  EXPECT_EQ(InlinePlay(probe(heldAtTheEnd), "start; call first; after 1s call second").error, "");
   EXPECT_EQ(Task::droppedUnstarted(), before);
 }
 
