@@ -112,7 +112,7 @@ class Map_US1_5 final : public CampaignMap {
   // beach infantry lost in a nest lacks the beach's registration, which stands while the beach is being cleared.
   std::vector<LossTrigger> lossTriggers() override {
     std::vector<LossTrigger> lost{{{PLAYER_ID}, checkForEnd}};
-    if (engine.getMissionStatus(missionIds.clearBeach) == MissionStatus::IN_PROGRESS) {
+    if (losses.absentFromSave() && engine.getMissionStatus(missionIds.clearBeach) == MissionStatus::IN_PROGRESS) {
       lost.push_back({{AI_ID}, onBeachGuysDestroyed});
     }
     return lost;

@@ -89,11 +89,20 @@ class Map_US2_3 final : public CampaignMap {
   // A unit that dies aboard a holder or in a cleared nest is lost as well, and counts as destroyed. The counts end
   // with their registrations, which their names remove.
   std::vector<LossTrigger> lossTriggers() override {
-    return {{{PLAYER_ID}, checkGameOver},
-            {{AI_ID, Units::JP_INFANTRY_SNIPER}, onSniperDestroyed},
-            {{AI_ID}, onEnemyDestroyed},
-            {{AI_ID, Units::JP_ARTILLERY}, onArtyDestroyed}};
+    std::vector<LossTrigger> lost{{{PLAYER_ID}, checkGameOver}};
+    if (stillCounts(missionIds.destroySniper)) lost.push_back({{AI_ID, Units::JP_INFANTRY_SNIPER}, onSniperDestroyed});
+    if (stillCounts(missionIds.destroyBarricade)) lost.push_back({{AI_ID}, onEnemyDestroyed});
+    lost.push_back({{AI_ID, Units::JP_ARTILLERY}, onArtyDestroyed});
+    return lost;
   }
+
+  /// A game saved before `losses` heard of lost units gets registrations only for the counts still running.
+  bool resumed = false;
+  void loadValuesSteps() override {
+    CampaignMap::loadValuesSteps();
+    resumed = true;
+  }
+  bool stillCounts(MissionId mission) { return !resumed || (losses.absentFromSave() && !isAccomplished(mission)); }
 
   /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers here, once for
   /// each one aboard.
