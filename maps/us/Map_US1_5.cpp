@@ -118,11 +118,13 @@ class Map_US1_5 final : public CampaignMap {
     return lost;
   }
 
-  /// Such a game kept the nests of the beach infantry here, once for each one aboard.
+  /// Such a game kept the nests of the beach infantry in this list, once for each one aboard.
+  SavedListName oldBeachNests{*this, "crewedBeachNestIds"};
+  SavedKey<int> oldBeachNestCount{*this, "crewedBeachNestIds_length"};
+
   std::vector<UnitId> oldCrewHolders() override {
-    const SavedKey<int> length{*this, "crewedBeachNestIds_length"};
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(length.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("crewedBeachNestIds", nests);
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldBeachNestCount.read(), 0)));
+    utils.loadValuesFromSavefileIntoExistingTable(oldBeachNests.text(), nests);
     return nests;
   }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "library/mission_framework.h"
 #include "library/text/JP1.h"
@@ -104,14 +105,19 @@ class Map_US2_3 final : public CampaignMap {
   }
   bool stillCounts(MissionId mission) { return !resumed || (losses.absentFromSave() && !isAccomplished(mission)); }
 
-  /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers here, once for
-  /// each one aboard.
+  /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers in these lists,
+  /// once for each one aboard.
+  SavedListName oldGuardPosts{*this, "bridgeGuardPostIds"};
+  SavedKey<int> oldGuardPostCount{*this, "bridgeGuardPostIds_length"};
+  SavedListName oldSniperHolders{*this, "sniperHolderIds"};
+  SavedKey<int> oldSniperHolderCount{*this, "sniperHolderIds_length"};
+
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders;
-    for (const std::string_view list : {"bridgeGuardPostIds", "sniperHolderIds"}) {
-      const int length = static_cast<int>(engine.getValue(std::string{list} + "_length"));
-      std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length, 0)));
-      utils.loadValuesFromSavefileIntoExistingTable(list, entries);
+    for (const auto& [list, length] : {std::pair{&oldGuardPosts, &oldGuardPostCount},
+                                       std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
+      std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length->read(), 0)));
+      utils.loadValuesFromSavefileIntoExistingTable(list->text(), entries);
       holders.insert(holders.end(), entries.begin(), entries.end());
     }
     return holders;

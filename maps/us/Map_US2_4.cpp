@@ -61,6 +61,7 @@ class Map_US2_4 final : public CampaignMap {
 
   TrackedUnits playerUnitIdsNorth{*this, "northUnit"};
   TrackedUnits playerUnitIdsSouth{*this, "southUnit"};
+  SavedUnitMarks untrackedRiders{*this, "untrackedRider"};  ///< Only in a game saved before `losses` followed them.
 
   // ---- Start
 
@@ -114,9 +115,8 @@ class Map_US2_4 final : public CampaignMap {
   }
 
   /// A game saved before `losses` followed the riders kept a holder's id in the south half in place of each unit of
-  /// it aboard, as the units of neither half aboard were marked. Each unit of the half stands for itself again.
+  /// it aboard, and marked the units of neither half aboard. Each unit of the half stands for itself again.
   void takeBackRiders() {
-    const SavedUnitMarks untrackedRiders{*this, "untrackedRider"};
     const UnitList entries = playerUnitIdsSouth.ids();
     for (const UnitId id : std::set<UnitId>(entries.begin(), entries.end())) {
       const auto holder = engine.getUnitById(id);
