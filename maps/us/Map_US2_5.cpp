@@ -203,9 +203,11 @@ class Map_US2_5 final : public CampaignMap {
     playerUnits.store();
   }
 
-  // A unit that dies aboard a holder or in a cleared bunker or nest is lost as well. Those that the landing craft take
-  // to the fleet are not: they stay in the list.
-  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}}; }
+  // A unit that dies aboard a holder or in a cleared bunker or nest is lost as well, and a gun counts as destroyed.
+  // Those that the landing craft take to the fleet are not lost: they stay in the list.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd}, {{AI_ID, Units::JP_ARTILLERY}, onArtilleryDestroyed}};
+  }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     if (const UnitId carrier = acId.read(); carrier != NO_UNIT) anchorCarrier(carrier);
