@@ -114,8 +114,8 @@ class Map_US2_3 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders;
-    for (const auto& [list, length] : {std::pair{&oldGuardPosts, &oldGuardPostCount},
-                                       std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
+    for (const auto& [list, length] :
+         {std::pair{&oldGuardPosts, &oldGuardPostCount}, std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
       std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length->read(), 0)));
       utils.loadValuesFromSavefileIntoExistingTable(list->text(), entries);
       holders.insert(holders.end(), entries.begin(), entries.end());
