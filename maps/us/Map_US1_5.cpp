@@ -124,7 +124,7 @@ class Map_US1_5 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldBeachNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldBeachNests.text(), nests);
+    utils.loadValuesFromSavefileIntoExistingTable(oldBeachNests, nests);
     return nests;
   }
 

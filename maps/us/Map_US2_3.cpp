@@ -117,7 +117,7 @@ class Map_US2_3 final : public CampaignMap {
     for (const auto& [list, length] :
          {std::pair{&oldGuardPosts, &oldGuardPostCount}, std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
       std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length->read(), 0)));
-      utils.loadValuesFromSavefileIntoExistingTable(list->text(), entries);
+      utils.loadValuesFromSavefileIntoExistingTable(*list, entries);
       holders.insert(holders.end(), entries.begin(), entries.end());
     }
     return holders;
