@@ -68,6 +68,8 @@ class Map_JP3_1 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     engine.gainGold(PLAYER_ID, 1700);
     engine.setReinforcementPoints(carrierId, {0, 23}, {2, 20});
@@ -90,6 +92,9 @@ class Map_JP3_1 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, BattleshipsUseSonar);
     for (const TemplateId ship : warships) engine.addOnUnitDestroyedTrigger({AI_ID, ship}, onFleetDestroyed);
   }
+
+  // A gun may go down with the transporter that carries it.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed}}; }
 
   void requireCapture(TemplateId building, CallbackFor<Captured> onCaptured) {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, building}, stopAttackingHint);
