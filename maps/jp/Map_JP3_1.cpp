@@ -93,8 +93,10 @@ class Map_JP3_1 final : public CampaignMap {
     for (const TemplateId ship : warships) engine.addOnUnitDestroyedTrigger({AI_ID, ship}, onFleetDestroyed);
   }
 
-  // A gun may go down with the transporter that carries it.
-  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed}}; }
+  // A gun may go down with the transporter that carries it, and our last units in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd}, {{AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed}};
+  }
 
   void requireCapture(TemplateId building, CallbackFor<Captured> onCaptured) {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, building}, stopAttackingHint);
