@@ -110,9 +110,7 @@ class Map_JP1_3 final : public CampaignMap {
   }
 
   // A convoy soldier may die aboard a convoy truck, and our last units in a nest that the enemy clears.
-  std::vector<LossTrigger> lossTriggers() override {
-    return {{{AI_ID}, onEnemyDestroyed}, {{PLAYER_ID}, checkForEnd}};
-  }
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}, {{PLAYER_ID}, checkForEnd}}; }
 
   void storeValues() override {
     storeSavedVariables();

@@ -111,9 +111,7 @@ class Map_JP2_5 final : public CampaignMap {
   }
 
   // A unit sunk in its landing craft is a kill of its own, and our last units may fall in a holder or a nest.
-  std::vector<LossTrigger> lossTriggers() override {
-    return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyDestroyed}};
-  }
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyDestroyed}}; }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
