@@ -79,9 +79,9 @@ class Map_US5_5 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> north(static_cast<std::size_t>(std::max(northLandingPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(northLandingPosts.text(), north);
+    utils.loadValuesFromSavefileIntoExistingTable(northLandingPosts, north);
     std::vector<UnitId> south(static_cast<std::size_t>(std::max(southLandingPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(southLandingPosts.text(), south);
+    utils.loadValuesFromSavefileIntoExistingTable(southLandingPosts, south);
     north.insert(north.end(), south.begin(), south.end());
     return north;
   }

@@ -140,7 +140,7 @@ class Map_US6_3 final : public US6Map {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders(static_cast<std::size_t>(std::max(cityDefenderPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(cityDefenderPosts.text(), holders);
+    utils.loadValuesFromSavefileIntoExistingTable(cityDefenderPosts, holders);
     // The marks are kept by unit id, and built nests have ids of their own above the placed units'.
     constexpr int highestMarkedId = 999;
     for (int id = 0; id <= highestMarkedId; ++id) {

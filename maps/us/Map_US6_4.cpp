@@ -174,7 +174,7 @@ class Map_US6_4 final : public US6Map {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts.text(), holders);
+    utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts, holders);
     return holders;
   }
 
