@@ -101,6 +101,7 @@ class Map_JP2_2 final : public CampaignMap {
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
   /// A game saved before `losses` heard of defenders lost in a nest listed the nests here, once for each defender.
+  SavedListName oldDefenderCrews{*this, "defenderCrewIds"};
   SavedKey<int> oldDefenderCrewCount{*this, "defenderCrewIds_length"};
 
   // ---- Start
@@ -135,8 +136,8 @@ class Map_JP2_2 final : public CampaignMap {
             {{PLAYER_ID, Units::JP_SUPPLYTRUCK}, onTruckDestroyed}};
   }
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldDefenderCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("defenderCrewIds", nests);
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldDefenderCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldDefenderCrews, nests);
     return nests;
   }
 

@@ -134,12 +134,13 @@ class Map_JP2_4 final : public CampaignMap {
   // so that it ends with it.
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldReinforcementCrewCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("reinforcementCrewIds", bunkers);
+    std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldReinforcementCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldReinforcementCrews, bunkers);
     return bunkers;
   }
 
   /// A game saved before `losses` heard of reinforcements lost in a bunker listed the bunkers here, once for each.
+  SavedListName oldReinforcementCrews{*this, "reinforcementCrewIds"};
   SavedKey<int> oldReinforcementCrewCount{*this, "reinforcementCrewIds_length"};
 
   void addAiOrders() override {
