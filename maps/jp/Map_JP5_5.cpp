@@ -265,9 +265,8 @@ class Map_JP5_5 final : public CampaignMap {
     if (!tile) co_return;
     engine.removeUnitEx(engineer, Animate::yes);
     co_await engine.wait(0.25s);
-    const UnitId nest = engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad).getId();
+    engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad);
     engine.spawnUnit(AI_ID, Units::US_INFANTRY_ENGINEER, *tile, squad);
-    losses.followCrewOf(nest);  // the watch looks for a crew spawned in a nest among the placed units only
     orders.holdTile(squad, *tile, 3);
   }
 
