@@ -89,10 +89,17 @@ constexpr std::pair<std::string_view, std::string_view> leftOut[]{
 // A map that forgets to store its saved variables at the start, or to read them back on resume, compiles and plays.
 TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
   const std::string source = mapSource(GetParam().name);
-  static const std::regex declared{R"re(Saved(Variable<[^>]*>|Count)\s+\w+\{\*this, *"([^"]+)")re"};
+  // The key is a string, or a constant that names one.
+  static const std::regex declared{R"re(Saved(Variable<[^>]*>|Count)\s+\w+\{\*this, *(?:"([^"]+)"|(\w+)))re"};
   std::vector<std::string> keys;
   for (std::sregex_iterator each{source.begin(), source.end(), declared}, end; each != end; ++each) {
-    const std::string key = (*each)[2].str();
+    std::string key = (*each)[2].str();
+    if (key.empty()) {
+      const std::regex constant{"constexpr std::string_view " + (*each)[3].str() + R"re( = "([^"]+)")re"};
+      std::smatch named;
+      ASSERT_TRUE(std::regex_search(source, named, constant)) << (*each)[3].str();
+      key = named[1].str();
+    }
     const std::pair<std::string_view, std::string_view> found{GetParam().name, key};
     if (std::ranges::count(leftOut, found) == 0) keys.push_back(key);
   }
