@@ -139,9 +139,9 @@ class Map_JP2_2 final : public CampaignMap {
     defenderCrews.load();
     // A defeat may wait in a game saved before the decision was kept, and the escort must not be completed after
     // it. A player whose last unit was the camp, taken back by the enemy, lost no unit to destruction and is not
-    // defeated, so once the camp has been taken no unit count decides it.
-    const bool noUnitsLost =
-        !isAccomplished(missionIds.takeCamp) && engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
+    // defeated, so once the camp has been taken no unit count decides it; nor before the intro has landed anyone.
+    const bool noUnitsLost = !isNew(missionIds.secureLanding) && !isAccomplished(missionIds.takeCamp) &&
+                             engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
     if (!engine.getUnitById(landingDepotId) || noUnitsLost) ending.decide(Ending::defeat);
   }
 
