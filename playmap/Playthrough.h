@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "headless/Gestures.h"
 #include "headless/HeadlessEngine.h"
@@ -21,6 +22,9 @@ struct PlayOptions {
   /// that falls due while no callback is suspended.
   bool resume = false;
   bool callAnything = false;  ///< `call` takes any callback. For tests of the library.
+  /// Keys that the saves of `resume` lack, with those that begin with one of them and `_`: as a version of the map
+  /// before them saved.
+  std::vector<std::string> keysLeftOut;
 };
 
 class Playthrough {
