@@ -91,6 +91,14 @@ class Dispatcher {
   /// of a map. They are skipped.
   std::function<void(std::string_view)> missingCallback;
   [[nodiscard]] bool hasCallback(std::string_view name) const { return script && script->findCallback(name); }
+  /// Every name that the script declares; none before it is loaded.
+  [[nodiscard]] std::vector<DeclaredName> declaredNames() const {
+    return script ? script->declaredNames() : std::vector<DeclaredName>{};
+  }
+  /// Whether the script declares the name as that kind (see `MapScript::declares`).
+  [[nodiscard]] bool declares(NameKind kind, std::string_view name) const {
+    return script && script->declares(kind, name);
+  }
 
   Registry registry;
   Runs runs;
