@@ -371,6 +371,36 @@ TEST_F(Library, ADefeatAskedForBeatsALaterVictoryAndPlaysOnce) {
   EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_FAILED"));
 }
 
+// Only `transitionToFail` decides the defeat at once; `missionFailed` decides when it runs.
+TEST_F(Library, ADefeatAskedForWithoutTransitionToFailDecidesNothingUntilThePlayersTurn) {
+  endTurn();
+  game.runForPlayer(PLAYER_ID, map->missionFailed);
+  game.sleep(0s, map->startVictoryCutscene);
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_VICTORY"));
+  EXPECT_EQ(game.outcome(), Outcome::victory);
+}
+
+// The waits inside the game's own commands, such as a blocking camera move, are no waits of the script: a scene
+// that has ended leaves the stage at the script's next wait.
+TEST_F(Library, TheGamesOwnWaitsPassTheStageBy) {
+  calls();
+  map->errand = [&]() -> Task {
+    utils().disablePlayerInteraction();
+    utils().enablePlayerInteraction();
+    co_await map->engine.moveCameraEx({1, 1}, 0.7, 2s, Block::yes);
+    map->engine.print("moved");
+    co_await map->engine.wait(1s);
+  };
+  game.sleep(0s, map->runErrand);
+  game.sleep(0s, map->sceneA);
+  Lines seen;
+  for (const std::string& line : calls()) {
+    if (line.ends_with("print moved") || line.ends_with("displaySubtitle a")) seen.push_back(line);
+  }
+  EXPECT_THAT(seen, ElementsAre("2 print moved", "2 displaySubtitle a"));
+}
+
 TEST_F(Library, AVictoryThatHasBegunPlaysAlone) {
   calls();
   game.sleep(0s, map->startVictoryCutscene);
@@ -527,6 +557,36 @@ TEST_F(Library, OnlyTheSkeletonsCallbacksCanBeDeclaredAgain) {
     SCRIPT_CALLBACK(void, missionFailed) {}
   };
   EXPECT_THROW(Clashing{game}, std::logic_error);
+}
+
+}  // namespace
+}  // namespace campaign
+
+namespace campaign {
+namespace {
+
+TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
+  TextStore texts;
+  HeadlessEngine game{[](ScriptManager& engine) { return std::make_unique<OpenMap>(engine); }, texts};
+  OpenMap map{game};
+  const SavedListName list{map, "crew"};
+  const KeyPattern pattern{map, "plane%i"};
+  const TriggerLabel label{map, "zone"};
+  const struct {
+    NameKind kind;
+    std::string_view name;
+    bool known;
+  } cases[]{
+      {NameKind::savedKey, "wavesLeft", true},     {NameKind::savedKey, "wavesLef", false},
+      {NameKind::savedKey, "crew_3", true},        {NameKind::savedKey, "crew", false},
+      {NameKind::savedKey, "crew_", false},        {NameKind::savedKey, "crews_3", false},
+      {NameKind::savedKey, "plane12", true},       {NameKind::savedKey, "plane-1", true},
+      {NameKind::savedKey, "plane", false},        {NameKind::savedKey, "planes1", false},
+      {NameKind::savedKey, "plane1x", false},      {NameKind::savedKey, "zone", false},
+      {NameKind::trigger, "zone", true},           {NameKind::trigger, "wavesLeft", false},
+      {NameKind::savedKey, "decidedEnding", true},
+  };
+  for (const auto& [kind, name, known] : cases) EXPECT_EQ(map.declares(kind, name), known) << name;
 }
 
 }  // namespace
