@@ -277,7 +277,10 @@ class Map_US3_4 final : public CampaignMap {
     if (guardsABuilding(squad) || (isPost && !countedIslandBunkers.has(enemy.getId()))) countDefender();
     if (guardsABuilding(squad) && !guardedBunkers.empty()) guardedBunkers.forgetTheFallen(isGuard);
     if (isBunker(enemy)) {
+      // Those aboard die with it as well, listed or not: a game saved before the list was kept lists none of them.
+      const int listed = guardedBunkers.count(enemy.getId());
       countGuardsIn(enemy.getId());
+      for (int unlisted = guardsAboard(enemy) - listed; unlisted > 0; --unlisted) countDefender();
     } else {
       countGuardsAboard(enemy);
     }
@@ -313,10 +316,16 @@ class Map_US3_4 final : public CampaignMap {
 
   /// Guards aboard another holder die with it, and raise no event of their own.
   void countGuardsAboard(Unit holder) {
+    for (int guard = guardsAboard(holder); guard > 0; --guard) countDefender();
+  }
+
+  static int guardsAboard(Unit holder) {
+    int guards = 0;
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
       const auto guard = holder.getLoadedUnitAt(slot);
-      if (guard && guardsABuilding(guard->getSquadId())) countDefender();
+      if (guard && guardsABuilding(guard->getSquadId())) ++guards;
     }
+    return guards;
   }
 
   void countDefender() { count(defenderCounter, prepareDefenderMissionProgress); }
