@@ -152,6 +152,24 @@ const OldSave oldSaves[]{
      "play after\n end turn\n attack 200 by 0 clears 200\n expect progress 5 2\n attack 150 by 0 clears 150\n"
      " expect progress 5 4\n",
      {{"crewOfNest_200", 201}, {"engineerPostIds_1", 150}, {"engineerPostIds_length", 1}}},
+    // Survivors aboard the truck 110 and the nest 114 stood in the transporters' list, as in one transporter 102.
+    {"Map_US4_4",
+     "unit 0 PRISON player 1 at 4,24\n"
+     "unit 1 JP_HEADQUARTER player 1 at 4,29\n"
+     "unit 6 JP_TANK_LIGHT player 1 at 11,25 squad 6\n"
+     "play before\n start\n unload newest US_INFANTRY_MG to 3,24\n unload newest US_INFANTRY_ENGINEER to 7,2\n"
+     " capture 0 by newest US_INFANTRY_MG\n board @5,24 into newest US_SUPPLYTRUCK\n"
+     " build US_MG_NEST by newest US_INFANTRY_ENGINEER at 7,1\n board @4,23 into @7,1\n"
+     " board @3,23 into oldest US_TRANSPORTER\n"
+     "play after\n end turn\n destroy 110 by 6\n expect value destoyedSurvivors 1\n attack 114 by 6 clears 114\n"
+     " expect value destoyedSurvivors 2\n expect value remainingSurvivors 1\n",
+     {{"survivorHolderIds_1", -1},
+      {"survivorHolderIds_2", -1},
+      {"survivorHolderIds_length", -1},
+      {"transporterIds_1", 110},
+      {"transporterIds_2", 114},
+      {"transporterIds_3", 102},
+      {"transporterIds_length", 3}}},
 };
 
 /// What the library's watch adds to a game: a game saved by the older map has none of it.

@@ -57,7 +57,9 @@ constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.
 constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
 constexpr std::string_view transporterListName = "transporterIds";
+constexpr std::string_view transporterLengthKey = "transporterIds_length";
 constexpr std::string_view survivorHolderListName = "survivorHolderIds";
+constexpr std::string_view survivorHolderLengthKey = "survivorHolderIds_length";
 
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
@@ -65,9 +67,9 @@ class Map_US4_4 final : public US4Map {
   TriggerLabel stopAttackingOutpostHint{*this, "stopAttackingOutpostHint"};
 
   /// A transporter stands here once for each survivor aboard.
-  HolderList transporterIds{*this, transporterListName, "transporterIds_length"};
+  HolderList transporterIds{*this, transporterListName, transporterLengthKey};
   /// Only a transporter takes survivors out, but they may ride in a truck or man a nest, and die with it.
-  HolderList survivorHolders{*this, survivorHolderListName, "survivorHolderIds_length"};
+  HolderList survivorHolders{*this, survivorHolderListName, survivorHolderLengthKey};
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -118,6 +120,23 @@ class Map_US4_4 final : public US4Map {
     transporterIds.load();
     maxPlanes = std::max(savedMaxPlanes.read(), 0);
     survivorHolders.load();
+    if (survivorHolders.empty() && !transporterIds.empty()) takeOtherHoldersFromTransporters();
+  }
+
+  /// A game saved before trucks and nests had a list of their own listed them with the transporters.
+  void takeOtherHoldersFromTransporters() {
+    if (engine.getValue(survivorHolderLengthKey) != -1) return;
+    std::vector<UnitId> listed;
+    const int length = fromSaved<int>(engine.getValue(transporterLengthKey));
+    for (int index = 1; index <= length; ++index) {
+      listed.push_back(fromSaved<UnitId>(engine.getValue(savedListKey(transporterListName, index))));
+    }
+    for (const UnitId id : listed) {
+      const auto holder = engine.getUnitById(id);
+      if (!holder || holder->getTemplateId() == Units::US_TRANSPORTER) continue;
+      transporterIds.strikeOff(holder->getId());
+      survivorHolders.add(holder->getId());
+    }
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
