@@ -113,10 +113,10 @@ TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
 }
 
 /// The keys that a map has stored since a later version than its first, besides the library's: a save of its first
-/// version lacks them, and those that begin with one of them and `_`.
+/// version lacks them, and those that begin with one of them and `_`. A list saved by value keeps its order under
+/// "<name>_order" since a later version too.
 constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_JP1_1", "capturedGun"},
-    {"Map_JP1_1", "landUnitsOnSale"},
     {"Map_JP1_1", "landUnitsOnSale"},
     {"Map_JP1_2", "capturedGun"},
     {"Map_JP1_2", "capturedHarbor"},
@@ -129,9 +129,11 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_JP2_2", "clearedNest"},
     {"Map_JP2_2", "defenderCrewIds"},
     {"Map_JP2_2", "depotHeld"},
+    {"Map_JP2_2", "playerTrucks_order"},
     {"Map_JP2_4", "reinforcementCrewIds"},
     {"Map_JP3_1", "countedArtillery"},
     {"Map_JP3_3", "battleshipsFound"},
+    {"Map_JP3_4", "patrolIds_order"},
     {"Map_JP4_2", "countedArtillery"},
     {"Map_JP4_3", "shipsPurchasedBelowZero"},
     {"Map_JP4_4", "countedAirfield"},
@@ -150,6 +152,7 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_JP5_5", "crewInNest"},
     {"Map_JP5_5", "crewOfNest"},
     {"Map_JP5_5", "engineerPostIds"},
+    {"Map_US1_3", "bunkerId_order"},
     {"Map_US1_4", "cameraPosX"},
     {"Map_US1_4", "cameraPosY"},
     {"Map_US1_4", "capturedHarbor"},
@@ -161,9 +164,12 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_US2_3", "bridgeGuardPostIds"},
     {"Map_US2_3", "countedArty"},
     {"Map_US2_3", "sniperHolderIds"},
+    {"Map_US2_4", "northUnit_order"},
+    {"Map_US2_4", "southUnit_order"},
     {"Map_US2_4", "untrackedRider"},
     {"Map_US2_5", "bunkerUnload"},
     {"Map_US2_5", "countedArty"},
+    {"Map_US2_5", "playerUnits_order"},
     {"Map_US3_1", "capturedWatchtower"},
     {"Map_US3_2", "engineerHolderIds"},
     {"Map_US3_4", "countedHarbor"},
@@ -172,6 +178,7 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_US4_4", "survivorHolderIds"},
     {"Map_US4_5", "capturedArtillery"},
     {"Map_US4_5", "crewedNestIds"},
+    {"Map_US5_1", "_unitsTransported_order"},
     {"Map_US5_1", "countedSupplyCrate"},
     {"Map_US5_1", "roadBlockCutsceneShown"},
     {"Map_US5_2", "capturedWatchtower"},
