@@ -151,10 +151,11 @@ Task LossWatch::lossWatchRemovedBody() {
   co_await deliver(std::move(losses));
 }
 
-// These three hear of every map's commands: they read nothing from the saved game themselves, which a map that has
-// used the watch has read by now.
+// These three hear of every map's commands. In a resumed game they may come before anything else has read the
+// watch back, as a registration removed by a map that has no resume trigger of its own.
 
 void LossWatch::spawnedAt(Tile tile) {
+  load();
   if (!begun) return;
   // A spawn on a bunker or nest of its side may go in; a transporter's cargo is read when it dies.
   for (int id = 0; id <= highestPlacedUnitId; ++id) {
@@ -170,6 +171,7 @@ void LossWatch::spawnedAt(Tile tile) {
 }
 
 void LossWatch::removing(UnitId unit) {
+  load();
   if (!begun) return;
   forget(unit);
   const bool heard = std::ranges::any_of(
@@ -185,6 +187,7 @@ void LossWatch::removing(UnitId unit) {
 }
 
 void LossWatch::triggersRemoved(std::string_view triggerName) {
+  load();
   if (!begun) return;
   const std::uint64_t hash = hashOf(triggerName);
   if (std::erase_if(registrations, [&](const Registration& each) { return each.nameHash == hash; }) > 0) {
