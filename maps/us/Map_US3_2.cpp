@@ -150,7 +150,8 @@ class Map_US3_2 final : public CampaignMap {
   // Units that die aboard a holder or in a cleared nest are lost as well. An engineer counts while the race runs.
   /// Asked on every resume. Only a game saved before `losses` kept them lacks them, and the race may be over there.
   std::vector<LossTrigger> lossTriggers() override {
-    const bool over = losses.absentFromSave() && (hasFailed(missionIds.stopEngis) || isAccomplished(missionIds.stopEngis));
+    const bool over =
+        losses.absentFromSave() && (hasFailed(missionIds.stopEngis) || isAccomplished(missionIds.stopEngis));
     return lostUnits(over ? Race::over : Race::open);
   }
   enum class Race { open, over };
