@@ -44,6 +44,9 @@
 //     filters must match one and the same unit: the attacker, the defender or a unit hit.
 //  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
 //     with its holder, leaves its squad and raises no unit-destroyed, but a squad that it leaves empty is destroyed.
+//     So does the crew of a bunker or nest that is cleared: it dies in the attack, with no event of its own, and the
+//     bunker-cleared event comes when it is gone from the bunker already. The library's loss watch
+//     (library/LossWatch.h) tells a map of both. A unit that the map places is handed to the script from the start.
 //  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
 //     unloaded there. A stop flag halts the unit even if the callback ignores it.

@@ -84,6 +84,8 @@ class TriggerName {
   TriggerName(const char* name) : name{name} {}
   TriggerName(std::string_view name) : name{name} {}
   TriggerName(const NamedCallback& callback) : name{callback.name()} {}
+  /// A name that its script declares, such as the library's `TriggerLabel`.
+  static TriggerName declared(std::string_view name) { return TriggerName{name}; }
 
   [[nodiscard]] std::string_view orElse(std::string_view fallback) const { return name.value_or(fallback); }
 

@@ -116,7 +116,8 @@ void HeadlessEngine::addTrigger(Trigger trigger) {
 void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
   if (!accept("removeTrigger", triggerName)) return;
   const bool known = !triggerNames || triggerName.empty() || triggerNames->contains(triggerName) ||
-                     dispatcher.hasCallback(triggerName) || dispatcher.registry.hasHadName(triggerName);
+                     dispatcher.declares(NameKind::trigger, triggerName) || dispatcher.hasCallback(triggerName) ||
+                     dispatcher.registry.hasHadName(triggerName);
   if (!known) {
     throw std::invalid_argument{words("no callback or registration is named", triggerName)};
   }
