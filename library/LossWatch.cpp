@@ -145,17 +145,18 @@ Task LossWatch::lossWatchDestroyedBody(Unit unit) {
   co_await deliver(std::move(losses));
 }
 
+void LossWatch::lossWatchResumedBody() { load(); }
+
 Task LossWatch::lossWatchRemovedBody() {
   std::vector<Loss> losses = std::move(removed);
   removed.clear();
   co_await deliver(std::move(losses));
 }
 
-// These three hear of every map's commands. In a resumed game they may come before anything else has read the
-// watch back, as a registration removed by a map that has no resume trigger of its own.
+// These three hear of every map's commands: they read nothing from the saved game themselves. A watch in use has
+// read it by now, in a resumed game at its resume trigger.
 
 void LossWatch::spawnedAt(Tile tile) {
-  load();
   if (!begun) return;
   // A spawn on a bunker or nest of its side may go in; a transporter's cargo is read when it dies.
   for (int id = 0; id <= highestPlacedUnitId; ++id) {
@@ -171,7 +172,6 @@ void LossWatch::spawnedAt(Tile tile) {
 }
 
 void LossWatch::removing(UnitId unit) {
-  load();
   if (!begun) return;
   forget(unit);
   const bool heard = std::ranges::any_of(
@@ -187,7 +187,6 @@ void LossWatch::removing(UnitId unit) {
 }
 
 void LossWatch::triggersRemoved(std::string_view triggerName) {
-  load();
   if (!begun) return;
   const std::uint64_t hash = hashOf(triggerName);
   if (std::erase_if(registrations, [&](const Registration& each) { return each.nameHash == hash; }) > 0) {
@@ -205,6 +204,8 @@ void LossWatch::begin() {
   engine.addOnUnitUnloadedTrigger({}, lossWatchUnloaded);
   engine.addOnBunkerClearedTrigger({}, lossWatchCleared);
   engine.addOnUnitDestroyedTrigger({}, lossWatchDestroyed);
+  // A resumed game reads the watch back at once: a map may remove a registration before any loss comes.
+  engine.addOnGameResumeTrigger(lossWatchResumed);
   // A unit that the map places inside a holder raises no boarding.
   for (int id = 0; id <= highestPlacedUnitId; ++id) {
     if (engine.readUnit(UnitId{id}).health <= 0) continue;

@@ -64,6 +64,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   SCRIPT_CALLBACK(Task, lossWatchDestroyed, Unit unit);
   /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for.
   SCRIPT_CALLBACK(Task, lossWatchRemoved);
+  /// Reads the saved game back, before the map's commands after a resume reach the watch.
+  SCRIPT_CALLBACK(void, lossWatchResumed);
 
  private:
   enum class Way { died, removed };
