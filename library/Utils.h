@@ -209,6 +209,9 @@ class Utils : public ScriptPart {
   void tutorialSelectionPreparationAddTile(Tile target);
   void tutorialSelectionPreparationOuterShipTile(Tile target);
 
+  /// The name of the registrations that guide the cursor to a unit, which a tutorial's own share.
+  const TriggerLabel cursorOverUnit{script, "cursorOverUnit"};
+
  private:
   void showMarker(Tile tile, BigShip isBigShip);
 
@@ -229,6 +232,10 @@ class Utils : public ScriptPart {
   SavedKey<UnitId> warnedUnit{script, "warnedUnit"};
   SavedKey<TemplateId> warnedTemplate{script, "warnedTemplate"};
   SavedKey<bool> warningAsked{script, "warningAsked"};
+
+  TriggerLabel controllerButtonReleased{script, "removeControllerButtonGfx"};
+  /// "transportedUnit": the cargo of the transporter that `spawnUnitInTransporter` gave last.
+  SavedKey<UnitId> transportedUnit{script, "transportedUnit"};
 
   int controllerButtonPressesNeeded = 0;
   int controllerButtonPressedCount = 0;

@@ -41,11 +41,11 @@ TEST(EngineRules, OrderOfCalls) {
        {"before", "a", "a", "after"}},
       {"1: one removed meanwhile is skipped, one added waits for the next event",
        {[](Probe& p) {
-          p.engine.addOnUnitMovedTrigger({}, p.first, "group");
-          p.engine.addOnUnitMovedTrigger({}, p.a, "group");
+          p.engine.addOnUnitMovedTrigger({}, p.first, TriggerName::declared("group"));
+          p.engine.addOnUnitMovedTrigger({}, p.a, TriggerName::declared("group"));
         },
         [](Probe& p) -> Task {
-          p.engine.removeTrigger("group");
+          p.engine.removeTrigger(TriggerName::declared("group"));
           p.engine.addOnUnitMovedTrigger({}, p.b);
           co_return;
         }},
@@ -135,9 +135,9 @@ TEST(EngineRules, OrderOfCalls) {
        {"before", "a", "cleared for -1", "unit 5 health 0", "unit 6 health 0", "squad 1", "after"}},
       {"1: a name that no callback and no registration has cannot be removed",
        {[](Probe& p) {
-         p.engine.addOnUnitMovedTrigger({}, p.a, "group");
-         p.engine.removeTrigger("group");
-         p.engine.removeTrigger("group");
+         p.engine.addOnUnitMovedTrigger({}, p.a, TriggerName::declared("group"));
+         p.engine.removeTrigger(TriggerName::declared("group"));
+         p.engine.removeTrigger(TriggerName::declared("group"));
          p.engine.removeTrigger(p.b);
          p.say("removed");
        }},
@@ -436,7 +436,8 @@ TEST(EngineRules, AStatusSetAgainIsNotShownAgain) {
 }
 
 TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
-  const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger("onTankDestoryed"); }}), skirmish + "start"};
+  const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger(TriggerName::declared("onTankDestoryed")); }}),
+                           skirmish + "start"};
   EXPECT_NE(removed.error.find("in onGameStart: no callback or registration is named onTankDestoryed"),
             std::string::npos)
       << removed.error;
@@ -444,15 +445,15 @@ TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
 
 TEST(EngineRules, TraceWritesArgumentsInTheGamesOrder) {
   const auto start = [](Probe& p) {
-    p.engine.addOnEnterTileTrigger({4, -1}, {PLAYER_ID}, Stop::yes, p.a, "line");
+    p.engine.addOnEnterTileTrigger({4, -1}, {PLAYER_ID}, Stop::yes, p.a, TriggerName::declared("line"));
     p.engine.addOnMineTriggeredTrigger(AI_ID, MINE_LAND, p.a);
     p.engine.addOrder(SquadId{1}, UnitId{0}, 3, AiOrder::ATTACK);
     p.engine.spawnUnits(AI_ID, JP_TANK_LIGHT, {1, 2}, SquadId{3}, AiState::DEFEND, 2);
     p.engine.blockInteractionButton(InteractionButton::BUILDER + US_MG_NEST);
     const Unit tank = *p.engine.getUnitById(UnitId{1});
     tank.setActionPoints(tank.getActionPoints() * 0.07);
-    p.engine.addOnUnitRotatedTrigger(ANY, p.b, "");
-    p.engine.removeTrigger("");
+    p.engine.addOnUnitRotatedTrigger(ANY, p.b, TriggerName::declared(""));
+    p.engine.removeTrigger(TriggerName::declared(""));
   };
   EXPECT_EQ(play(probe({start}), skirmish + "start").trace(),
             (Lines{"> start", "0 addOnEnterTileTrigger 4 -1 0 -1 -1 true a line",

@@ -266,9 +266,10 @@ TEST_F(Library, AreasAndRingsCoverTheirTilesOnceAndStopAtTheLowEdges) {
         }
       }
       calls();
-      utils().addOnEnterAreaTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      utils().addOnEnterAreaTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
       EXPECT_THAT(calls(), testing::UnorderedElementsAreArray(area));
-      utils().addOnEnterCircleTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      utils().addOnEnterCircleTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore,
+                                      TriggerName::declared("zone"));
       EXPECT_THAT(calls("addOn"), testing::UnorderedElementsAreArray(ring));
     }
   }
@@ -276,10 +277,10 @@ TEST_F(Library, AreasAndRingsCoverTheirTilesOnceAndStopAtTheLowEdges) {
 
 TEST_F(Library, AreasAndRingsAreRegisteredInOrder) {
   calls();
-  utils().addOnEnterAreaTrigger({10, 11}, 1, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  utils().addOnEnterAreaTrigger({10, 11}, 1, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
   EXPECT_THAT(calls(), ElementsAre(watching(10, 11), watching(10, 12), watching(11, 12), watching(11, 11),
                                    watching(11, 10), watching(10, 10), watching(9, 11)));
-  utils().addOnEnterCircleTrigger({10, 10}, 2, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  utils().addOnEnterCircleTrigger({10, 10}, 2, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
   EXPECT_THAT(calls("addOn"), ElementsAre(watching(9, 12), watching(10, 12), watching(11, 12), watching(11, 11),
                                           watching(12, 10), watching(11, 9), watching(11, 8), watching(10, 8),
                                           watching(9, 8), watching(8, 9), watching(8, 10), watching(8, 11)));

@@ -36,7 +36,7 @@ class LossMap : public MapTemplate {
     if (!hearsAtAll) return {};
     return {{{PLAYER_ID}, notePlayerLoss},
             {{AI_ID, Units::US_INFANTRY_MG}, noteInfantryLoss},
-            {{PLAYER_ID}, noteRemoval, "removals", Removals::heard}};
+            {{PLAYER_ID}, noteRemoval, TriggerName::declared("removals"), Removals::heard}};
   }
   std::vector<UnitId> oldCrewHolders() override { return holdersOfOldSave; }
 };

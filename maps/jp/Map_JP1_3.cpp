@@ -80,6 +80,7 @@ enum class Escaped : bool { no, yes };
 /// Capture an outpost, then ambush two convoys. The script drives each along the road until it notices the player.
 class Map_JP1_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+  TriggerLabel onMineExploded{*this, "onMineExploded"};
 
   SavedVariable<int> convoiIndicator{*this, "convoiIndicator", 0};
   SavedVariable<int> currentPoint{*this, "currentPoint", 1};
@@ -313,13 +314,13 @@ class Map_JP1_3 final : public CampaignMap {
   void noticedTrigger() {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, onEnemyAttacked);
     engine.addOnUnitSightedTrigger({PLAYER_ID}, Announce::yes, onBeingSeen);
-    engine.addOnMineTriggeredTrigger(PLAYER_ID, ANY, oneMineExploded, "onMineExploded");
+    engine.addOnMineTriggeredTrigger(PLAYER_ID, ANY, oneMineExploded, onMineExploded);
   }
 
   void closeNoticeGate() {
     engine.removeTrigger(onBeingSeen);
     engine.removeTrigger(onEnemyAttacked);
-    engine.removeTrigger("onMineExploded");
+    engine.removeTrigger(onMineExploded);
   }
 
   SCRIPT_CALLBACK(void, onBeingSeen, Sighted sighting) {
