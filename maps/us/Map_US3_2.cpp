@@ -107,6 +107,7 @@ class Map_US3_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   // A game saved before `losses` heard of engineers lost in a holder kept each holder here once for each aboard.
+  SavedListName oldEngineerHolders{*this, "engineerHolderIds"};
   SavedKey<int> oldEngineerHolderCount{*this, "engineerHolderIds_length"};
 
   // ---- Start
@@ -162,7 +163,7 @@ class Map_US3_2 final : public CampaignMap {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders(static_cast<std::size_t>(std::max(oldEngineerHolderCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("engineerHolderIds", holders);
+    utils.loadValuesFromSavefileIntoExistingTable(oldEngineerHolders.text(), holders);
     return holders;
   }
 

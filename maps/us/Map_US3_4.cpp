@@ -106,6 +106,7 @@ class Map_US3_4 final : public CampaignMap {
   /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
   SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
   // A game saved before `losses` heard of guards lost in a holder kept each bunker here once for each who manned it.
+  SavedListName oldGuardedBunkers{*this, "guardedBunkerIds"};
   SavedKey<int> oldGuardedBunkerCount{*this, "guardedBunkerIds_length"};
 
   PlaneWaves waves{*this,
@@ -167,7 +168,7 @@ class Map_US3_4 final : public CampaignMap {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldGuardedBunkerCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable("guardedBunkerIds", bunkers);
+    utils.loadValuesFromSavefileIntoExistingTable(oldGuardedBunkers.text(), bunkers);
     return bunkers;
   }
 

@@ -55,16 +55,15 @@ constexpr int raidsInAll = 5;
 constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.warplane};
 constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
-// A game saved before `losses` followed the survivors kept their holders in these lists, each once for each aboard.
-constexpr std::string_view transporterListName = "transporterIds";
-constexpr std::string_view survivorHolderListName = "survivorHolderIds";
-
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
   TriggerLabel stopAttackingOutpostHint{*this, "stopAttackingOutpostHint"};
 
+  // A game saved before `losses` followed the survivors kept their holders in these lists, each once for each aboard.
+  SavedListName oldTransporters{*this, "transporterIds"};
   SavedKey<int> oldTransporterCount{*this, "transporterIds_length"};
+  SavedListName oldSurvivorHolders{*this, "survivorHolderIds"};
   SavedKey<int> oldSurvivorHolderCount{*this, "survivorHolderIds_length"};
   /// Those aboard a lost transporter, which it has counted, until `losses` brings them in the same event.
   std::vector<UnitId> countedWithTransporter;
@@ -116,14 +115,14 @@ class Map_US4_4 final : public US4Map {
   /// A survivor who dies in a holder or in a cleared nest is lost as well.
   std::vector<LossTrigger> lossTriggers() override { return {{{ANY, Units::US_SURVIVORS}, survivorDestroyed}}; }
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders = savedList(transporterListName, oldTransporterCount);
-    const std::vector<UnitId> others = savedList(survivorHolderListName, oldSurvivorHolderCount);
+    std::vector<UnitId> holders = savedList(oldTransporters, oldTransporterCount);
+    const std::vector<UnitId> others = savedList(oldSurvivorHolders, oldSurvivorHolderCount);
     holders.insert(holders.end(), others.begin(), others.end());
     return holders;
   }
-  std::vector<UnitId> savedList(std::string_view name, const SavedKey<int>& length) {
+  std::vector<UnitId> savedList(const SavedListName& name, const SavedKey<int>& length) {
     std::vector<UnitId> ids(static_cast<std::size_t>(std::max(length.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(name, ids);
+    utils.loadValuesFromSavefileIntoExistingTable(name.text(), ids);
     return ids;
   }
 

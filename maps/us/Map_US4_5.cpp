@@ -67,8 +67,6 @@ constexpr TemplateId countedWhenEvacuated[]{Units::US_INFANTRY_AT,     Units::US
                                             Units::US_INFANTRY_MORTAR, Units::US_SURVIVORS,      Units::US_TANK_MEDIUM,
                                             Units::US_TRANSPORTER,     Units::US_MOBILE_AA,      Units::US_SUPPLYTRUCK};
 
-// A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
-constexpr std::string_view crewedNestListName = "crewedNestIds";
 
 constexpr TemplateId blockadeTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER};
 // These two popups show what is left, not the count.
@@ -92,6 +90,8 @@ class Map_US4_5 final : public US4Map {
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
+  // A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
+  SavedListName oldCrewedNests{*this, "crewedNestIds"};
   SavedKey<int> oldCrewedNestCount{*this, "crewedNestIds_length"};
   /// Passengers counted with their holder, until `losses` brings them in the same event.
   std::vector<UnitId> countedWithHolder;
@@ -165,7 +165,7 @@ class Map_US4_5 final : public US4Map {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldCrewedNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(crewedNestListName, nests);
+    utils.loadValuesFromSavefileIntoExistingTable(oldCrewedNests.text(), nests);
     return nests;
   }
 
