@@ -67,7 +67,6 @@ constexpr TemplateId countedWhenEvacuated[]{Units::US_INFANTRY_AT,     Units::US
                                             Units::US_INFANTRY_MORTAR, Units::US_SURVIVORS,      Units::US_TANK_MEDIUM,
                                             Units::US_TRANSPORTER,     Units::US_MOBILE_AA,      Units::US_SUPPLYTRUCK};
 
-
 constexpr TemplateId blockadeTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER};
 // These two popups show what is left, not the count.
 constexpr Counter artilleryCounter{missionIds.destroyArtillery, 3, Text::T_CAMP_US4_5_SECONDARY2_COUNTER};
