@@ -75,21 +75,22 @@ class Utils : public ScriptPart {
   /// By value: each id under "<name>_<id>", the largest under "<name>_highest"; and the order, as the length under
   /// "<name>_order" and each id under "<name>_order_<position>". Keys of ids that have left the list are not
   /// deleted, but the order leaves them out.
-  void saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list);
+  void saveValuesFromTableIntoSavefile(const SavedListName& saveName, UnitList list);
   /// Gives a list saved by value in the order saved, without repeats. One saved without its order comes back in
   /// ascending order, with the ids of every key that is left.
-  [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
+  [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(const SavedListName& saveName);
   /// The order of a list saved by value, repeats included; nothing for one saved without it.
-  [[nodiscard]] std::optional<std::vector<UnitId>> loadSavedOrder(std::string_view saveName);
-  std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  [[nodiscard]] std::optional<std::vector<UnitId>> loadSavedOrder(const SavedListName& saveName);
+  std::vector<UnitId>& addValueToTableAndSave(UnitId value, const SavedListName& saveName, std::vector<UnitId>& list);
   /// Takes out the first equal element and deletes its key. The highest key is never lowered.
-  std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, const SavedListName& saveName,
+                                                   std::vector<UnitId>& list);
   /// By position: element i, counted from 1, under "<name>_<i>".
-  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, UnitList list);
-  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, std::span<const double> list);
+  void saveValuesFromTableIntoSavefileByCounter(const SavedListName& saveName, UnitList list);
+  void saveValuesFromTableIntoSavefileByCounter(const SavedListName& saveName, std::span<const double> list);
   /// Fills the list from one saved by position, up to the first -1.
-  std::span<UnitId> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<UnitId> list);
-  std::span<double> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<double> list);
+  std::span<UnitId> loadValuesFromSavefileIntoExistingTable(const SavedListName& saveName, std::span<UnitId> list);
+  std::span<double> loadValuesFromSavefileIntoExistingTable(const SavedListName& saveName, std::span<double> list);
 
   // ---- Cutscenes, subtitles, camera, fog and markers (Cutscenes.cpp)
 

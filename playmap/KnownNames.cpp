@@ -14,11 +14,9 @@ void refuseUnless(bool known, std::string_view what, std::string_view name) {
 }  // namespace
 
 void requireTriggerName(Playthrough& play, std::string_view name) {
-  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
-  if (!quoted) return;
   const Dispatcher& dispatcher = play.game.dispatcher;
-  refuseUnless(dispatcher.hasCallback(name) || dispatcher.declares(NameKind::trigger, name) || quoted->contains(name),
-               "callback or trigger", name);
+  refuseUnless(dispatcher.hasCallback(name) || dispatcher.declares(NameKind::trigger, name), "callback or trigger",
+               name);
 }
 
 void requireSavedKey(Playthrough& play, std::string_view key) {

@@ -201,8 +201,9 @@ TEST_F(Library, AListSavedByValueComesBackInItsOrderWithoutRepeats) {
   };
   calls();
   for (const auto& [name, saved, loaded, printed] : cases) {
-    utils().saveValuesFromTableIntoSavefile(name, saved);
-    EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(name), loaded) << name;
+    const SavedListName list{*map, name};
+    utils().saveValuesFromTableIntoSavefile(list, saved);
+    EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(list), loaded) << name;
     EXPECT_EQ(calls("print"), printed) << name;
   }
 }
@@ -211,27 +212,30 @@ TEST_F(Library, AListSavedByValueWithoutItsOrderComesBackAscending) {
   // As a game saved before the order was kept holds it: an id and the highest, and a stale key below it.
   for (const int id : {7, 0, 3}) game.storeValue("old_" + std::to_string(id), id);
   game.storeValue("old_highest", 7);
-  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable("old"), ElementsAre(UnitId{0}, UnitId{3}, UnitId{7}));
+  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "old"}),
+              ElementsAre(UnitId{0}, UnitId{3}, UnitId{7}));
 }
 
 TEST_F(Library, AddingAndRemovingKeepTheSavedListInStep) {
   calls();
+  const SavedListName ids{*map, "ids"};
   std::vector<UnitId> list;
-  for (const UnitId id : {UnitId{12}, UnitId{8}, UnitId{4}}) utils().addValueToTableAndSave(id, "ids", list);
-  utils().removeValueFromTableAndSave(UnitId{12}, "ids", list);
-  utils().removeValueFromTableAndSave(UnitId{9}, "ids", list);
+  for (const UnitId id : {UnitId{12}, UnitId{8}, UnitId{4}}) utils().addValueToTableAndSave(id, ids, list);
+  utils().removeValueFromTableAndSave(UnitId{12}, ids, list);
+  utils().removeValueFromTableAndSave(UnitId{9}, ids, list);
   EXPECT_THAT(calls("print"), ElementsAre("print ERROR, value was not found. The table has not been changed"));
   EXPECT_THAT(list, ElementsAre(UnitId{8}, UnitId{4}));
-  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable("ids"), list);
+  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(ids), list);
   EXPECT_EQ(game.getValue("ids_highest"), 12);
 }
 
 TEST_F(Library, AListSavedByPositionLoadsUpToTheFirstGap) {
   const double saved[]{0.5, 0, -1, 8};
-  utils().saveValuesFromTableIntoSavefileByCounter("slot", saved);
+  const SavedListName slot{*map, "slot"};
+  utils().saveValuesFromTableIntoSavefileByCounter(slot, saved);
   EXPECT_EQ(game.getValue("slot_4"), 8);
   double loaded[]{9, 9, 9, 9};
-  utils().loadValuesFromSavefileIntoExistingTable("slot", loaded);
+  utils().loadValuesFromSavefileIntoExistingTable(slot, loaded);
   EXPECT_THAT(loaded, ElementsAre(0.5, 0, 9, 9));
 }
 

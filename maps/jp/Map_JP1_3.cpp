@@ -26,9 +26,6 @@ constexpr Tile roadEnd{24, 16};
 
 constexpr int convoiSpawnTime = 3;
 constexpr int convoiSize = 7;
-constexpr std::string_view convoiListName = "convoiIds";
-/// The convoy's trucks that we have captured, in the order captured: they keep their ban on camouflage.
-constexpr std::string_view capturedTruckListName = "capturedTruckIds";
 
 // Row i of a convoy fills slot i.
 constexpr SpawnRow convoi1Units[convoiSize]{
@@ -80,6 +77,10 @@ enum class Escaped : bool { no, yes };
 /// Capture an outpost, then ambush two convoys. The script drives each along the road until it notices the player.
 class Map_JP1_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName convoiListName{*this, "convoiIds"};
+  /// The convoy's trucks that we have captured, in the order captured: they keep their ban on camouflage.
+  SavedListName capturedTruckListName{*this, "capturedTruckIds"};
   TriggerLabel onMineExploded{*this, "onMineExploded"};
 
   SavedVariable<int> convoiIndicator{*this, "convoiIndicator", 0};
@@ -120,7 +121,7 @@ class Map_JP1_3 final : public CampaignMap {
     loadSavedVariables();
     // The library's reader would stop at the first empty slot.
     int position = 0;
-    for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
+    for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(convoiListName.key(++position)));
     if (convoiIndicator > 0) keepConvoiUncamouflaged();
     keepCapturedTrucksUncamouflaged();
     // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map. An outpost

@@ -163,7 +163,7 @@ class Map_US3_2 final : public CampaignMap {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders(static_cast<std::size_t>(std::max(oldEngineerHolderCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldEngineerHolders.text(), holders);
+    utils.loadValuesFromSavefileIntoExistingTable(oldEngineerHolders, holders);
     return holders;
   }
 

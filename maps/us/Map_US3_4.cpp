@@ -168,7 +168,7 @@ class Map_US3_4 final : public CampaignMap {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldGuardedBunkerCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldGuardedBunkers.text(), bunkers);
+    utils.loadValuesFromSavefileIntoExistingTable(oldGuardedBunkers, bunkers);
     return bunkers;
   }
 

@@ -122,7 +122,7 @@ class Map_US4_4 final : public US4Map {
   }
   std::vector<UnitId> savedList(const SavedListName& name, const SavedKey<int>& length) {
     std::vector<UnitId> ids(static_cast<std::size_t>(std::max(length.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(name.text(), ids);
+    utils.loadValuesFromSavefileIntoExistingTable(name, ids);
     return ids;
   }
 

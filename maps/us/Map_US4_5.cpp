@@ -164,7 +164,7 @@ class Map_US4_5 final : public US4Map {
   }
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldCrewedNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldCrewedNests.text(), nests);
+    utils.loadValuesFromSavefileIntoExistingTable(oldCrewedNests, nests);
     return nests;
   }
 

@@ -1,0 +1,83 @@
+// A game saved before a map heard of its losses from the library kept the holders of its counted units under keys of
+// its own. Resumed, it must count a unit that then dies in such a holder, also one with an id that the library's own
+// look over the placed units does not reach.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "maps/MapList.h"
+#include "playmap/Playthrough.h"
+#include "playmap/ProjectFiles.h"
+
+namespace campaign {
+namespace {
+
+struct OldSave {
+  std::string_view map;
+  /// The placed units and two plays: up to the save, and after it.
+  std::string_view scenario;
+  /// What the map had written for its holders.
+  std::vector<std::pair<std::string, double>> keys;
+};
+
+const OldSave oldSaves[]{
+    {"Map_US6_3",
+     "new ids from 200\n"
+     "unit 40 US_INFANTRY_MG player 0 at 2,24\n"
+     "unit 46 47 US_INFANTRY_ENGINEER player 0 at 2,25\n"
+     "unit 0 US_HEADQUARTER player 0 at 1,27\n"
+     "unit 1 JP_HEADQUARTER player 1 at 13,2\n"
+     "unit 10 JP_INFANTRY_MG player 1 at 4,18 squad 1\n"
+     "play before\n start\n select 40\n build US_MG_NEST by 46 at 3,25\n board 47 into @3,25\n"
+     "play after\n end turn\n attack @3,25 by 10 clears @3,25\n expect value engineersLeft 1\n",
+     {{"nestWithEngineer_200", 1}}},
+    {"Map_US5_5",
+     "unit 40 US_INFANTRY_MG player 0 at 2,21\n"
+     "unit 4 JP_INFANTRY_MG player 1 at 21,19 squad 3\n"
+     "unit 120 BUNKER player 1 at 21,18 squad 14\n"
+     "play before\n start\n end turn\n board 4 into 120\n"
+     "play after\n end turn\n attack 120 by 40 clears 120\n expect progress 2 1\n",
+     {{"northLandingPostIds_1", 120}, {"northLandingPostIds_length", 1}}},
+    {"Map_US6_4",
+     "unit 3 US_HEADQUARTER player 0 at 8,21\n"
+     "unit 12 US_INFANTRY_MG player 0 at 9,17\n"
+     "unit 5 JP_AIRFIELD player 1 at 11,5\n"
+     "unit 50 JP_INFANTRY_MG player 1 at 12,7 squad 11\n"
+     "unit 120 JP_MG_NEST player 1 at 12,6 squad 11\n"
+     "play before\n start\n end turn\n board 50 into 120\n"
+     "play after\n end turn\n attack 120 by 12 clears 120\n expect value enemyUnitsDestroyed 1\n",
+     {{"enemyCrewPostIds_1", 120}, {"enemyCrewPostIds_length", 1}}},
+};
+
+/// What the library's watch adds to a game: a game saved by the older map has none of it.
+void forgetTheWatch(HeadlessEngine& game) {
+  std::erase_if(game.world.values, [](const auto& value) { return value.first.starts_with("lossWatch"); });
+  for (const std::string_view name :
+       {"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared", "lossWatchDestroyed"}) {
+    game.dispatcher.registry.remove(name);
+  }
+}
+
+TEST(OldSaves, TheHoldersThatAMapKeptItselfAreFollowedOnResume) {
+  for (const OldSave& save : oldSaves) {
+    SCOPED_TRACE(save.map);
+    const Scenario scenario = parseScenario("map " + std::string{save.map} + "\n" + std::string{save.scenario}, "");
+    Playthrough playthrough{scenario, findMap(save.map)->load, projectTexts()};
+    try {
+      playthrough.run(scenario.plays.at(0));
+      forgetTheWatch(playthrough.game);
+      for (const auto& [key, value] : save.keys) playthrough.game.world.values[key] = value;
+      playthrough.game.resume();
+      playthrough.letRun();
+      playthrough.run(scenario.plays.at(1));
+    } catch (const ScenarioError& failure) {
+      ADD_FAILURE() << failure.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace campaign
