@@ -60,7 +60,7 @@ class Utils : public ScriptPart {
   void updateMissionProgress(MissionId mission, int change);
   void incrementMissionProgress(MissionId mission);
   void decrementMissionProgress(MissionId mission);
-  /// Shows the counter with "x" set to the progress: 3 seconds with input blocked.
+  /// Shows the text with "x" set to the number, a counter's progress or any other: 3 seconds with input blocked.
   Task showMissionProgress(int progress, TextKey text);
   /// Sets the status, then 2 seconds with input blocked.
   Task setMissionStatus(MissionId mission, MissionStatus status);
@@ -162,7 +162,9 @@ class Utils : public ScriptPart {
   /// Warns for the defender of a single attack, whatever its template, or for each unit of the needed template
   /// that an area attack hit. Mines warn for nobody.
   Task attackedWarning(HasAttacked attack, WarningFunction warn, std::optional<TemplateId> neededTemplate = {});
-  /// Shows the player, in their own turn, the guarded unit that was attacked last.
+  /// Shows the player, in their own turn, the guarded unit that was attacked last. The text is by its template: an
+  /// airfield, harbor or headquarters of either side or the shipyard gets the building's warning, supply crates the
+  /// camp's, any other unit the unit's; carriers, battleships and destroyers get the larger marker.
   Task protectBuildingOrUnit(Unit defender);
   /// Tells the player at once to spare a building.
   Task stopAttackingBuilding(Unit defender);
@@ -229,7 +231,8 @@ class Utils : public ScriptPart {
   bool cutsceneActive = false;
 
   // The guarded unit attacked last, and whether its warning waits for the player's turn: kept in the saved game,
-  // where the request for the warning waits too.
+  // where the request for the warning waits too. These were `defenderId`, `templateId` and `alreadyTriggered`, which
+  // a resume forgot while the request stayed.
   SavedKey<UnitId> warnedUnit{script, "warnedUnit"};
   SavedKey<TemplateId> warnedTemplate{script, "warnedTemplate"};
   SavedKey<bool> warningAsked{script, "warningAsked"};

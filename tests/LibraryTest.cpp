@@ -371,6 +371,36 @@ TEST_F(Library, ADefeatAskedForBeatsALaterVictoryAndPlaysOnce) {
   EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_FAILED"));
 }
 
+// Only `transitionToFail` decides the defeat at once; `missionFailed` decides when it runs.
+TEST_F(Library, ADefeatAskedForWithoutTransitionToFailDecidesNothingUntilThePlayersTurn) {
+  endTurn();
+  game.runForPlayer(PLAYER_ID, map->missionFailed);
+  game.sleep(0s, map->startVictoryCutscene);
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_VICTORY"));
+  EXPECT_EQ(game.outcome(), Outcome::victory);
+}
+
+// The waits inside the game's own commands, such as a blocking camera move, are no waits of the script: a scene
+// that has ended leaves the stage at the script's next wait.
+TEST_F(Library, TheGamesOwnWaitsPassTheStageBy) {
+  calls();
+  map->errand = [&]() -> Task {
+    utils().disablePlayerInteraction();
+    utils().enablePlayerInteraction();
+    co_await map->engine.moveCameraEx({1, 1}, 0.7, 2s, Block::yes);
+    map->engine.print("moved");
+    co_await map->engine.wait(1s);
+  };
+  game.sleep(0s, map->runErrand);
+  game.sleep(0s, map->sceneA);
+  Lines seen;
+  for (const std::string& line : calls()) {
+    if (line.ends_with("print moved") || line.ends_with("displaySubtitle a")) seen.push_back(line);
+  }
+  EXPECT_THAT(seen, ElementsAre("2 print moved", "2 displaySubtitle a"));
+}
+
 TEST_F(Library, AVictoryThatHasBegunPlaysAlone) {
   calls();
   game.sleep(0s, map->startVictoryCutscene);

@@ -71,6 +71,8 @@ class Map_US2_2 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     utils.camouflageSquad(harborIds);
@@ -105,6 +107,9 @@ class Map_US2_2 final : public CampaignMap {
     engine.addOnOrderDefendSupportTrigger(callPlanes);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
   }
+
+  // A tank that dies aboard a holder is lost as well, and counts as destroyed.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();

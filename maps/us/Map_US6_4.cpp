@@ -119,8 +119,8 @@ class Map_US6_4 final : public US6Map {
   /// The heavy planes whose mine layer has been switched off ("heavyPlaneMineLayerOff_<id>"), and the highest such
   /// id. A saved game forgets a switched-off component, so the resume switches it off again; a game saved without
   /// these keys leaves it to the next selection.
-  static constexpr std::string_view mineLayerOffName = "heavyPlaneMineLayerOff";
-  static constexpr std::string_view mineLayerOffHighest = "heavyPlaneMineLayerOffHighest";
+  SavedUnitMarks mineLayerOff{*this, "heavyPlaneMineLayerOff"};
+  SavedKey<int> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
   // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
   SavedListName enemyCrewPosts{*this, "enemyCrewPostIds"};
   SavedKey<int> enemyCrewPostCount{*this, "enemyCrewPostIds_length"};
@@ -145,9 +145,9 @@ class Map_US6_4 final : public US6Map {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    const int highest = fromSaved<int>(engine.getValue(mineLayerOffHighest));
+    const int highest = mineLayerOffHighest.read();
     for (int id = 0; id <= highest; ++id) {
-      const bool off = fromSaved<bool>(engine.getValue(savedListKey(mineLayerOffName, id)));
+      const bool off = mineLayerOff.has(UnitId{id});
       if (off && engine.getUnitById(UnitId{id})) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
     }
   }
@@ -183,8 +183,8 @@ class Map_US6_4 final : public US6Map {
   SCRIPT_CALLBACK(void, onPlaneHeavySelected, Unit plane) {
     engine.disableComponent(plane.getId(), ComponentType::MINE_LAYER);
     const int id = number(plane.getId());
-    engine.storeValue(savedListKey(mineLayerOffName, id), 1);
-    if (id > engine.getValue(mineLayerOffHighest)) engine.storeValue(mineLayerOffHighest, id);
+    mineLayerOff.mark(plane.getId());
+    if (id > mineLayerOffHighest.read()) mineLayerOffHighest.store(id);
   }
 
   // ---- Intro
