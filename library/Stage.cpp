@@ -12,7 +12,7 @@ namespace {
 /// How often a scene that waits for the stage looks again.
 constexpr Seconds stagePoll = 0.1s;
 
-constexpr std::string_view decidedEndingKey = "decidedEnding";
+constexpr std::string_view decidedEndingKey = Stage::decisionKey;
 
 Task nothing() { co_return; }
 

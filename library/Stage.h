@@ -24,6 +24,8 @@ class Stage {
  public:
   using Run = CurrentRun::Id;
   enum class Outcome { victory, defeat };
+  /// The key of the decision in the saved game.
+  static constexpr std::string_view decisionKey = "decidedEnding";
 
   /// Input block or cutscene mode, and the run that switched it on.
   struct Switch {
@@ -275,7 +277,9 @@ struct StagedEngineHolder {
 /// A script whose `engine` keeps the rules of `Stage`.
 class StagedScript : private StagedEngineHolder, public MapScript {
  public:
-  explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {}
+  explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {
+    declareName(NameKind::savedKey, Stage::decisionKey);
+  }
 
   [[nodiscard]] Stage& stage() { return staged.stage; }
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }

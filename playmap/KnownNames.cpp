@@ -20,14 +20,7 @@ void requireTriggerName(Playthrough& play, std::string_view name) {
 }
 
 void requireSavedKey(Playthrough& play, std::string_view key) {
-  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
-  if (!quoted) return;
-  const bool known = play.game.dispatcher.declares(NameKind::savedKey, key) ||
-                     std::ranges::any_of(*quoted, [&](std::string_view string) {
-                       return key == string || (!string.empty() && key.starts_with(string) &&
-                                                key.substr(string.size()).starts_with('_'));
-                     });
-  refuseUnless(known, "saved key", key);
+  refuseUnless(play.game.dispatcher.declares(NameKind::savedKey, key), "saved key", key);
 }
 
 void requireTextKey(Playthrough& play, std::string_view key) {

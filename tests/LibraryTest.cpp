@@ -561,3 +561,33 @@ TEST_F(Library, OnlyTheSkeletonsCallbacksCanBeDeclaredAgain) {
 
 }  // namespace
 }  // namespace campaign
+
+namespace campaign {
+namespace {
+
+TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
+  TextStore texts;
+  HeadlessEngine game{[](ScriptManager& engine) { return std::make_unique<OpenMap>(engine); }, texts};
+  OpenMap map{game};
+  const SavedListName list{map, "crew"};
+  const KeyPattern pattern{map, "plane%i"};
+  const TriggerLabel label{map, "zone"};
+  const struct {
+    NameKind kind;
+    std::string_view name;
+    bool known;
+  } cases[]{
+      {NameKind::savedKey, "wavesLeft", true},     {NameKind::savedKey, "wavesLef", false},
+      {NameKind::savedKey, "crew_3", true},        {NameKind::savedKey, "crew", false},
+      {NameKind::savedKey, "crew_", false},        {NameKind::savedKey, "crews_3", false},
+      {NameKind::savedKey, "plane12", true},       {NameKind::savedKey, "plane-1", true},
+      {NameKind::savedKey, "plane", false},        {NameKind::savedKey, "planes1", false},
+      {NameKind::savedKey, "plane1x", false},      {NameKind::savedKey, "zone", false},
+      {NameKind::trigger, "zone", true},           {NameKind::trigger, "wavesLeft", false},
+      {NameKind::savedKey, "decidedEnding", true},
+  };
+  for (const auto& [kind, name, known] : cases) EXPECT_EQ(map.declares(kind, name), known) << name;
+}
+
+}  // namespace
+}  // namespace campaign

@@ -20,7 +20,9 @@ struct Behaviour {
 };
 
 struct Probe : MapScript {
-  Probe(ScriptManager& engine, Behaviour behaviour) : MapScript{engine}, behaviour{std::move(behaviour)} {}
+  Probe(ScriptManager& engine, Behaviour behaviour) : MapScript{engine}, behaviour{std::move(behaviour)} {
+    declareName(NameKind::savedKey, "v");  // the one key that the plays of a probe read
+  }
 
   void onGameStart() override { behaviour.start(*this); }
 
