@@ -58,6 +58,17 @@ bool passes(int filter, int value) { return filter == -1 || filter == value; }
 
 }  // namespace
 
+std::vector<UnitId> OldHolderList::read() const {
+  const auto length = static_cast<int>(engine.getValue(formatText("%s_length", {name.text()})));
+  std::vector<UnitId> holders;
+  for (int position = 1; position <= length; ++position) {
+    const double holder = engine.getValue(name.key(position));
+    if (holder == -1) break;
+    holders.push_back(UnitId{static_cast<int>(holder)});
+  }
+  return holders;
+}
+
 bool isBunkerOrNest(TemplateId kind) {
   return kind == Units::BUNKER || kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST ||
          kind == Units::TUT_US_MG_NEST;

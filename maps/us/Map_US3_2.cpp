@@ -107,8 +107,7 @@ class Map_US3_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   // A game saved before `losses` heard of engineers lost in a holder kept each holder here once for each aboard.
-  SavedListName oldEngineerHolders{*this, "engineerHolderIds"};
-  SavedKey<int> oldEngineerHolderCount{*this, "engineerHolderIds_length"};
+  OldHolderList oldEngineerHolders{*this, "engineerHolderIds"};
 
   // ---- Start
 
@@ -161,11 +160,7 @@ class Map_US3_2 final : public CampaignMap {
     if (race == Race::open) lost.push_back({{AI_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerDestroyed});
     return lost;
   }
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(oldEngineerHolderCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldEngineerHolders, holders);
-    return holders;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldEngineerHolders.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);

@@ -106,8 +106,7 @@ class Map_US3_4 final : public CampaignMap {
   /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
   SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
   // A game saved before `losses` heard of guards lost in a holder kept each bunker here once for each who manned it.
-  SavedListName oldGuardedBunkers{*this, "guardedBunkerIds"};
-  SavedKey<int> oldGuardedBunkerCount{*this, "guardedBunkerIds_length"};
+  OldHolderList oldGuardedBunkers{*this, "guardedBunkerIds"};
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
@@ -166,11 +165,7 @@ class Map_US3_4 final : public CampaignMap {
     if (losses.absentFromSave() && isAccomplished(missionIds.destroyAllDefenders)) return {};
     return lostDefenders();
   }
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldGuardedBunkerCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldGuardedBunkers, bunkers);
-    return bunkers;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldGuardedBunkers.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);

@@ -90,8 +90,7 @@ class Map_US4_5 final : public US4Map {
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
   // A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
-  SavedListName oldCrewedNests{*this, "crewedNestIds"};
-  SavedKey<int> oldCrewedNestCount{*this, "crewedNestIds_length"};
+  OldHolderList oldCrewedNests{*this, "crewedNestIds"};
   /// Passengers counted with their holder, until `losses` brings them in the same event.
   std::vector<UnitId> countedWithHolder;
 
@@ -162,11 +161,7 @@ class Map_US4_5 final : public US4Map {
     for (const TemplateId unit : countedWhenLost) lost.push_back({{ANY, unit}, landUnitLost});
     return lost;
   }
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldCrewedNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldCrewedNests, nests);
-    return nests;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldCrewedNests.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
