@@ -13,6 +13,7 @@ namespace {
 constexpr Seconds stagePoll = 0.1s;
 
 constexpr std::string_view decidedEndingKey = "decidedEnding";
+constexpr std::string_view heldDefeatKey = "heldDefeat";
 
 Task nothing() { co_return; }
 
@@ -55,6 +56,13 @@ void Stage::waits(Run run) {
   if (releasing && holder == run) release();
 }
 
+bool Stage::passes(Run run) {
+  if (forGood || holder != run || waiting.empty() || input.on || cutscene.on) return false;
+  release();
+  waiting.push_back(run);
+  return true;
+}
+
 Stage::Run Stage::current() const {
   const Run run = CurrentRun::get();
   return std::ranges::find(live, run) == live.end() ? 0 : run;
@@ -63,6 +71,7 @@ Stage::Run Stage::current() const {
 void Stage::finished(Run run) {
   std::erase(live, run);
   if (owner == run) ownerAlive = false;
+  if (ahead == run) ahead = 0;
   std::erase(waiting, run);
   if (holder == run && !forGood) release();
 }
@@ -74,6 +83,7 @@ void Stage::take(Run run) {
 }
 
 void Stage::release() {
+  if (ahead == holder) ahead = 0;
   holder = 0;
   holderAlive = false;
   releasing = false;
@@ -83,7 +93,7 @@ void Stage::release() {
 
 bool Stage::storyOpenFor(Run run) {
   if (!decided()) return true;
-  return run && run == owner && ownerAlive;
+  return run && ((run == owner && ownerAlive) || run == ahead);
 }
 
 std::optional<Stage::Outcome> Stage::decided() {
@@ -96,11 +106,23 @@ std::optional<Stage::Outcome> Stage::decided() {
   return *outcome;
 }
 
-void Stage::decide(Outcome decision, bool owned) {
+void Stage::decide(Outcome decision, bool owned, bool behindTheScene) {
   outcome = decision;
   game.storeValue(decidedEndingKey, static_cast<int>(decision));
   owner = owned ? current() : 0;
   ownerAlive = owned;
+  if (behindTheScene && holder && holderAlive && !forGood) ahead = holder;
+}
+
+void Stage::holdDefeat() {
+  held = true;
+  game.storeValue(heldDefeatKey, 1);
+}
+
+bool Stage::defeatHeld() {
+  if (!holdsDefeats) return false;
+  if (!held) held = game.getValue(heldDefeatKey) > 0;
+  return *held;
 }
 
 void Stage::beginEnding() {
@@ -108,11 +130,13 @@ void Stage::beginEnding() {
   ownerAlive = true;
   take(owner);
   forGood = true;
+  ahead = 0;
   waiting.clear();
 }
 
 void Stage::noteNewGame() {
   if (!outcome) outcome.emplace();
+  if (!held) held = false;
 }
 
 // ---- StagedEngine
@@ -131,6 +155,11 @@ Task StagedEngine::queueForStage() {
   do {
     co_await wait(stagePoll);
   } while (!enterStage());
+}
+
+Task StagedEngine::passStage() {
+  if (!story() || !stage.passes(stage.current())) co_return;
+  co_await queueForStage();
 }
 
 bool StageEntry::await_ready() { return engine.enterStage(); }
