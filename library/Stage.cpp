@@ -236,11 +236,16 @@ void StagedEngine::deleteValue(std::string_view key) {
 }
 
 void StagedEngine::createMission(MissionId mission, Rank rank, TextKey title) {
-  if (story()) game.createMission(mission, rank, title);
+  if (!story()) return;
+  game.createMission(mission, rank, title);
+  std::erase_if(statuses, [&](const auto& each) { return each.first == mission; });
+  statuses.emplace_back(mission, MissionStatus::NOT_STARTED);
 }
 
 void StagedEngine::removeMission(MissionId mission) {
-  if (story()) game.removeMission(mission);
+  if (!story()) return;
+  game.removeMission(mission);
+  std::erase_if(statuses, [&](const auto& each) { return each.first == mission; });
 }
 
 void StagedEngine::setMissionXp(MissionId mission, int xp) {
@@ -248,7 +253,14 @@ void StagedEngine::setMissionXp(MissionId mission, int xp) {
 }
 
 void StagedEngine::setMissionStatus(MissionId mission, MissionStatus status) {
-  if (!ended && (story() || settles(mission, status))) game.setMissionStatus(mission, status);
+  if (ended || !(story() || settles(mission, status))) return;
+  auto known = std::ranges::find(statuses, mission, &std::pair<MissionId, MissionStatus>::first);
+  if (known == statuses.end()) known = statuses.emplace(statuses.end(), mission, game.getMissionStatus(mission));
+  // A goal met or lost is so once; a game shows each time it is set.
+  const bool over = status == MissionStatus::ACCOMPLISHED || status == MissionStatus::FAILED;
+  if (over && known->second == status) return;
+  known->second = status;
+  game.setMissionStatus(mission, status);
 }
 
 bool StagedEngine::settles(MissionId mission, MissionStatus status) {

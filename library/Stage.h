@@ -279,6 +279,9 @@ class StagedEngine final : public ScriptManager {
 
   bool ended = false;
   EngineObserver* observer = nullptr;
+  /// The status of each mission as the script has set it, so that none is set twice: a game shows every change. A
+  /// mission that a resumed game has not set yet is read once.
+  std::vector<std::pair<MissionId, MissionStatus>> statuses;
 };
 
 /// Constructed ahead of the script, so that the script's `engine` can be the staged one.
