@@ -47,8 +47,6 @@ struct Scenario {
   std::vector<MissionId> mayReopen;
   /// Text keys, spawned templates and mission numbers that the map repeats on purpose.
   std::vector<std::string> mayRepeat;
-  /// The repeats that random play finds on this map are still to be proven or dismissed, so none is checked yet.
-  bool repeatsUnchecked = false;
   std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
   bool guided = false;      ///< The map leads the player from one input to the next.
   std::vector<Play> plays;  ///< At least one.
