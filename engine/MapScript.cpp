@@ -27,6 +27,43 @@ const NamedCallback* MapScript::findCallback(std::string_view name) const {
   return found == callbacks.end() ? nullptr : *found;
 }
 
+namespace {
+
+/// Whether the key is the pattern with a whole number in place of each "%i".
+bool fitsPattern(std::string_view key, std::string_view pattern) {
+  while (!pattern.empty()) {
+    if (pattern.starts_with("%i")) {
+      std::size_t digits = key.starts_with('-') ? 1 : 0;
+      while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') ++digits;
+      if (digits == 0 || key.substr(0, digits) == "-") return false;
+      key.remove_prefix(digits);
+      pattern.remove_prefix(2);
+    } else {
+      if (key.empty() || key.front() != pattern.front()) return false;
+      key.remove_prefix(1);
+      pattern.remove_prefix(1);
+    }
+  }
+  return key.empty();
+}
+
+}  // namespace
+
+bool MapScript::declares(NameKind kind, std::string_view text) const {
+  return std::ranges::any_of(names, [&](const DeclaredName& name) {
+    if (kind == NameKind::trigger) return name.kind == NameKind::trigger && name.text == text;
+    switch (name.kind) {
+      case NameKind::trigger: return false;
+      case NameKind::savedKey:
+      case NameKind::savedVariable: return name.text == text;
+      case NameKind::savedList:
+        return text.size() > name.text.size() + 1 && text.starts_with(name.text) && text[name.text.size()] == '_';
+      case NameKind::keyPattern: return fitsPattern(text, name.text);
+    }
+    return false;
+  });
+}
+
 void MapScript::add(const NamedCallback& callback) {
   const auto namesake = std::ranges::find(callbacks, callback.name(), &NamedCallback::name);
   if (namesake != callbacks.end()) {

@@ -9,6 +9,21 @@
 
 namespace campaign {
 
+/// What a name that a script writes as a string stands for.
+enum class NameKind {
+  trigger,        ///< A trigger name that is no callback's, shared by registrations.
+  savedKey,       ///< A key of the saved game, exactly.
+  savedVariable,  ///< The same, for a value that is stored at the start and read back on resume.
+  savedList,      ///< The keys "<name>_..." of a saved list.
+  keyPattern,     ///< Keys made from a pattern with "%i" in it, such as "plane%i".
+};
+
+/// A name that a script declares once, so that tools know it without reading the script's source.
+struct DeclaredName {
+  NameKind kind;
+  std::string_view text;
+};
+
 /// The script of one map, as a game sees it. All of a script's state lies in this object.
 ///
 /// New game: construct the script and call `onGameStart`. Resumed game: construct the script and fire the
@@ -24,6 +39,15 @@ class MapScript {
 
   /// The callback of that name, or null. To call it, start the task that its `run` gives.
   [[nodiscard]] const NamedCallback* findCallback(std::string_view name) const;
+  /// Every name that the script and its parts declare, in the order declared.
+  [[nodiscard]] const std::vector<DeclaredName>& declaredNames() const { return names; }
+  /// The text must outlive the script. For the library's name types, which declare themselves when constructed.
+  void declareName(NameKind kind, std::string_view text) { names.push_back({kind, text}); }
+  /// Whether the name is declared as one of these kinds, or, for a saved key, matches a declared list or pattern.
+  [[nodiscard]] bool declares(NameKind kind, std::string_view text) const;
+
+  /// Every callback of the script, in the order declared.
+  [[nodiscard]] const std::vector<const NamedCallback*>& allCallbacks() const { return callbacks; }
 
   ScriptManager& engine;
 
@@ -42,6 +66,7 @@ class MapScript {
   void add(const NamedCallback& callback);
 
   std::vector<const NamedCallback*> callbacks;
+  std::vector<DeclaredName> names;
   std::size_t replaceable = 0;  ///< How many of the first entries may be replaced.
 };
 

@@ -21,7 +21,8 @@
 //     such as its place in the order of registration, which `Trigger` does not carry: an event goes to the
 //     registrations that match it when it is raised, and each is skipped if it is gone by its turn.
 //  2. `runForPlayer` never holds its caller. In that player's turn the callback starts as soon as the caller waits
-//     or returns, else at that turn's start. Requests keep their order and are not merged.
+//     or returns, else at that turn's start. Requests keep their order and are not merged. One made in
+//     `onGameStart` for player 0 starts in the first turn, before its turn-start triggers.
 //  3. A turn starts with: action points refilled, waiting requests, turn-start triggers. The first turn has no
 //     refill and starts after `onGameStart`, before its timed call. Turn-end triggers see the old round. A turn
 //     does not end while a callback is suspended: the end-turn button pressed meanwhile takes effect then. Timed
@@ -41,9 +42,15 @@
 //
 // Events
 //  7. Has-attacked calls each matching registration once, however many units match it. Its template and unit
-//     filters must match one and the same unit: the attacker, the defender or a unit hit.
+//     filters must match one and the same unit: the attacker, the defender or a unit hit. A single attack's
+//     `allUnitsHit` is its defender alone; an area attack's holds the units it hit, and its `defender` is the one
+//     that strikes back, if any.
 //  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
-//     with its holder, leaves its squad and raises no unit-destroyed, but a squad that it leaves empty is destroyed.
+//     with its holder, counts in its squad no more and raises no unit-destroyed, but a squad that it leaves empty is
+//     destroyed. So does the crew of a bunker or nest that is cleared: it dies in the attack, with no event of its
+//     own, and the bunker-cleared event comes when it is gone from the bunker already. The library's loss watch
+//     (library/LossWatch.h) tells a map of both. A destroyed unit, cargo and crew included, still reads its last
+//     owner, template and squad. A unit that the map places is handed to the script from the start.
 //  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
 //     unloaded there. A stop flag halts the unit even if the callback ignores it.
@@ -57,8 +64,11 @@
 // State
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
 //     lookups already, in no squad. New ids are small, above 0 and never reused. A unit that the script was never
-//     handed reads `UnitState{}`: template -1, which no real unit has.
-// 14. Input block and cutscene mode are switches, not counters. A command about a missing unit does nothing.
+//     handed reads `UnitState{}`: template -1, which no real unit has. Handed means by this script or by an earlier
+//     load of the same game, since the save keeps the ids that a script holds: so a resumed script reads a unit
+//     destroyed before the save as that unit last was.
+// 14. Input block and cutscene mode are switches, not counters; a resumed game begins with both off, and its
+//     game-resume triggers switch on what they need. A command about a missing unit does nothing.
 // 15. A game is saved only while no callback is suspended, also during a cutscene. The save keeps units, missions,
 //     orders and their ids, gold, registrations, saved values, waiting requests and timed calls, reinforcement
 //     points, fortification and the random state. It need not keep component switches, the attackable and
@@ -162,7 +172,9 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void addPopupTextParameter(std::string_view name, int value) = 0;
 
   // ---- Camera, fog and markers. A command that gives a `Task` begins when the task is awaited, not at the call; with
-  // `Block::no` the caller goes on at once, and the action's events come when it is over. README.md shows one.
+  // `Block::no` the caller goes on at once, and the action's events come when it is over. README.md shows one. The
+  // waits inside such a command are the game's own, by `wait` or by a timer of its own: the library's stage sees only
+  // the script's waits, so a scene that has ended hands the stage on, and a stopped run ends, at the script's next.
 
   /// Zoom 0.7 is the normal view; smaller values show more.
   virtual Task moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) = 0;
@@ -190,7 +202,8 @@ class ScriptManager : public Triggers, public UnitAccess {
   // ---- Spawning and removing units
 
   /// On the tile of a holder of its side with room the unit goes aboard: planes only on carriers, ships never.
-  /// Always gives a unit (rule 13).
+  /// Always gives a unit (rule 13). A carrier of the headless engine has room for five; no play of a map loads more
+  /// than four onto one at a time.
   virtual Unit spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                          std::optional<AiState> state = {}) = 0;
   /// As `spawnUnit`, `count` times.

@@ -28,7 +28,9 @@ class CurrentRun {
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
 ///
 /// A script awaits a task. A game starts the task of a callback and keeps it until it is done; destroying a
-/// suspended task drops it together with all that it awaits. Coroutines take their parameters by value.
+/// suspended task drops it together with all that it awaits. Coroutines take their parameters by value. A task
+/// dropped at once does not compile (`[[nodiscard]]`); one kept in a variable and never awaited is counted when it
+/// is destroyed, by `droppedUnstarted`.
 ///
 /// A task that waits hands only its innermost coroutine to `ScriptManager::resumeAfter`. When that one ends, the task
 /// that awaited it goes on, and so up to the callback's own task: so a game keeps, with each handle, the task it was
@@ -47,6 +49,7 @@ class [[nodiscard]] Task {
     std::exception_ptr failure;
     CurrentRun::Id run = 0;  ///< The run this task belongs to.
     bool startedByGame = false;
+    bool begun = false;  ///< Started or awaited.
 
     struct ResumeAwaiter : std::suspend_always {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> finished) const noexcept {
@@ -67,14 +70,26 @@ class [[nodiscard]] Task {
     return *this;
   }
   ~Task() {
-    if (frame) frame.destroy();
+    if (!frame) return;
+    const bool suspended = frame.promise().begun && !frame.done();
+    if (!frame.promise().begun && !quiet && std::uncaught_exceptions() == 0) ++dropped;
+    // A suspended task takes along the tasks that it holds for later: they were never forgotten.
+    const bool wasQuiet = std::exchange(quiet, quiet || suspended);
+    frame.destroy();
+    quiet = wasQuiet;
   }
+
+  /// How many tasks this thread has destroyed that never began: each one a forgotten `co_await` on a task kept in a
+  /// variable, which compiles. Tasks that an exception or a suspended task takes along do not count. A game may
+  /// compare the number before and after each start and resume, as the headless engine does, which fails the script.
+  [[nodiscard]] static unsigned long long droppedUnstarted() noexcept { return dropped; }
 
   /// Runs the task up to its first wait, or to its end, as a run of its own. Call it once, on the task that a
   /// callback's `run` gave.
   void start() {
     frame.promise().run = CurrentRun::next();
     frame.promise().startedByGame = true;
+    frame.promise().begun = true;
     CurrentRun::set(frame.promise().run);
     frame.resume();
     CurrentRun::set(0);
@@ -91,6 +106,7 @@ class [[nodiscard]] Task {
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiter) noexcept {
     frame.promise().awaiter = awaiter;
     frame.promise().run = CurrentRun::get();
+    frame.promise().begun = true;
     return frame;
   }
   void await_resume() const {
@@ -114,6 +130,9 @@ class [[nodiscard]] Task {
   explicit Task(std::coroutine_handle<promise_type> frame) : frame{frame} {}
 
   std::coroutine_handle<promise_type> frame;
+
+  static inline thread_local unsigned long long dropped = 0;
+  static inline thread_local bool quiet = false;
 };
 
 }  // namespace campaign

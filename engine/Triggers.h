@@ -81,13 +81,16 @@ class TriggerName {
  public:
   /// In a registration: the name of its callback.
   TriggerName() = default;
-  TriggerName(const char* name) : name{name} {}
-  TriggerName(std::string_view name) : name{name} {}
   TriggerName(const NamedCallback& callback) : name{callback.name()} {}
+  /// A name that its script declares, such as the library's `TriggerLabel`. No string converts to one by itself, so
+  /// that a misspelt name written out in a map does not compile.
+  static TriggerName declared(std::string_view name) { return TriggerName{name}; }
 
   [[nodiscard]] std::string_view orElse(std::string_view fallback) const { return name.value_or(fallback); }
 
  private:
+  explicit TriggerName(std::string_view name) : name{name} {}
+
   std::optional<std::string_view> name;
 };
 

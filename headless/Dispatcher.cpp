@@ -25,12 +25,21 @@ void inCallback(std::string_view name, const auto& work) {
   }
 }
 
+/// Runs a piece of the script, and fails it if a task of it was destroyed before it began: a missing `co_await`.
+void checkingDrops(std::string_view name, const auto& work) {
+  const auto before = Task::droppedUnstarted();
+  work();
+  if (Task::droppedUnstarted() != before) {
+    throw ScriptError{words("in", name) + ": a task was destroyed without having been awaited: a co_await is missing"};
+  }
+}
+
 }  // namespace
 
 void Dispatcher::startGame(std::unique_ptr<MapScript> fresh) {
   script = std::move(fresh);
   runs.running = runs.begin("onGameStart", 0);
-  inCallback("onGameStart", [&] { script->onGameStart(); });
+  checkingDrops("onGameStart", [&] { inCallback("onGameStart", [&] { script->onGameStart(); }); });
   runs.end(std::exchange(runs.running, 0));
   beginTurn();
 }
@@ -130,7 +139,7 @@ void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   schedule(delay, [this, callback = current, waiting] {
     current = callback;
     runs.running = callback->run;
-    waiting.resume();
+    checkingDrops(callback->name, [&] { waiting.resume(); });
     runs.running = 0;
     afterRunning(callback);
   });
@@ -187,7 +196,7 @@ void Dispatcher::start(std::string_view callbackName, Event event, int requested
   const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event)), run});
   current = started;
   runs.running = run;
-  started->task.start();
+  checkingDrops(started->name, [&] { started->task.start(); });
   runs.running = 0;
   afterRunning(started);
 }

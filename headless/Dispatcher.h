@@ -68,6 +68,14 @@ class Dispatcher {
   /// Whether a callback is suspended or an action of the script is under way.
   [[nodiscard]] bool busy() const { return !tasks.empty() || actionsUnderWay > 0; }
   [[nodiscard]] bool hasCallback(std::string_view name) const { return script && script->findCallback(name); }
+  /// Every name that the script declares; none before it is loaded.
+  [[nodiscard]] std::vector<DeclaredName> declaredNames() const {
+    return script ? script->declaredNames() : std::vector<DeclaredName>{};
+  }
+  /// Whether the script declares the name as that kind (see `MapScript::declares`).
+  [[nodiscard]] bool declares(NameKind kind, std::string_view name) const {
+    return script && script->declares(kind, name);
+  }
 
   Registry registry;
   Runs runs;

@@ -115,8 +115,9 @@ void HeadlessEngine::addTrigger(Trigger trigger) {
 // A name that no callback has and no registration has had can only be a slip, which would remove nothing.
 void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
   if (!accept("removeTrigger", triggerName)) return;
-  const bool known = !triggerNames || triggerName.empty() || triggerNames->contains(triggerName) ||
-                     dispatcher.hasCallback(triggerName) || dispatcher.registry.hasHadName(triggerName);
+  const bool known = !checksTriggerNames || triggerName.empty() ||
+                     dispatcher.declares(NameKind::trigger, triggerName) || dispatcher.hasCallback(triggerName) ||
+                     dispatcher.registry.hasHadName(triggerName);
   if (!known) {
     throw std::invalid_argument{words("no callback or registration is named", triggerName)};
   }

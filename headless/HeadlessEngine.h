@@ -49,9 +49,9 @@ class HeadlessEngine final : public ScriptManager {
   SceneWatch scenes;
   Dispatcher dispatcher;
   Battlefield battlefield{world, dispatcher, *this};
-  /// Names that `removeTrigger` takes besides those of the script's callbacks and registrations, and "": a name that
-  /// a map removes before it registers it. Null takes any name.
-  const std::set<std::string, std::less<>>* triggerNames = nullptr;
+  /// Whether `removeTrigger` refuses a name that is none of the script's callbacks, declared names or registrations,
+  /// nor "".
+  bool checksTriggerNames = false;
 
   // Time and turns
   void sleep(Seconds delay, PlainCallback callback) override;

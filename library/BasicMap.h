@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/Format.h"
+#include "library/LossWatch.h"
 #include "library/Orders.h"
 #include "library/Saved.h"
 #include "library/Utils.h"
@@ -29,6 +30,8 @@ class BasicMap : public SavingScript {
 
   Utils utils{*this};
   Orders orders{engine};
+  /// Hears of the units that leave play without a unit-destroyed: cargo and the crews of cleared bunkers and nests.
+  LossWatch losses{*this};
 
   // ---- Missions
 

@@ -4,8 +4,6 @@ namespace campaign {
 
 namespace {
 
-constexpr std::string_view CURSOR_TRIGGER = "cursorOverUnit";
-constexpr std::string_view RELEASE_TRIGGER = "removeControllerButtonGfx";
 constexpr Seconds FINGER_PACE = 1.5s;
 
 }  // namespace
@@ -17,7 +15,7 @@ void Utils::showControllerButtonGfx(ControllerButton button, int buttonPressesNe
   controllerButtonOutdated = false;
   const auto& onRelease =
       enableCursor == EnableCursor::yes ? removeControllerButtonGfxEnable : removeControllerButtonGfxDisable;
-  engine.addOnControllerButtonReleasedTrigger(button, onRelease, RELEASE_TRIGGER);
+  engine.addOnControllerButtonReleasedTrigger(button, onRelease, controllerButtonReleased);
 }
 
 void Utils::removeControllerButtonGfxEnableBody() {
@@ -34,7 +32,7 @@ void Utils::removeControllerButtonGfxDisableBody() {
 void Utils::removeControllerButtonGfx() {
   if (++controllerButtonPressedCount < controllerButtonPressesNeeded) return;
   engine.hideControllerButton();
-  engine.removeTrigger(RELEASE_TRIGGER);
+  engine.removeTrigger(controllerButtonReleased);
   controllerButtonPressesNeeded = 0;
   controllerButtonPressedCount = 0;
 }
@@ -42,7 +40,7 @@ void Utils::removeControllerButtonGfx() {
 void Utils::cursorOver() {
   hideAllMarkers();
   engine.setControllerCursorEnabled(false);
-  engine.removeTrigger(CURSOR_TRIGGER);
+  engine.removeTrigger(cursorOverUnit);
 }
 
 void Utils::cursorOverUnitSinglePress(Tile tile, EnableCursor enableCursor) {
@@ -60,7 +58,7 @@ void Utils::cursorOverUnitSinglePressDisableBody(Tile tile) { cursorOverUnitSing
 void Utils::cursorOverUnitDoublePressDisableBody(Tile tile) { cursorOverUnitDoublePress(tile, EnableCursor::no); }
 
 void Utils::cleanupController() {
-  engine.removeTrigger(CURSOR_TRIGGER);
+  engine.removeTrigger(cursorOverUnit);
   engine.hideControllerButton();
   controllerButtonOutdated = true;
 }
@@ -102,7 +100,7 @@ void Utils::tutorialFunctionInit(TriggerName name, RemoveSubtitle removeSubtitle
 
 bool Utils::guideCursorTo(Tile target, CallbackFor<Tile> onArrival) {
   if (!engine.isControllerConnected()) return false;
-  engine.addOnControllerSelectedTileTrigger(target, onArrival, CURSOR_TRIGGER);
+  engine.addOnControllerSelectedTileTrigger(target, onArrival, cursorOverUnit);
   engine.setControllerCursorEnabled(true);  // the last guided press left it off
   return true;
 }

@@ -15,7 +15,7 @@ class HolderList {
  public:
   /// The names must outlive the script.
   HolderList(BasicMap& map, std::string_view name, std::string_view lengthKey)
-      : map{map}, name{name}, length{map, lengthKey} {}
+      : map{map}, name{map, name}, length{map, lengthKey} {}
 
   /// Empty if it was never stored.
   void load() {
@@ -70,7 +70,7 @@ class HolderList {
   }
 
   BasicMap& map;
-  std::string_view name;
+  SavedListName name;
   SavedKey<int> length;
   std::vector<UnitId> entries;
 };

@@ -8,6 +8,9 @@ namespace campaign {
 /// drops repeats. The prepare function calls `add`; the queued scene plays its steps `while (takeOne())`.
 ///
 /// Nothing needs saving: an event waits as a player-turn request until `add`, and no game is saved before that returns.
+///
+/// The progress counts only the popups that have played, so a goal that the victory settles while events still wait
+/// is settled from the units (whether those to be counted are all gone), not from the progress.
 class PendingPopups {
  public:
   explicit PendingPopups(BasicMap& map) : map{map} {}

@@ -6,6 +6,8 @@ namespace campaign {
 
 std::string savedListKey(std::string_view saveName, int index) { return formatText("%s_%i", {saveName, index}); }
 
+std::string KeyPattern::key(int value) const { return formatText(pattern, {value}); }
+
 void SavedTile::store(Tile tile) const {
   x.store(tile.x);
   y.store(tile.y);
@@ -31,7 +33,7 @@ void SavingScript::loadSavedVariables() {
 }
 
 SavedVariableBase::SavedVariableBase(SavingScript& script, std::string_view key, double start)
-    : key{script, key}, value{start} {
+    : key{script, key, NameKind::savedVariable}, value{start} {
   script.savedVariables.push_back(this);
 }
 

@@ -39,11 +39,58 @@ constexpr T fromSaved(double value) {
 /// The key of one element of a saved list: "<name>_<index>".
 std::string savedListKey(std::string_view saveName, int index);
 
+/// A trigger name that is no callback's, shared by several registrations: declared once, as a member of its script.
+class TriggerLabel {
+ public:
+  /// The name must outlive the script.
+  TriggerLabel(MapScript& script, std::string_view name) : name{name} { script.declareName(NameKind::trigger, name); }
+
+  operator TriggerName() const { return TriggerName::declared(name); }
+  [[nodiscard]] std::string_view text() const { return name; }
+
+ private:
+  std::string_view name;
+};
+
+/// The name of a saved list, whose keys are "<name>_...": declared once, as a member of its script.
+class SavedListName {
+ public:
+  /// The name must outlive the script.
+  SavedListName(MapScript& script, std::string_view name) : name{name} {
+    script.declareName(NameKind::savedList, name);
+  }
+
+  [[nodiscard]] std::string_view text() const { return name; }
+  /// "<name>_<index>".
+  [[nodiscard]] std::string key(int index) const { return savedListKey(name, index); }
+
+ private:
+  std::string_view name;
+};
+
+/// Keys made from a pattern with "%i" in it, such as "plane%i": declared once, as a member of its script.
+class KeyPattern {
+ public:
+  /// The pattern must outlive the script.
+  KeyPattern(MapScript& script, std::string_view pattern) : pattern{pattern} {
+    script.declareName(NameKind::keyPattern, pattern);
+  }
+
+  [[nodiscard]] std::string key(int value) const;
+
+ private:
+  std::string_view pattern;
+};
+
 /// A value that lives in the saved game alone, such as a unit handed from an event to a later scene.
 template <class T>
 class SavedKey {
  public:
-  SavedKey(MapScript& script, std::string_view key) : engine{script.engine}, key{key} {}
+  /// The key must outlive the script.
+  SavedKey(MapScript& script, std::string_view key, NameKind kind = NameKind::savedKey)
+      : engine{script.engine}, key{key} {
+    script.declareName(kind, key);
+  }
 
   void store(T value) const { engine.storeValue(key, toSaved(value)); }
   [[nodiscard]] T read() const { return fromSaved<T>(engine.getValue(key)); }
@@ -57,7 +104,9 @@ class SavedKey {
 /// Units marked in the saved game, one flag "<name>_<unit id>" each, such as those already counted once.
 class SavedUnitMarks {
  public:
-  SavedUnitMarks(MapScript& script, std::string_view name) : engine{script.engine}, name{name} {}
+  SavedUnitMarks(MapScript& script, std::string_view name) : engine{script.engine}, name{name} {
+    script.declareName(NameKind::savedList, name);
+  }
 
   [[nodiscard]] bool has(UnitId unit) const { return fromSaved<bool>(engine.getValue(key(unit))); }
   void mark(UnitId unit) const { engine.storeValue(key(unit), 1); }

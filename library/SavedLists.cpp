@@ -63,7 +63,8 @@ std::span<T> loadByPosition(ScriptManager& engine, std::string_view saveName, st
 
 }  // namespace
 
-void Utils::saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list) {
+void Utils::saveValuesFromTableIntoSavefile(const SavedListName& listName, UnitList list) {
+  const std::string_view saveName = listName.text();
   int highest = 0;
   for (const UnitId value : list) {
     engine.storeValue(savedListKey(saveName, number(value)), number(value));
@@ -73,7 +74,8 @@ void Utils::saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList 
   saveOrder(engine, saveName, list);
 }
 
-std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName) {
+std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(const SavedListName& listName) {
+  const std::string_view saveName = listName.text();
   const int highest = fromSaved<int>(engine.getValue(highestKey(saveName)));
   const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
   std::vector<UnitId> list;
@@ -90,13 +92,16 @@ std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(std::string_vie
   return list;
 }
 
-std::optional<std::vector<UnitId>> Utils::loadSavedOrder(std::string_view saveName) {
+std::optional<std::vector<UnitId>> Utils::loadSavedOrder(const SavedListName& listName) {
+  const std::string_view saveName = listName.text();
   const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
   if (length < 0) return std::nullopt;
   return loadOrder(engine, saveName, length);
 }
 
-std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list) {
+std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, const SavedListName& listName,
+                                                   std::vector<UnitId>& list) {
+  const std::string_view saveName = listName.text();
   list.push_back(value);
   engine.storeValue(savedListKey(saveName, number(value)), number(value));
   if (number(value) > engine.getValue(highestKey(saveName))) engine.storeValue(highestKey(saveName), number(value));
@@ -104,8 +109,9 @@ std::vector<UnitId>& Utils::addValueToTableAndSave(UnitId value, std::string_vie
   return list;
 }
 
-std::vector<UnitId>& Utils::removeValueFromTableAndSave(UnitId value, std::string_view saveName,
+std::vector<UnitId>& Utils::removeValueFromTableAndSave(UnitId value, const SavedListName& listName,
                                                         std::vector<UnitId>& list) {
+  const std::string_view saveName = listName.text();
   const auto found = std::ranges::find(list, value);
   if (found == list.end()) {
     engine.print("ERROR, value was not found. The table has not been changed");
@@ -117,19 +123,25 @@ std::vector<UnitId>& Utils::removeValueFromTableAndSave(UnitId value, std::strin
   return list;
 }
 
-void Utils::saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, UnitList list) {
+void Utils::saveValuesFromTableIntoSavefileByCounter(const SavedListName& listName, UnitList list) {
+  const std::string_view saveName = listName.text();
   saveByPosition(engine, saveName, list);
 }
 
-void Utils::saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, std::span<const double> list) {
+void Utils::saveValuesFromTableIntoSavefileByCounter(const SavedListName& listName, std::span<const double> list) {
+  const std::string_view saveName = listName.text();
   saveByPosition(engine, saveName, list);
 }
 
-std::span<UnitId> Utils::loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<UnitId> list) {
+std::span<UnitId> Utils::loadValuesFromSavefileIntoExistingTable(const SavedListName& listName,
+                                                                 std::span<UnitId> list) {
+  const std::string_view saveName = listName.text();
   return loadByPosition(engine, saveName, list);
 }
 
-std::span<double> Utils::loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<double> list) {
+std::span<double> Utils::loadValuesFromSavefileIntoExistingTable(const SavedListName& listName,
+                                                                 std::span<double> list) {
+  const std::string_view saveName = listName.text();
   return loadByPosition(engine, saveName, list);
 }
 

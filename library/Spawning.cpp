@@ -16,7 +16,7 @@ UnitId Utils::spawnUnitInTransporter(SpawnRow row, TemplateId transporter) {
                           {row.player, transporter, row.templateId, row.tile.x, row.tile.y, row.squad}));
   const UnitId holder =
       engine.spawnUnitWithTransporter(row.player, transporter, row.templateId, row.tile, row.squad).getId();
-  engine.storeValue("transportedUnit", number(engine.getUnitIdFromTransporterByIndex(holder, 0)));
+  transportedUnit.store(engine.getUnitIdFromTransporterByIndex(holder, 0));
   return holder;
 }
 

@@ -12,8 +12,7 @@ namespace {
 /// How often a scene that waits for the stage looks again.
 constexpr Seconds stagePoll = 0.1s;
 
-constexpr std::string_view decidedEndingKey = "decidedEnding";
-constexpr std::string_view heldDefeatKey = "heldDefeat";
+constexpr std::string_view decidedEndingKey = Stage::decisionKey;
 
 Task nothing() { co_return; }
 
@@ -116,12 +115,12 @@ void Stage::decide(Outcome decision, bool owned, bool behindTheScene) {
 
 void Stage::holdDefeat() {
   held = true;
-  game.storeValue(heldDefeatKey, 1);
+  game.storeValue(Stage::heldDefeatKey, 1);
 }
 
 bool Stage::defeatHeld() {
   if (!holdsDefeats) return false;
-  if (!held) held = game.getValue(heldDefeatKey) > 0;
+  if (!held) held = game.getValue(Stage::heldDefeatKey) > 0;
   return *held;
 }
 

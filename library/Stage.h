@@ -24,6 +24,10 @@ class Stage {
  public:
   using Run = CurrentRun::Id;
   enum class Outcome { victory, defeat };
+  /// The key of the decision in the saved game.
+  static constexpr std::string_view decisionKey = "decidedEnding";
+  /// Where `holdDefeat` keeps a defeat that is held.
+  static constexpr std::string_view heldDefeatKey = "heldDefeat";
 
   /// Input block or cutscene mode, and the run that switched it on.
   struct Switch {
@@ -294,7 +298,10 @@ struct StagedEngineHolder {
 /// A script whose `engine` keeps the rules of `Stage`.
 class StagedScript : private StagedEngineHolder, public MapScript {
  public:
-  explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {}
+  explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {
+    declareName(NameKind::savedKey, Stage::decisionKey);
+    declareName(NameKind::savedKey, Stage::heldDefeatKey);
+  }
 
   [[nodiscard]] Stage& stage() { return staged.stage; }
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }

@@ -45,10 +45,10 @@ void TrackedUnits::remove(UnitId unit) {
 
 int TrackedUnits::countOf(UnitId unit) const { return static_cast<int>(std::ranges::count(entries, unit)); }
 
-std::string TrackedUnits::countKey(UnitId unit) const { return savedListKey(saveName, number(unit)) + "_count"; }
+std::string TrackedUnits::countKey(UnitId unit) const { return saveName.key(number(unit)) + "_count"; }
 
 void TrackedUnits::deleteKeys(UnitId unit) const {
-  map.engine.deleteValue(savedListKey(saveName, number(unit)));
+  map.engine.deleteValue(saveName.key(number(unit)));
   if (countOf(unit) > 1) map.engine.deleteValue(countKey(unit));
 }
 

@@ -16,7 +16,7 @@ namespace campaign {
 class TrackedUnits {
  public:
   /// The name must outlive the script.
-  TrackedUnits(BasicMap& map, std::string_view saveName) : map{map}, saveName{saveName} {}
+  TrackedUnits(BasicMap& map, std::string_view saveName) : map{map}, saveName{map, saveName} {}
 
   /// The units at the start of a game. They are not saved until `store`.
   void startWith(UnitList units) { entries.assign(units.begin(), units.end()); }
@@ -40,7 +40,7 @@ class TrackedUnits {
   void deleteKeys(UnitId unit) const;
 
   BasicMap& map;
-  std::string_view saveName;
+  SavedListName saveName;
   std::vector<UnitId> entries;
 };
 

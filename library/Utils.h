@@ -63,7 +63,7 @@ class Utils : public ScriptPart {
   void updateMissionProgress(MissionId mission, int change);
   void incrementMissionProgress(MissionId mission);
   void decrementMissionProgress(MissionId mission);
-  /// Shows the counter with "x" set to the progress: 3 seconds with input blocked.
+  /// Shows the text with "x" set to the number, a counter's progress or any other: 3 seconds with input blocked.
   Task showMissionProgress(int progress, TextKey text);
   /// Sets the status, then 2 seconds with input blocked.
   Task setMissionStatus(MissionId mission, MissionStatus status);
@@ -78,21 +78,22 @@ class Utils : public ScriptPart {
   /// By value: each id under "<name>_<id>", the largest under "<name>_highest"; and the order, as the length under
   /// "<name>_order" and each id under "<name>_order_<position>". Keys of ids that have left the list are not
   /// deleted, but the order leaves them out.
-  void saveValuesFromTableIntoSavefile(std::string_view saveName, UnitList list);
+  void saveValuesFromTableIntoSavefile(const SavedListName& saveName, UnitList list);
   /// Gives a list saved by value in the order saved, without repeats. One saved without its order comes back in
   /// ascending order, with the ids of every key that is left.
-  [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(std::string_view saveName);
+  [[nodiscard]] std::vector<UnitId> loadValuesFromSavefileIntoeEmptyTable(const SavedListName& saveName);
   /// The order of a list saved by value, repeats included; nothing for one saved without it.
-  [[nodiscard]] std::optional<std::vector<UnitId>> loadSavedOrder(std::string_view saveName);
-  std::vector<UnitId>& addValueToTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  [[nodiscard]] std::optional<std::vector<UnitId>> loadSavedOrder(const SavedListName& saveName);
+  std::vector<UnitId>& addValueToTableAndSave(UnitId value, const SavedListName& saveName, std::vector<UnitId>& list);
   /// Takes out the first equal element and deletes its key. The highest key is never lowered.
-  std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, std::string_view saveName, std::vector<UnitId>& list);
+  std::vector<UnitId>& removeValueFromTableAndSave(UnitId value, const SavedListName& saveName,
+                                                   std::vector<UnitId>& list);
   /// By position: element i, counted from 1, under "<name>_<i>".
-  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, UnitList list);
-  void saveValuesFromTableIntoSavefileByCounter(std::string_view saveName, std::span<const double> list);
+  void saveValuesFromTableIntoSavefileByCounter(const SavedListName& saveName, UnitList list);
+  void saveValuesFromTableIntoSavefileByCounter(const SavedListName& saveName, std::span<const double> list);
   /// Fills the list from one saved by position, up to the first -1.
-  std::span<UnitId> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<UnitId> list);
-  std::span<double> loadValuesFromSavefileIntoExistingTable(std::string_view saveName, std::span<double> list);
+  std::span<UnitId> loadValuesFromSavefileIntoExistingTable(const SavedListName& saveName, std::span<UnitId> list);
+  std::span<double> loadValuesFromSavefileIntoExistingTable(const SavedListName& saveName, std::span<double> list);
 
   // ---- Cutscenes, subtitles, camera, fog and markers (Cutscenes.cpp)
 
@@ -164,7 +165,9 @@ class Utils : public ScriptPart {
   /// Warns for the defender of a single attack, whatever its template, or for each unit of the needed template
   /// that an area attack hit. Mines warn for nobody.
   Task attackedWarning(HasAttacked attack, WarningFunction warn, std::optional<TemplateId> neededTemplate = {});
-  /// Shows the player, in their own turn, the guarded unit that was attacked last.
+  /// Shows the player, in their own turn, the guarded unit that was attacked last. The text is by its template: an
+  /// airfield, harbor or headquarters of either side or the shipyard gets the building's warning, supply crates the
+  /// camp's, any other unit the unit's; carriers, battleships and destroyers get the larger marker.
   Task protectBuildingOrUnit(Unit defender);
   /// Tells the player at once to spare a building.
   Task stopAttackingBuilding(Unit defender);
@@ -212,6 +215,9 @@ class Utils : public ScriptPart {
   void tutorialSelectionPreparationAddTile(Tile target);
   void tutorialSelectionPreparationOuterShipTile(Tile target);
 
+  /// The name of the registrations that guide the cursor to a unit, which a tutorial's own share.
+  const TriggerLabel cursorOverUnit{script, "cursorOverUnit"};
+
  private:
   void showMarker(Tile tile, BigShip isBigShip);
 
@@ -228,10 +234,15 @@ class Utils : public ScriptPart {
   bool cutsceneActive = false;
 
   // The guarded unit attacked last, and whether its warning waits for the player's turn: kept in the saved game,
-  // where the request for the warning waits too.
+  // where the request for the warning waits too. These were `defenderId`, `templateId` and `alreadyTriggered`, which
+  // a resume forgot while the request stayed.
   SavedKey<UnitId> warnedUnit{script, "warnedUnit"};
   SavedKey<TemplateId> warnedTemplate{script, "warnedTemplate"};
   SavedKey<bool> warningAsked{script, "warningAsked"};
+
+  TriggerLabel controllerButtonReleased{script, "removeControllerButtonGfx"};
+  /// "transportedUnit": the cargo of the transporter that `spawnUnitInTransporter` gave last.
+  SavedKey<UnitId> transportedUnit{script, "transportedUnit"};
 
   int controllerButtonPressesNeeded = 0;
   int controllerButtonPressedCount = 0;

@@ -51,6 +51,8 @@ Task Utils::attackedWarning(HasAttacked attack, WarningFunction warn, std::optio
   }
 }
 
+// `defenderId`, `templateId` and `alreadyTriggered` of the warning are the saved `warnedUnit`, `warnedTemplate` and
+// `warningAsked`.
 Task Utils::protectBuildingOrUnit(Unit defender) {
   warnedUnit.store(defender.getId());
   warnedTemplate.store(defender.getTemplateId());

@@ -31,6 +31,8 @@ CampaignMap::CampaignMap(ScriptManager& engine) : BasicMap{engine} {
 void CampaignMap::startGame(std::span<const MissionRow> missions, int gold) {
   utils.createMissions(missions);
   setTriggers();
+  const std::vector<LossTrigger> lost = lossTriggers();
+  losses.add(lost);
   storeValues();
   addAiOrders();
   engine.gainGold(PLAYER_ID, gold);
@@ -40,6 +42,13 @@ void CampaignMap::startGame(std::span<const MissionRow> missions, int gold) {
 void CampaignMap::storeValues() { storeSavedVariables(); }
 
 void CampaignMap::loadValuesSteps() { loadSavedVariables(); }
+
+void CampaignMap::resumeLossTriggers() {
+  const std::vector<LossTrigger> lost = lossTriggers();
+  if (lost.empty() || !losses.absentFromSave()) return;
+  losses.add(lost);
+  for (const UnitId holder : oldCrewHolders()) losses.followCrewOf(holder);
+}
 
 void CampaignMap::scheduleIntro() { engine.sleep(0s, startIntroCutscene); }
 

@@ -58,6 +58,11 @@ class CampaignMap : public BasicMap {
   /// The usual `onGameStart`: the missions, `setTriggers`, `storeValues`, `addAiOrders`, the gold, `scheduleIntro`.
   void startGame(std::span<const MissionRow> missions, int gold);
   virtual void setTriggers() = 0;
+  /// The registrations for units lost without a unit-destroyed (`losses`), made after `setTriggers`.
+  [[nodiscard]] virtual std::vector<LossTrigger> lossTriggers() { return {}; }
+  /// A game saved before the map heard of its losses from `losses` lacks those registrations: on resuming it they are
+  /// made, and `losses` follows the crews of the holders that the map then kept under keys of its own, listed here.
+  [[nodiscard]] virtual std::vector<UnitId> oldCrewHolders() { return {}; }
   /// Stores every saved variable.
   virtual void storeValues();
   virtual void addAiOrders() {}
@@ -65,7 +70,10 @@ class CampaignMap : public BasicMap {
   void scheduleIntro();
 
   /// For a game-resume trigger: reads every saved variable back.
-  Callback<void()> loadValues{*this, "loadValues", [this] { loadValuesSteps(); }};
+  Callback<void()> loadValues{*this, "loadValues", [this] {
+                                loadValuesSteps();
+                                resumeLossTriggers();
+                              }};
   virtual void loadValuesSteps();
 
   // ---- Intro
@@ -123,6 +131,7 @@ class CampaignMap : public BasicMap {
  private:
   void askForDefeat();
   bool defeatWaits = false;
+  void resumeLossTriggers();
   Task playEnding(Ending::Outcome outcome);
   Task endInVictoryAfter(Task scene);
 };

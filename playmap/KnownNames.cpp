@@ -14,18 +14,13 @@ void refuseUnless(bool known, std::string_view what, std::string_view name) {
 }  // namespace
 
 void requireTriggerName(Playthrough& play, std::string_view name) {
-  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
-  if (!quoted) return;
-  refuseUnless(play.game.dispatcher.hasCallback(name) || quoted->contains(name), "callback or trigger", name);
+  const Dispatcher& dispatcher = play.game.dispatcher;
+  refuseUnless(dispatcher.hasCallback(name) || dispatcher.declares(NameKind::trigger, name), "callback or trigger",
+               name);
 }
 
 void requireSavedKey(Playthrough& play, std::string_view key) {
-  const QuotedStrings* quoted = quotedInSources(play.scenario.mapName);
-  if (!quoted) return;
-  const bool known = std::ranges::any_of(*quoted, [&](std::string_view string) {
-    return key == string || (!string.empty() && key.starts_with(string) && key.substr(string.size()).starts_with('_'));
-  });
-  refuseUnless(known, "saved key", key);
+  refuseUnless(play.game.dispatcher.declares(NameKind::savedKey, key), "saved key", key);
 }
 
 void requireTextKey(Playthrough& play, std::string_view key) {

@@ -12,7 +12,7 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
     : scenario{scenario}, options{options}, game{std::move(loader), texts} {
   game.journal.keepsCalls = options.trace;
   game.journal.keepsStory = options.story;
-  game.triggerNames = namesAMapMayRemove(scenario.mapName);
+  game.checksTriggerNames = true;
   if (scenario.firstNewId) board().numberNewUnitsFrom(*scenario.firstNewId);
   for (const PlacedUnit& unit : scenario.units) board().place(unit);
 }

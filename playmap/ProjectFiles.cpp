@@ -79,14 +79,4 @@ const QuotedStrings* quotedInSources(std::string_view mapName) {
   return found->second.get();
 }
 
-const QuotedStrings* namesAMapMayRemove(std::string_view mapName) {
-  static const QuotedStrings library = [] {
-    QuotedStrings quoted;
-    collectLibrary(quoted);
-    return quoted;
-  }();
-  const QuotedStrings* map = quotedInSources(mapName);
-  return map ? map : &library;
-}
-
 }  // namespace campaign

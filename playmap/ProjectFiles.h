@@ -24,7 +24,5 @@ using QuotedStrings = std::set<std::string, std::less<>>;
 /// Every string in quotes in the map's source file, in the map headers that it includes and in the library. Null for
 /// a script without a source file of its own, such as a test's.
 const QuotedStrings* quotedInSources(std::string_view mapName);
-/// The same, and for a script without a source file the library's.
-const QuotedStrings* namesAMapMayRemove(std::string_view mapName);
 
 }  // namespace campaign

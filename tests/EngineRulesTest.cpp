@@ -41,11 +41,11 @@ TEST(EngineRules, OrderOfCalls) {
        {"before", "a", "a", "after"}},
       {"1: one removed meanwhile is skipped, one added waits for the next event",
        {[](Probe& p) {
-          p.engine.addOnUnitMovedTrigger({}, p.first, "group");
-          p.engine.addOnUnitMovedTrigger({}, p.a, "group");
+          p.engine.addOnUnitMovedTrigger({}, p.first, TriggerName::declared("group"));
+          p.engine.addOnUnitMovedTrigger({}, p.a, TriggerName::declared("group"));
         },
         [](Probe& p) -> Task {
-          p.engine.removeTrigger("group");
+          p.engine.removeTrigger(TriggerName::declared("group"));
           p.engine.addOnUnitMovedTrigger({}, p.b);
           co_return;
         }},
@@ -60,16 +60,23 @@ TEST(EngineRules, OrderOfCalls) {
         }},
        "start",
        {"before", "a", "a", "after"}},
-      {"2, 3: requests come before turn-start triggers, unless removed; the first turn before the timed call",
+      {"2, 3: requests come before turn-start triggers, unless removed, from onGameStart too; the first turn "
+       "before the timed call",
        {[](Probe& p) {
-         p.engine.sleep(0s, p.b);
-         p.engine.addOnTurnStartTrigger({}, p.turn);
-         p.engine.runForPlayer(AI_ID, p.first);
-         p.engine.runForPlayer(AI_ID, p.a);
-         p.engine.removeTrigger(p.first);
-       }},
+          p.engine.sleep(0s, p.b);
+          p.engine.addOnTurnStartTrigger({}, p.turn);
+          p.engine.runForPlayer(AI_ID, p.first);
+          p.engine.runForPlayer(AI_ID, p.a);
+          p.engine.runForPlayer(PLAYER_ID, p.second);
+          p.engine.removeTrigger(p.first);
+        },
+        {},
+        [](Probe& p) -> Task {
+          p.say("player 0");
+          co_return;
+        }},
        "start; end turn",
-       {"turn 0 0 0", "b", "a", "turn 1 1 0"}},
+       {"player 0", "turn 0 0 0", "b", "a", "turn 1 1 0"}},
       {"3: action points are refilled at the owner's turn start, but not the first",
        {[](Probe& p) { p.engine.getUnitById(UnitId{1})->setActionPoints(0); }},
        "start; expect refused move 1 to 1,2; end turn; expect unit 1 points 0; end turn; move 1 to 1,2"},
@@ -135,9 +142,9 @@ TEST(EngineRules, OrderOfCalls) {
        {"before", "a", "cleared for -1", "unit 5 health 0", "unit 6 health 0", "squad 1", "after"}},
       {"1: a name that no callback and no registration has cannot be removed",
        {[](Probe& p) {
-         p.engine.addOnUnitMovedTrigger({}, p.a, "group");
-         p.engine.removeTrigger("group");
-         p.engine.removeTrigger("group");
+         p.engine.addOnUnitMovedTrigger({}, p.a, TriggerName::declared("group"));
+         p.engine.removeTrigger(TriggerName::declared("group"));
+         p.engine.removeTrigger(TriggerName::declared("group"));
          p.engine.removeTrigger(p.b);
          p.say("removed");
        }},
@@ -163,19 +170,22 @@ TEST(EngineRules, OrderOfCalls) {
 
 TEST(EngineRules, Events) {
   check({
-      {"7: the player is the attacker's, the template either side's; one call for each registration",
+      {"7: the player is the attacker's, the template either side's; one call for each registration; a single "
+       "attack hits its defender, an area attack those it lists",
        {[](Probe& p) {
          p.engine.addOnUnitHasAttackedTrigger({PLAYER_ID, JP_TANK_LIGHT}, p.attacked);
        }},
-       "start; attack 4 by 1; attack 5 by 1; area attack by 1 hits 4 5 6; end turn; attack 1 by 5",
-       {"single attack by 1 on 5", "area attack by 1 on -1"}},
+       "start; attack 4 by 1; attack 5 by 1; area attack by 1 hits 4 5 6; area attack by 1 hits 5 6 defender 6;"
+       "end turn; attack 1 by 5",
+       {"single attack by 1 on 5 hitting 5", "area attack by 1 on -1 hitting 4 5 6",
+        "area attack by 1 on 6 hitting 5 6"}},
       {"7: the template and the unit filter must match the same unit",
        {[](Probe& p) {
          p.engine.addOnUnitHasAttackedTrigger({.templateId = JP_TANK_LIGHT, .id = UnitId{1}}, p.attacked);
          p.engine.addOnUnitHasAttackedTrigger({.templateId = US_TANK_LIGHT, .id = UnitId{1}}, p.attacked);
        }},
        "start; attack 5 by 1",
-       {"single attack by 1 on 5"}},
+       {"single attack by 1 on 5 hitting 5"}},
       {"5: one attack's events come in their order, and what one asks for starts before the next",
        {[](Probe& p) {
           p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
@@ -203,6 +213,17 @@ TEST(EngineRules, Events) {
         }},
        "start; attack 8 by 1 kills 8",
        {"false false", "had 9", "unit 8 health 0", "squad 2"}},
+      {"8, 13: a destroyed unit, cargo included, reads its last owner, template and squad, in a resumed script too",
+       {.first = [](Probe& p) -> Task {
+         for (const UnitId id : {UnitId{8}, UnitId{9}}) {
+           const Unit dead{p.engine, id};
+           p.say(id, dead.getTemplateId(), dead.getPlayerId(), dead.getSquadId(), dead.getHealth() <= 0);
+         }
+         co_return;
+       }},
+       "start; attack 8 by 1 kills 8; call first; resume; call first",
+       {"8 JP_TRANSPORTER 1 2 true", "9 JP_INFANTRY_MG 1 2 true", "8 JP_TRANSPORTER 1 2 true",
+        "9 JP_INFANTRY_MG 1 2 true"}},
       {"8, 11: cargo that dies with its holder destroys its own squad if it was the last",
        {[](Probe& p) { p.engine.addOnSquadDestroyedTrigger(ANY, p.squad); }},
        "unit 11 JP_INFANTRY_AT player 1 in 8 squad 4; start; attack 8 by 1 kills 8",
@@ -296,7 +317,7 @@ TEST(EngineRules, Events) {
          p.engine.addOnMineTriggeredTrigger(AI_ID, MINE_LAND, p.mine);
        }},
        "start; detect 10 by 2; mine 10 hits 1 kills 1; expect unit 10 gone",
-       {"mine 3 3 by 2", "mine 3 3 by 1", "single attack by 10 on 1", "unit 1 health 0"}},
+       {"mine 3 3 by 2", "mine 3 3 by 1", "single attack by 10 on 1 hitting 1", "unit 1 health 0"}},
       {"a squad's calls and calculations follow its orders",
        {[](Probe& p) {
          p.engine.addOnAiCalculationTrigger(p.orders);
@@ -343,6 +364,11 @@ TEST(EngineRules, State) {
        }},
        "start; expect unit 100 101 in 2; expect unit 103 in 0; expect unit 102 104-107 outside;"
        "expect unit @2,1 is US_TRANSPORTER; expect unit @0,9 is US_SHIP_AC"},
+      {"13: a carrier has room for five",
+       {[](Probe& p) {
+         p.engine.spawnUnits(PLAYER_ID, US_PLANE_LIGHT, {0, 9}, NO_SQUAD, {}, 6);
+       }},
+       "start; expect unit 100-104 in 0; expect unit 105 outside"},
       {"13: a unit that the script was never handed reads as no real unit does",
        {[](Probe& p) {
          const Unit unknown{p.engine, UnitId{77}};
@@ -382,10 +408,12 @@ TEST(EngineRules, State) {
         saysAroundWait},
        "start; after 1s resume; after 5s expect refused resume; expect call at 4 print before; end turn",
        {"started", "b", "before", "after", "a"}},
-      {"15: a save in a cutscene leaves it; the resumed turn fires no turn-start triggers again",
+      {"14, 15: a save in a cutscene or with input blocked leaves both; the resumed turn fires no turn-start "
+       "triggers again",
        {[](Probe& p) {
          p.engine.addOnTurnStartTrigger({}, p.turn);
          p.engine.addOnGameResumeTrigger(p.b);
+         p.engine.blockUI(true);
          p.engine.startCutscene();
          p.engine.continueAfterCutscene(p.a);
        }},
@@ -436,7 +464,8 @@ TEST(EngineRules, AStatusSetAgainIsNotShownAgain) {
 }
 
 TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
-  const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger("onTankDestoryed"); }}), skirmish + "start"};
+  const InlinePlay removed{probe({[](Probe& p) { p.engine.removeTrigger(TriggerName::declared("onTankDestoryed")); }}),
+                           skirmish + "start"};
   EXPECT_NE(removed.error.find("in onGameStart: no callback or registration is named onTankDestoryed"),
             std::string::npos)
       << removed.error;
@@ -444,15 +473,15 @@ TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
 
 TEST(EngineRules, TraceWritesArgumentsInTheGamesOrder) {
   const auto start = [](Probe& p) {
-    p.engine.addOnEnterTileTrigger({4, -1}, {PLAYER_ID}, Stop::yes, p.a, "line");
+    p.engine.addOnEnterTileTrigger({4, -1}, {PLAYER_ID}, Stop::yes, p.a, TriggerName::declared("line"));
     p.engine.addOnMineTriggeredTrigger(AI_ID, MINE_LAND, p.a);
     p.engine.addOrder(SquadId{1}, UnitId{0}, 3, AiOrder::ATTACK);
     p.engine.spawnUnits(AI_ID, JP_TANK_LIGHT, {1, 2}, SquadId{3}, AiState::DEFEND, 2);
     p.engine.blockInteractionButton(InteractionButton::BUILDER + US_MG_NEST);
     const Unit tank = *p.engine.getUnitById(UnitId{1});
     tank.setActionPoints(tank.getActionPoints() * 0.07);
-    p.engine.addOnUnitRotatedTrigger(ANY, p.b, "");
-    p.engine.removeTrigger("");
+    p.engine.addOnUnitRotatedTrigger(ANY, p.b, TriggerName::declared(""));
+    p.engine.removeTrigger(TriggerName::declared(""));
   };
   EXPECT_EQ(play(probe({start}), skirmish + "start").trace(),
             (Lines{"> start", "0 addOnEnterTileTrigger 4 -1 0 -1 -1 true a line",

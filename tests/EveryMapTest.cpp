@@ -88,19 +88,18 @@ constexpr std::pair<std::string_view, std::string_view> leftOut[]{
 
 // A map that forgets to store its saved variables at the start, or to read them back on resume, compiles and plays.
 TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
-  const std::string source = mapSource(GetParam().name);
-  static const std::regex declared{R"re(Saved(Variable<[^>]*>|Count)\s+\w+\{\*this, *"([^"]+)")re"};
-  std::vector<std::string> keys;
-  for (std::sregex_iterator each{source.begin(), source.end(), declared}, end; each != end; ++each) {
-    const std::string key = (*each)[2].str();
-    const std::pair<std::string_view, std::string_view> found{GetParam().name, key};
-    if (std::ranges::count(leftOut, found) == 0) keys.push_back(key);
-  }
-  if (keys.empty()) GTEST_SKIP() << "the map has no saved variables";
   const Play startAndResume = parseScenario(words("map", GetParam().name, "\nplay p\nstart\nresume"), "").plays.front();
   Playthrough playthrough{scenario, GetParam().load, projectTexts(), {.trace = true}};
   playthrough.perform(startAndResume.steps.front());
   playthrough.letRun();
+  std::vector<std::string> keys;
+  for (const DeclaredName& name : playthrough.game.dispatcher.declaredNames()) {
+    const std::pair<std::string_view, std::string_view> found{GetParam().name, name.text};
+    if (name.kind == NameKind::savedVariable && std::ranges::count(leftOut, found) == 0) {
+      keys.emplace_back(name.text);
+    }
+  }
+  if (keys.empty()) GTEST_SKIP() << "the map has no saved variables";
   for (const std::string& key : keys) EXPECT_TRUE(playthrough.game.world.values.contains(key)) << key << " at start";
   playthrough.perform(startAndResume.steps.back());
   playthrough.letRun();

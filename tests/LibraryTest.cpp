@@ -201,8 +201,9 @@ TEST_F(Library, AListSavedByValueComesBackInItsOrderWithoutRepeats) {
   };
   calls();
   for (const auto& [name, saved, loaded, printed] : cases) {
-    utils().saveValuesFromTableIntoSavefile(name, saved);
-    EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(name), loaded) << name;
+    const SavedListName list{*map, name};
+    utils().saveValuesFromTableIntoSavefile(list, saved);
+    EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(list), loaded) << name;
     EXPECT_EQ(calls("print"), printed) << name;
   }
 }
@@ -211,27 +212,30 @@ TEST_F(Library, AListSavedByValueWithoutItsOrderComesBackAscending) {
   // As a game saved before the order was kept holds it: an id and the highest, and a stale key below it.
   for (const int id : {7, 0, 3}) game.storeValue("old_" + std::to_string(id), id);
   game.storeValue("old_highest", 7);
-  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable("old"), ElementsAre(UnitId{0}, UnitId{3}, UnitId{7}));
+  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "old"}),
+              ElementsAre(UnitId{0}, UnitId{3}, UnitId{7}));
 }
 
 TEST_F(Library, AddingAndRemovingKeepTheSavedListInStep) {
   calls();
+  const SavedListName ids{*map, "ids"};
   std::vector<UnitId> list;
-  for (const UnitId id : {UnitId{12}, UnitId{8}, UnitId{4}}) utils().addValueToTableAndSave(id, "ids", list);
-  utils().removeValueFromTableAndSave(UnitId{12}, "ids", list);
-  utils().removeValueFromTableAndSave(UnitId{9}, "ids", list);
+  for (const UnitId id : {UnitId{12}, UnitId{8}, UnitId{4}}) utils().addValueToTableAndSave(id, ids, list);
+  utils().removeValueFromTableAndSave(UnitId{12}, ids, list);
+  utils().removeValueFromTableAndSave(UnitId{9}, ids, list);
   EXPECT_THAT(calls("print"), ElementsAre("print ERROR, value was not found. The table has not been changed"));
   EXPECT_THAT(list, ElementsAre(UnitId{8}, UnitId{4}));
-  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable("ids"), list);
+  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(ids), list);
   EXPECT_EQ(game.getValue("ids_highest"), 12);
 }
 
 TEST_F(Library, AListSavedByPositionLoadsUpToTheFirstGap) {
   const double saved[]{0.5, 0, -1, 8};
-  utils().saveValuesFromTableIntoSavefileByCounter("slot", saved);
+  const SavedListName slot{*map, "slot"};
+  utils().saveValuesFromTableIntoSavefileByCounter(slot, saved);
   EXPECT_EQ(game.getValue("slot_4"), 8);
   double loaded[]{9, 9, 9, 9};
-  utils().loadValuesFromSavefileIntoExistingTable("slot", loaded);
+  utils().loadValuesFromSavefileIntoExistingTable(slot, loaded);
   EXPECT_THAT(loaded, ElementsAre(0.5, 0, 9, 9));
 }
 
@@ -266,9 +270,10 @@ TEST_F(Library, AreasAndRingsCoverTheirTilesOnceAndStopAtTheLowEdges) {
         }
       }
       calls();
-      utils().addOnEnterAreaTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      utils().addOnEnterAreaTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
       EXPECT_THAT(calls(), testing::UnorderedElementsAreArray(area));
-      utils().addOnEnterCircleTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+      utils().addOnEnterCircleTrigger(centre, radius, {PLAYER_ID}, Stop::yes, map->ignore,
+                                      TriggerName::declared("zone"));
       EXPECT_THAT(calls("addOn"), testing::UnorderedElementsAreArray(ring));
     }
   }
@@ -276,10 +281,10 @@ TEST_F(Library, AreasAndRingsCoverTheirTilesOnceAndStopAtTheLowEdges) {
 
 TEST_F(Library, AreasAndRingsAreRegisteredInOrder) {
   calls();
-  utils().addOnEnterAreaTrigger({10, 11}, 1, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  utils().addOnEnterAreaTrigger({10, 11}, 1, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
   EXPECT_THAT(calls(), ElementsAre(watching(10, 11), watching(10, 12), watching(11, 12), watching(11, 11),
                                    watching(11, 10), watching(10, 10), watching(9, 11)));
-  utils().addOnEnterCircleTrigger({10, 10}, 2, {PLAYER_ID}, Stop::yes, map->ignore, "zone");
+  utils().addOnEnterCircleTrigger({10, 10}, 2, {PLAYER_ID}, Stop::yes, map->ignore, TriggerName::declared("zone"));
   EXPECT_THAT(calls("addOn"), ElementsAre(watching(9, 12), watching(10, 12), watching(11, 12), watching(11, 11),
                                           watching(12, 10), watching(11, 9), watching(11, 8), watching(10, 8),
                                           watching(9, 8), watching(8, 9), watching(8, 10), watching(8, 11)));
@@ -364,6 +369,36 @@ TEST_F(Library, ADefeatAskedForBeatsALaterVictoryAndPlaysOnce) {
   game.runForPlayer(PLAYER_ID, map->missionFailed);
   endTurn();
   EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_FAILED"));
+}
+
+// Only `transitionToFail` decides the defeat at once; `missionFailed` decides when it runs.
+TEST_F(Library, ADefeatAskedForWithoutTransitionToFailDecidesNothingUntilThePlayersTurn) {
+  endTurn();
+  game.runForPlayer(PLAYER_ID, map->missionFailed);
+  game.sleep(0s, map->startVictoryCutscene);
+  endTurn();
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_VICTORY"));
+  EXPECT_EQ(game.outcome(), Outcome::victory);
+}
+
+// The waits inside the game's own commands, such as a blocking camera move, are no waits of the script: a scene
+// that has ended leaves the stage at the script's next wait.
+TEST_F(Library, TheGamesOwnWaitsPassTheStageBy) {
+  calls();
+  map->errand = [&]() -> Task {
+    utils().disablePlayerInteraction();
+    utils().enablePlayerInteraction();
+    co_await map->engine.moveCameraEx({1, 1}, 0.7, 2s, Block::yes);
+    map->engine.print("moved");
+    co_await map->engine.wait(1s);
+  };
+  game.sleep(0s, map->runErrand);
+  game.sleep(0s, map->sceneA);
+  Lines seen;
+  for (const std::string& line : calls()) {
+    if (line.ends_with("print moved") || line.ends_with("displaySubtitle a")) seen.push_back(line);
+  }
+  EXPECT_THAT(seen, ElementsAre("2 print moved", "2 displaySubtitle a"));
 }
 
 TEST_F(Library, AVictoryThatHasBegunPlaysAlone) {
@@ -522,6 +557,36 @@ TEST_F(Library, OnlyTheSkeletonsCallbacksCanBeDeclaredAgain) {
     SCRIPT_CALLBACK(void, missionFailed) {}
   };
   EXPECT_THROW(Clashing{game}, std::logic_error);
+}
+
+}  // namespace
+}  // namespace campaign
+
+namespace campaign {
+namespace {
+
+TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
+  TextStore texts;
+  HeadlessEngine game{[](ScriptManager& engine) { return std::make_unique<OpenMap>(engine); }, texts};
+  OpenMap map{game};
+  const SavedListName list{map, "crew"};
+  const KeyPattern pattern{map, "plane%i"};
+  const TriggerLabel label{map, "zone"};
+  const struct {
+    NameKind kind;
+    std::string_view name;
+    bool known;
+  } cases[]{
+      {NameKind::savedKey, "wavesLeft", true},     {NameKind::savedKey, "wavesLef", false},
+      {NameKind::savedKey, "crew_3", true},        {NameKind::savedKey, "crew", false},
+      {NameKind::savedKey, "crew_", false},        {NameKind::savedKey, "crews_3", false},
+      {NameKind::savedKey, "plane12", true},       {NameKind::savedKey, "plane-1", true},
+      {NameKind::savedKey, "plane", false},        {NameKind::savedKey, "planes1", false},
+      {NameKind::savedKey, "plane1x", false},      {NameKind::savedKey, "zone", false},
+      {NameKind::trigger, "zone", true},           {NameKind::trigger, "wavesLeft", false},
+      {NameKind::savedKey, "decidedEnding", true},
+  };
+  for (const auto& [kind, name, known] : cases) EXPECT_EQ(map.declares(kind, name), known) << name;
 }
 
 }  // namespace

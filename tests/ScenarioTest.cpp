@@ -73,6 +73,17 @@ TEST(Scenario, LooksBackToTheLastAction) {
   )");
 }
 
+// The script runs up to the moment of an `after` step, that moment included, before the step.
+TEST(Scenario, ASubtitleShownAtTheSecondAStepBeginsBelongsToTheStepBefore) {
+  play(probe({.first = scene}), skirmish + R"(
+    start
+    call first
+    after 3s expect subtitles one two
+    after 3s select 1
+    expect no subtitle
+  )");
+}
+
 TEST(Scenario, StepsThatCannotHappenAndFalseExpectationsFail) {
   const std::pair<const char*, const char*> cases[]{
       {"start", "the game has started already"},
@@ -132,6 +143,51 @@ TEST(Scenario, AFailingScriptIsNamedAndNeverHangs) {
     const std::string error = InlinePlay{probe({.first = body}), "start; call first"}.error;
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+// `[[nodiscard]]` catches a task dropped at once; one kept in a variable compiles, and fails when it is destroyed.
+TEST(Scenario, ATaskKeptAndNeverAwaitedFailsTheScript) {
+  const auto camera = [](Probe& p) { return p.engine.moveCameraEx({1, 1}, 0.7, 1s, Block::yes); };
+  const std::pair<std::function<Task(Probe&)>, const char*> cases[]{
+      {[=](Probe& p) -> Task {
+         Task move = camera(p);
+         co_await p.engine.wait(1s);
+       },
+       "in first: a task was destroyed without having been awaited: a co_await is missing"},
+      {[=](Probe& p) -> Task {
+         Task move = camera(p);
+         p.engine.print("before");
+         co_await move;
+       },
+       ""},
+      {[=](Probe& p) -> Task {
+         Task move = camera(p);
+         co_await p.engine.wait(1s);
+         throw std::runtime_error{"lost"};
+       },
+       "in first: lost"},
+  };
+  for (const auto& [body, message] : cases) {
+    const std::string error = InlinePlay{probe({.first = body}), "start; call first"}.error;
+    if (*message) {
+      EXPECT_NE(error.find(message), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+  }
+  // A task suspended when the game is over takes what it kept along when it is destroyed: nothing is forgotten.
+  const Behaviour heldAtTheEnd{.first = [=](Probe& p) -> Task {
+                                 Task move = camera(p);
+                                 co_await p.engine.wait(5s);
+                                 co_await move;
+                               },
+                               .second = [](Probe& p) -> Task {
+                                 p.engine.endGame();
+                                 co_return;
+                               }};
+  const auto before = Task::droppedUnstarted();
+  EXPECT_EQ(InlinePlay(probe(heldAtTheEnd), "start; call first; after 1s call second").error, "");
+  EXPECT_EQ(Task::droppedUnstarted(), before);
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ constexpr Tile roadEnd{24, 16};
 
 constexpr int convoiSpawnTime = 3;
 constexpr int convoiSize = 7;
-constexpr std::string_view convoiListName = "convoiIds";
-/// The convoy's trucks that we have captured, in the order captured: they keep their ban on camouflage.
-constexpr std::string_view capturedTruckListName = "capturedTruckIds";
 
 // Row i of a convoy fills slot i.
 constexpr SpawnRow convoi1Units[convoiSize]{
@@ -81,6 +78,11 @@ enum class Escaped : bool { no, yes };
 class Map_JP1_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
+  SavedListName convoiListName{*this, "convoiIds"};
+  /// The convoy's trucks that we have captured, in the order captured: they keep their ban on camouflage.
+  SavedListName capturedTruckListName{*this, "capturedTruckIds"};
+  TriggerLabel onMineExploded{*this, "onMineExploded"};
+
   SavedVariable<int> convoiIndicator{*this, "convoiIndicator", 0};
   SavedVariable<int> currentPoint{*this, "currentPoint", 1};
   SavedVariable<bool> moveConvoi{*this, "moveConvoi", false};
@@ -119,7 +121,7 @@ class Map_JP1_3 final : public CampaignMap {
     loadSavedVariables();
     // The library's reader would stop at the first empty slot.
     int position = 0;
-    for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(savedListKey(convoiListName, ++position)));
+    for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(convoiListName.key(++position)));
     if (convoiIndicator > 0) keepConvoiUncamouflaged();
     keepCapturedTrucksUncamouflaged();
     // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map. An outpost
@@ -313,13 +315,13 @@ class Map_JP1_3 final : public CampaignMap {
   void noticedTrigger() {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, onEnemyAttacked);
     engine.addOnUnitSightedTrigger({PLAYER_ID}, Announce::yes, onBeingSeen);
-    engine.addOnMineTriggeredTrigger(PLAYER_ID, ANY, oneMineExploded, "onMineExploded");
+    engine.addOnMineTriggeredTrigger(PLAYER_ID, ANY, oneMineExploded, onMineExploded);
   }
 
   void closeNoticeGate() {
     engine.removeTrigger(onBeingSeen);
     engine.removeTrigger(onEnemyAttacked);
-    engine.removeTrigger("onMineExploded");
+    engine.removeTrigger(onMineExploded);
   }
 
   SCRIPT_CALLBACK(void, onBeingSeen, Sighted sighting) {

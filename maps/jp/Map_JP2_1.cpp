@@ -71,9 +71,6 @@ constexpr ArrivalRow mainFleet[]{
 };
 
 // Spawned units are saved under their row's number, counted from 1, and read when they are needed.
-constexpr std::string_view startPlaneKey = "plane%i";
-constexpr std::string_view playerFleetKey = "player%i";
-constexpr std::string_view enemyDestroyerKey = "d%i";
 constexpr int carrierRow = 1;
 constexpr int doomedDestroyerRow = 5;
 
@@ -89,10 +86,12 @@ constexpr Counter attackerCounter{missionIds.destroyAttacker,
 class Map_JP2_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
-  void saveUnit(std::string_view key, int row, UnitId unit) {
-    engine.storeValue(formatText(key, {row}), toSaved(unit));
-  }
-  UnitId savedUnit(std::string_view key, int row) { return fromSaved<UnitId>(engine.getValue(formatText(key, {row}))); }
+  KeyPattern startPlaneKey{*this, "plane%i"};
+  KeyPattern playerFleetKey{*this, "player%i"};
+  KeyPattern enemyDestroyerKey{*this, "d%i"};
+
+  void saveUnit(const KeyPattern& key, int row, UnitId unit) { engine.storeValue(key.key(row), toSaved(unit)); }
+  UnitId savedUnit(const KeyPattern& key, int row) { return fromSaved<UnitId>(engine.getValue(key.key(row))); }
   UnitId carrierId() { return savedUnit(playerFleetKey, carrierRow); }
 
   // ---- Start

@@ -84,7 +84,6 @@ constexpr SpawnRow escortUnits[]{
     {PLAYER_ID, Units::JP_INFANTRY_ENGINEER, {3, 22}, PLAYER_SQUAD},
 };
 constexpr Tile escortUnitsMovetiles[]{{2, 21}, {1, 21}, {1, 20}, {1, 19}, {1, 18}, {1, 17}, {3, 21}};
-constexpr std::string_view truckListName = "playerTrucks";
 
 constexpr int mgNestsToDestroy = 4;
 constexpr int minesToFind = 3;
@@ -96,6 +95,8 @@ constexpr Counter mineCounter{missionIds.findMines, minesToFind, Text::T_CAMP_JP
 /// Secure the landing zone, then bring three supply trucks east. The bridge on the direct way does not last.
 class Map_JP2_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName truckListName{*this, "playerTrucks"};
 
   std::vector<UnitId> playerTrucks;  ///< A destroyed truck leaves the list, a delivered one stays.
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
@@ -277,7 +278,7 @@ class Map_JP2_2 final : public CampaignMap {
 
   void strikeOffTruck(UnitId truck) {
     if (std::erase(playerTrucks, truck) == 0) return;
-    engine.deleteValue(savedListKey(truckListName, number(truck)));
+    engine.deleteValue(truckListName.key(number(truck)));
     utils.saveValuesFromTableIntoSavefile(truckListName, playerTrucks);
     engine.runForPlayer(PLAYER_ID, prepareCheckForVictory);
   }

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
 
@@ -110,10 +109,9 @@ class Map_JP3_2 final : public CampaignMap {
   SavedVariable<bool> spawnPlaneWave{*this, "spawnPlaneWave", false};
   SavedKey<UnitId> engineerOneId{*this, "engineerOneId"};
   SavedKey<UnitId> engineerTwoId{*this, "engineerTwoId"};
-  // One slot for each engineer who sits in a holder: cargo dies without an event of its own.
-  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
-  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
-  UnitSlots engineerHolders{transporter1Id, transporter2Id};
+  // A game saved before `losses` heard of engineers lost in a holder kept the holders here.
+  SavedKey<UnitId> transporter1Id{*this, "transporter1Id"};
+  SavedKey<UnitId> transporter2Id{*this, "transporter2Id"};
 
   // ---- Start
 
@@ -138,14 +136,6 @@ class Map_JP3_2 final : public CampaignMap {
 
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerGotAttacked);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerKilled);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::JP_INFANTRY_ENGINEER}, onUnitOccupied);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::JP_INFANTRY_ENGINEER}, onUnitUnloaded);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestDestroyed);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_TRANSPORTER}, onTransporterDestroyed);
-    engine.addOnBunkerClearedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestCleared);
-    // Any other holder: a truck or landing craft, or a nest or bunker taken over. Those above come first.
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onHolderDestroyed);
-    engine.addOnBunkerClearedTrigger({PLAYER_ID}, onHolderCleared);
 
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnSquadDestroyedTrigger(enemySquadIds.planeAttackWave, waveSquadPlaneDestroyed);
@@ -155,7 +145,11 @@ class Map_JP3_2 final : public CampaignMap {
     engine.addOnEnterTileTrigger(bridge, {PLAYER_ID}, Stop::no, onEnterBridge);
   }
 
-  void storeValues() override { spawnPlaneWave.store(); }  // a holder slot that was never stored reads as free
+  // A unit that dies aboard a holder or in a cleared nest is lost as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd}, {{PLAYER_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerKilled}};
+  }
+  std::vector<UnitId> oldCrewHolders() override { return {transporter1Id.read(), transporter2Id.read()}; }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 
@@ -292,28 +286,7 @@ class Map_JP3_2 final : public CampaignMap {
   Task failEngineerGoal() {
     co_await utils.setMissionStatus(missionIds.protectEngineers, MissionStatus::FAILED);
     engine.removeTrigger(onEngineerKilled);
-    engine.removeTrigger(onMGnestDestroyed);
-    engine.removeTrigger(onTransporterDestroyed);
-    engine.removeTrigger(onMGnestCleared);
-    engine.removeTrigger(onHolderDestroyed);
-    engine.removeTrigger(onHolderCleared);
     engine.removeTrigger(onEngineerGotAttacked);
-  }
-
-  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { engineerHolders.add(boarding.holder.getId()); }
-  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported leaving) { engineerHolders.remove(leaving.holder.getId()); }
-
-  SCRIPT_CALLBACK(Task, onMGnestDestroyed, Unit nest) { co_await loseEngineersIn(nest); }
-  SCRIPT_CALLBACK(Task, onMGnestCleared, BunkerCleared clearance) { co_await loseEngineersIn(clearance.bunker); }
-  SCRIPT_CALLBACK(Task, onTransporterDestroyed, Unit transporter) { co_await loseEngineersIn(transporter); }
-  SCRIPT_CALLBACK(Task, onHolderDestroyed, Unit holder) { co_await loseEngineersIn(holder); }
-  SCRIPT_CALLBACK(Task, onHolderCleared, BunkerCleared clearance) { co_await loseEngineersIn(clearance.bunker); }
-
-  Task loseEngineersIn(Unit holder) {
-    while (engineerHolders.contains(holder.getId())) {
-      engineerHolders.remove(holder.getId());
-      if (!hasFailed(missionIds.protectEngineers)) co_await onEngineerKilled();
-    }
   }
 
   /// Warns for the two who arrived, and for no other engineer.

@@ -73,7 +73,6 @@ constexpr auto group(SquadId squad, Tile tile, std::same_as<TemplateId> auto... 
 
 constexpr int patrolsToKill = 3;
 constexpr int patrolWaveRespawnInterval = 1;
-constexpr std::string_view patrolListName = "patrolIds";
 constexpr Tile patrolStart{19, 11};
 constexpr Tile patrolRoute[]{{12, 12}, {10, 16}, {9, 22}, {6, 24}, {10, 29}};
 constexpr auto patrolWaveUnits1 =
@@ -118,6 +117,8 @@ constexpr Tile sniperRemovedPoints[]{{5, 24},  {4, 23},  {3, 23},  {3, 22},  {3,
 /// Ambush three patrols, bring a truck to the enemy's supplies and take the harbor.
 class Map_JP3_4 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName patrolListName{*this, "patrolIds"};
 
   std::vector<UnitId> patrolIds;
   // The first two snipers in the mountains. One who is killed there keeps his slot.

@@ -63,8 +63,6 @@ constexpr Counter nestCounter{missionIds.buildMGnests, mgNestsToBuild, Text::T_C
 constexpr Counter artilleryCounter{missionIds.reactivateArtillery, artilleriesToActivate,
                                    Text::T_CAMP_JP4_2_SECONDARY2_COUNTER};
 
-constexpr std::string_view shipyardDestroyed = "shipyardDestroyed";
-
 constexpr int planeWaveRespawnInterval = 2;
 constexpr SpawnRow planes1[]{
     {AI_ID, Units::US_PLANE_LIGHT, {28, 5}, enemySquadIds.planesSouthEast},
@@ -170,6 +168,7 @@ constexpr Patrol patrols[]{
 /// Bring two engineers to the shipyard, hold it against twelve waves, then sink a carrier with the super-battleship.
 class Map_JP4_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+  TriggerLabel shipyardDestroyed{*this, "shipyardDestroyed"};
 
   SavedVariable<int> harborDefended{*this, "harborDefended", 0};
   EngineerCount engineers{*this, missionIds.bringEngineersToShipyard, "engineer1AtShipyard", "engineer2AtShipyard"};

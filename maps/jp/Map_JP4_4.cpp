@@ -96,8 +96,6 @@ constexpr Counter artilleryCounter{missionIds.destroyAllCoastArtilleries, artill
 constexpr Counter airfieldCounter{missionIds.captureDestroyBothAirfields, airfieldsToCapture,
                                   Text::T_CAMP_JP4_4_SECONDARY2_COUNTER};
 
-constexpr std::string_view onAirfieldCapturedDestroyed = "onAirfieldCapturedDestroyed";
-
 constexpr int planeWaveRespawnIntervalNorth = 5;
 constexpr Tile waypointsTablePlanesNorth[]{{9, 19}, {4, 22}, {5, 4}};
 constexpr SpawnRow planeWaveUnitsAirfieldNorth1[]{
@@ -124,6 +122,7 @@ constexpr SpawnTable southernWaves[]{planeWaveUnitsAirfieldSouth1, planeWaveUnit
 /// canal.
 class Map_JP4_4 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+  TriggerLabel onAirfieldCapturedDestroyed{*this, "onAirfieldCapturedDestroyed"};
 
   // On from an airfield's first wave until it falls.
   SavedVariable<bool> spawnPlaneWaveNorth{*this, "spawnPlaneWaveNorth", false};

@@ -55,7 +55,6 @@ constexpr OrderRow startOrders[]{
 
 // Placed engineer k, from 1, is unit k in squad k. Its slot counts the computer's turn starts until it is a nest.
 constexpr int placedEngis = 6;
-constexpr std::string_view cooldownSaveName = "engisTransformCooldown";
 constexpr struct { double unseen = -1, sighted = 2, digging = 1, gone = 0; } cooldown;
 
 constexpr int artysToDestroy = 6;
@@ -68,6 +67,8 @@ constexpr Counter engiCounter{missionIds.destroyEngi, engisToDestroy, Text::T_CA
 /// Destroy six anti-tank guns and capture the base. Engineers that have been seen dig themselves in.
 class Map_JP5_5 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName cooldownSaveName{*this, "engisTransformCooldown"};
 
   std::vector<double> engisTransformCooldown = std::vector(placedEngis, cooldown.unseen);
   SavedTile artyTile{*this, "artyX", "artyY"};
@@ -115,7 +116,7 @@ class Map_JP5_5 final : public CampaignMap {
   /// Key by key: the library's load by position would stop at the first engineer not yet seen.
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
-    for (double& slot : engisTransformCooldown) slot = engine.getValue(savedListKey(cooldownSaveName, ++position));
+    for (double& slot : engisTransformCooldown) slot = engine.getValue(cooldownSaveName.key(++position));
     engineerPosts.load();
   }
 

@@ -71,7 +71,7 @@ class Map_Tutorial1 final : public TutorialMap {
     engine.disableAllTilesExcept(tile);
     if (engine.isControllerConnected()) {
       engine.displaySubtitle(Text::T_TUTORIAL_CONTROLLER_MOVE_CURSOR);
-      engine.addOnControllerSelectedTileTrigger(tile, cursorOverUnitFirstSelection, "cursorOverUnit");
+      engine.addOnControllerSelectedTileTrigger(tile, cursorOverUnitFirstSelection, utils.cursorOverUnit);
     } else {
       engine.displaySubtitle(Text::T_TUTORIAL1_PRIMARY_FLAVOR2_TOUCH);
       engine.showFingerAtTile(tile, 1.5s);
@@ -160,7 +160,7 @@ class Map_Tutorial1 final : public TutorialMap {
   // ---- Turn 2: scouting and attacking
 
   SCRIPT_CALLBACK(Task, startSecondPlayerTurn) {
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     engine.disableEndTurnButton();
     engine.displaySubtitle(Text::T_TUTORIAL1_PRIMARY_FLAVOR10);
     co_await engine.wait(2s);
@@ -193,7 +193,7 @@ class Map_Tutorial1 final : public TutorialMap {
     beginStep(tankInPosition, Clear::both);
     engine.displaySubtitle(Text::T_TUTORIAL1_PRIMARY_FLAVOR16);
     utils.tutorialAttackOrMovePreparationNoFinger(enemyDefenderPos.tank);
-    engine.addOnUnitSelectedTrigger({AI_ID, Units::TUT_JP_TANK_LIGHT}, removeMarkerAndFinger, "removeMarker");
+    engine.addOnUnitSelectedTrigger({AI_ID, Units::TUT_JP_TANK_LIGHT}, removeMarkerAndFinger, removeMarker);
     engine.addOnUnitHasAttackedTrigger(ownTank, tankHasAttacked);
   }
 
@@ -223,7 +223,7 @@ class Map_Tutorial1 final : public TutorialMap {
     const Tile position = playerUnitsAttackMove[*row];
     const UnitFilter thisUnit{PLAYER_ID, ANY, unit.getId()};
     utils.tutorialAttackOrMovePreparationNoFinger(position);
-    engine.addOnTileSelectedTrigger(position, PLAYER_ID, removeMarkerHideSubs, "removeMarker");
+    engine.addOnTileSelectedTrigger(position, PLAYER_ID, removeMarkerHideSubs, removeMarker);
     if (engine.getUnitAt(*row == at ? enemyDefenderPos.tank : enemyDefenderPos.mg)) {
       engine.addOnEnterTileTrigger(position, thisUnit, Stop::yes, firstAttackInfantry);
     } else {
@@ -236,14 +236,14 @@ class Map_Tutorial1 final : public TutorialMap {
     const bool isMg = entry.templateId == Units::TUT_US_INFANTRY_MG;
     engine.displaySubtitle(isMg ? Text::T_TUTORIAL1_PRIMARY_FLAVOR18 : Text::T_TUTORIAL1_PRIMARY_FLAVOR19);
     utils.tutorialAttackOrMovePreparationNoFinger(isMg ? enemyDefenderPos.mg : enemyDefenderPos.tank);
-    engine.addOnUnitSelectedTrigger({AI_ID}, removeMarkerFingerSubs, "removeMarker");
+    engine.addOnUnitSelectedTrigger({AI_ID}, removeMarkerFingerSubs, removeMarker);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, infantryToAttackPosition);
   }
 
   // ---- Turn 2: the depot
 
   void captureDepot() {
-    beginStep("", Clear::markers);
+    beginStep({}, Clear::markers);
     engine.displaySubtitle(Text::T_TUTORIAL1_PRIMARY_FLAVOR20);
     utils.tutorialAttackOrMovePreparationNoFinger(depotPos);
     engine.addOnUnitSelectedTrigger({AI_ID, Units::TUT_JP_HEADQUARTER_5X}, removeMarker);
@@ -276,7 +276,7 @@ class Map_Tutorial1 final : public TutorialMap {
   }
 
   SCRIPT_CALLBACK(Task, unitSupplied, SupplyOrStart event) {
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     setStepCounter(0);
     if (const auto* supply = std::get_if<Supplied>(&event)) {
       unitsAlreadySupplied.push_back(supply->unit.getId());
@@ -425,7 +425,7 @@ class Map_Tutorial1 final : public TutorialMap {
     engine.addOnUnitSelectedTrigger({AI_ID, Units::TUT_JP_TANK_MEDIUM}, removeMarker);
   }
 
-  void clearForVictory() override { beginStep("", Clear::markers); }
+  void clearForVictory() override { beginStep({}, Clear::markers); }
 
   // ---- Offering several units to choose from. Each one offered raises the step counter.
 
@@ -455,7 +455,8 @@ class Map_Tutorial1 final : public TutorialMap {
   void offerUnitAt(Tile tile, CallbackFor<Tile> onCursorOver) {
     engine.enableAdditionalTile(tile);
     engine.showMarkerAt(tile);
-    if (engine.isControllerConnected()) engine.addOnControllerSelectedTileTrigger(tile, onCursorOver, "cursorOverUnit");
+    if (engine.isControllerConnected())
+      engine.addOnControllerSelectedTileTrigger(tile, onCursorOver, utils.cursorOverUnit);
   }
 
   void freeCursor() {

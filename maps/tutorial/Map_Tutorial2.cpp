@@ -77,6 +77,8 @@ using SightingOrCall = std::variant<NoEvent, Sighted>;
 
 /// Advanced war on land and in the air: hiding, a surprise attack, transport, mines, a nest, a mortar and planes.
 class Map_Tutorial2 final : public TutorialMap {
+  TriggerLabel camoAttackSelection{*this, "camoAttack"};
+
  public:
   explicit Map_Tutorial2(ScriptManager& engine)
       : TutorialMap{
@@ -240,7 +242,7 @@ class Map_Tutorial2 final : public TutorialMap {
   // ---- Turn 2: the surprise attack
 
   SCRIPT_CALLBACK(Task, startSecondPlayerTurn) {
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     engine.disableEndTurnButton();
     engine.displaySubtitle(Text::T_TUTORIAL2_PRIMARY_FLAVOR14);
     co_await engine.wait(2s);
@@ -304,7 +306,7 @@ class Map_Tutorial2 final : public TutorialMap {
   }
 
   Task captureDepot() {
-    beginStep("", Clear::subtitle);
+    beginStep({}, Clear::subtitle);
     engine.displaySubtitle(Text::T_TUTORIAL2_PRIMARY_FLAVOR15);
     co_await targetAndPan(buildingPositions.depot, 2s);
     engine.addOnUnitSelectedTrigger({AI_ID, Units::TUT_JP_HEADQUARTER_5X}, removeMarker);
@@ -352,7 +354,7 @@ class Map_Tutorial2 final : public TutorialMap {
     co_await utils.hideDialogue();
     co_await utils.endCutscene();
 
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     engine.disableAllInteractionButtons();
     engine.displaySubtitle(Text::T_TUTORIAL2_PRIMARY_FLAVOR18, 6s);
     co_await engine.moveCameraEx({6, 4}, 0.9, 3s, Block::yes);
@@ -550,7 +552,7 @@ class Map_Tutorial2 final : public TutorialMap {
     const auto unit = engine.getUnitAt(tile);
     if (!unit || !unit->hasAttacksLeft()) return;
     utils.tutorialSelectionPreparationAddTile(tile);
-    engine.addOnUnitSelectedTrigger({PLAYER_ID, templateId}, onSelection, "camoAttack");
+    engine.addOnUnitSelectedTrigger({PLAYER_ID, templateId}, onSelection, camoAttackSelection);
     raiseStepCounter();
   }
 
@@ -558,7 +560,7 @@ class Map_Tutorial2 final : public TutorialMap {
   SCRIPT_CALLBACK(void, attackWithCamoTank) { camoAttack(attackerMovePos[enemyMediumTank]); }
 
   void camoAttack(Tile target) {
-    beginStep("camoAttack", Clear::both);
+    beginStep(camoAttackSelection, Clear::both);
     utils.tutorialAttackOrMovePreparationNoFinger(target);
     engine.addOnUnitSelectedTrigger({AI_ID}, removeMarker);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, selectCamoUnit);
@@ -567,7 +569,7 @@ class Map_Tutorial2 final : public TutorialMap {
   // ---- Turn 4: the planes
 
   Task beginPlaneExplanation() {
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     engine.displaySubtitle(Text::T_TUTORIAL2_PRIMARY_FLAVOR55);
     co_await selectAndPan(playerReinforcements[fighter].tile, 2s);
     engine.addOnUnitSelectedTrigger(ownFighter, moveLightFighter);

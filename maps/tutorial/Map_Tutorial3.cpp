@@ -95,6 +95,9 @@ UnitId idAt(UnitList ids, int row) { return row < lengthOf(ids) ? ids[row] : NO_
 
 /// War at sea: turning, sonar, the submarine, the carrier with its bombers and landing craft, and the harbor.
 class Map_Tutorial3 final : public TutorialMap {
+  // No registration has this name: removing it removes nothing, as it always has.
+  TriggerLabel allBombersSuppliedStep{*this, "allBombersSupplied"};
+
  public:
   explicit Map_Tutorial3(ScriptManager& engine)
       : TutorialMap{
@@ -288,7 +291,7 @@ class Map_Tutorial3 final : public TutorialMap {
     if (!row) co_return;
     const Tile target = playerUnitsFirstMove[*row].middle();
     co_await targetTile(target);
-    engine.addOnTileSelectedTrigger(target, PLAYER_ID, removeMarkerHideSubs, "removeMarker");
+    engine.addOnTileSelectedTrigger(target, PLAYER_ID, removeMarkerHideSubs, removeMarker);
     engine.addOnEnterTileTrigger(target, ownDestroyer, Stop::yes, attackEnemyShip);
   }
 
@@ -302,7 +305,7 @@ class Map_Tutorial3 final : public TutorialMap {
   }
 
   Task selectBsAgain() {
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     co_await selectShip(playerUnitsFirstMove[battleship], 2s);
     engine.addOnUnitSelectedTrigger(ownBattleship, attackEnemyBs);
   }
@@ -346,7 +349,7 @@ class Map_Tutorial3 final : public TutorialMap {
     co_await stageAttack(enemyBattleship, leftDestroyer);
     co_await utils.endCutscene();
 
-    beginStep("", Clear::nothing);
+    beginStep({}, Clear::nothing);
     engine.disableAllInteractionButtons();
     engine.displaySubtitle(Text::T_TUTORIAL3_PRIMARY_FLAVOR25);
     co_await selectShip(playerUnitsFirstMove[battleship], 2s);
@@ -697,7 +700,7 @@ class Map_Tutorial3 final : public TutorialMap {
   // ---- Turn 3: a new submarine
 
   Task allBombersSupplied() {
-    beginStep("allBombersSupplied", Clear::subtitle);
+    beginStep(allBombersSuppliedStep, Clear::subtitle);
     engine.displaySubtitle(Text::T_TUTORIAL3_PRIMARY_FLAVOR53);
     utils.tutorialSelectionPreparationNoFinger(harborTile);
     co_await panTo(harborTile, 3s);

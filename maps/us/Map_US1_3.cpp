@@ -38,11 +38,12 @@ constexpr Tile enemyHqLine[]{{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7,
 
 constexpr int bunkersToKill = 6;
 constexpr Counter bunkerCounter{missionIds.clearAllBunker, bunkersToKill, Text::T_CAMP_US1_3_SECONDARY2_COUNTER};
-constexpr std::string_view bunkerListName = "bunkerId";
 
 /// Capture two harbors whole. Six bunkers and a depot lie on the way.
 class Map_US1_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName bunkerListName{*this, "bunkerId"};
 
   std::vector<UnitId> bunkersClearedIds;
   bool firstClearancePraised = false;  ///< Until the goal is met, which the saved game keeps.

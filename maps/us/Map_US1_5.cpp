@@ -1,4 +1,3 @@
-#include "library/HolderList.h"
 #include "library/mission_framework.h"
 #include "library/text/US1.h"
 
@@ -89,6 +88,7 @@ class Map_US1_5 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    losses.addOnUnitLostTrigger({PLAYER_ID}, checkForEnd);  // the first of `lossTriggers`, the beach's comes later
     addAiOrders();
     engine.camouflageUnit(artySnipeIds[1]);
     engine.gainGold(PLAYER_ID, 750);
@@ -105,14 +105,27 @@ class Map_US1_5 final : public CampaignMap {
     addTileLine(islandTiles, Stop::no, goIslandGuys);
     addTileLine(beachApproachTiles, Stop::yes, startReinforcementIncCutscene);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, startSecondaryIntroCutscene);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, beachGuyMansNest);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, beachGuyLeavesNest);
     engine.addOnGameResumeTrigger(loadValues);
   }
 
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    crewedBeachNests.load();
+  // A unit that dies aboard a holder or in a cleared nest is lost as well. A game saved before `losses` heard of the
+  // beach infantry lost in a nest lacks the beach's registration, which stands while the beach is being cleared.
+  std::vector<LossTrigger> lossTriggers() override {
+    std::vector<LossTrigger> lost{{{PLAYER_ID}, checkForEnd}};
+    if (losses.absentFromSave() && engine.getMissionStatus(missionIds.clearBeach) == MissionStatus::IN_PROGRESS) {
+      lost.push_back({{AI_ID}, onBeachGuysDestroyed});
+    }
+    return lost;
+  }
+
+  /// Such a game kept the nests of the beach infantry in this list, once for each one aboard.
+  SavedListName oldBeachNests{*this, "crewedBeachNestIds"};
+  SavedKey<int> oldBeachNestCount{*this, "crewedBeachNestIds_length"};
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldBeachNestCount.read(), 0)));
+    utils.loadValuesFromSavefileIntoExistingTable(oldBeachNests, nests);
+    return nests;
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -280,14 +293,13 @@ class Map_US1_5 final : public CampaignMap {
     orders.holdTile(enemySquadIds.beachGuys, {4, 20}, 3);
     orders.holdTile(enemySquadIds.beachMg1, {2, 21}, 3);
     orders.holdTile(enemySquadIds.beachMg2, {5, 24}, 3);
-    engine.addOnUnitDestroyedTrigger({AI_ID}, onBeachGuysDestroyed);
+    losses.addOnUnitGoneTrigger({AI_ID}, onBeachGuysDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID, Units::JP_MG_NEST}, onBeachMgCleared);
     countEarlierBeachLosses();
   }
 
   /// The beach units that were killed, and the nests that were cleared, before anyone came near.
   void countEarlierBeachLosses() {
-    if (!crewedBeachNests.empty()) crewedBeachNests.forgetTheFallen(isBeachGuy);  // counted below as missing
     int lost = 0;
     for (const UnitId id : beachGuysIds) {
       const auto unit = engine.getUnitById(id);
@@ -311,51 +323,18 @@ class Map_US1_5 final : public CampaignMap {
     return true;
   }
 
+  /// Beach infantry lost in a nest, cleared or destroyed, come here too.
   SCRIPT_CALLBACK(void, onBeachGuysDestroyed, Unit unit) {
     // A nest without owner was counted when it was cleared.
     if (unit.getSquadId() == enemySquadIds.beachGuys ||
         (isBeachNest(unit) && unit.getPlayerId() == AI_ID && isFirstCountOf(unit))) {
       count(beachCounter, prepareBeachClearMissionProgress);
     }
-    if (isBeachNest(unit)) {
-      countBeachCrew(unit);
-      if (crewedBeachNests.takeAll(unit.getId()) > 0) crewedBeachNests.store();  // counted from its cargo
-    } else if (isBeachGuy(unit) && !crewedBeachNests.empty()) {
-      crewedBeachNests.forgetTheFallen(isBeachGuy);
-    }
   }
 
-  /// The crew dies with the clearing, and is gone from the nest before this runs.
   SCRIPT_CALLBACK(void, onBeachMgCleared, BunkerCleared clearance) {
     if (isBeachNest(clearance.bunker) && isFirstCountOf(clearance.bunker)) {
       count(beachCounter, prepareBeachClearMissionProgress);
-    }
-    const int crew = crewedBeachNests.takeAll(clearance.bunker.getId());
-    if (crew == 0) return;
-    crewedBeachNests.store();
-    for (int guy = 0; guy < crew; ++guy) count(beachCounter, prepareBeachClearMissionProgress);
-  }
-
-  static bool isBeachGuy(Unit unit) { return unit.getSquadId() == enemySquadIds.beachGuys; }
-
-  /// A beach nest stands here once for each beach infantry unit inside.
-  HolderList crewedBeachNests{*this, "crewedBeachNestIds", "crewedBeachNestIds_length"};
-
-  SCRIPT_CALLBACK(void, beachGuyMansNest, Transported boarding) {
-    if (isBeachNest(boarding.holder) && isBeachGuy(boarding.unit)) crewedBeachNests.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, beachGuyLeavesNest, Transported unloading) {
-    if (isBeachNest(unloading.holder) && isBeachGuy(unloading.unit)) {
-      crewedBeachNests.strikeOff(unloading.holder.getId());
-    }
-  }
-
-  /// Beach infantry that man a nest die with it, without an event of their own.
-  void countBeachCrew(Unit nest) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto crew = nest.getLoadedUnitAt(slot);
-      if (crew && crew->getSquadId() == enemySquadIds.beachGuys) count(beachCounter, prepareBeachClearMissionProgress);
     }
   }
 

@@ -55,12 +55,13 @@ constexpr Tile hFighterWaypointTable[]{{21, 21}, {10, 19}, {9, 7}, {19, 15}, {24
 constexpr SpawnRow acFighter{AI_ID, Units::JP_PLANE_LIGHT, NO_TILE, enemySquadIds.acFighter};
 constexpr SpawnRow hFighter{AI_ID, Units::JP_PLANE_HEAVY, NO_TILE, enemySquadIds.hFighter};
 // The trigger names of a fighter's return. Its first flight is registered under the spawner's own name.
-constexpr std::string_view acFighterReturn = "spawnAcFighter";
-constexpr std::string_view hFighterReturn = "spawnHFighter";
 
 /// Sink the battleship that shields the harbor, then land and capture the depot.
 class Map_US2_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+  // The fighters' spawners, by the names of the old script.
+  TriggerLabel acFighterReturn{*this, "spawnAcFighter"};
+  TriggerLabel hFighterReturn{*this, "spawnHFighter"};
 
   SavedVariable<bool> spawnAcFighter{*this, "spawnAcFighter", true};
   SavedVariable<bool> spawnHFighter{*this, "spawnHFighter", true};
@@ -70,6 +71,8 @@ class Map_US2_2 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     utils.camouflageSquad(harborIds);
@@ -104,6 +107,9 @@ class Map_US2_2 final : public CampaignMap {
     engine.addOnOrderDefendSupportTrigger(callPlanes);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
   }
+
+  // A tank that dies aboard a holder is lost as well, and counts as destroyed.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();

@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <utility>
 
-#include "library/HolderList.h"
 #include "library/mission_framework.h"
 #include "library/text/JP1.h"
 #include "library/text/US1.h"
@@ -68,10 +68,6 @@ class Map_US2_3 final : public CampaignMap {
   SavedTile sniperTile{*this, "sniperX", "sniperY"};
   /// A piece captured is one destroyed for its group. One that the enemy takes back counts no more.
   SavedUnitMarks countedArty{*this, "countedArty"};
-  /// A nest or bunker stands here once for each barricade guard inside: the crew dies when it is cleared.
-  HolderList bridgeGuardPosts{*this, "bridgeGuardPostIds", "bridgeGuardPostIds_length"};
-  /// A holder stands here once for each sniper aboard: they die with it, also with a nest that is cleared.
-  HolderList sniperHolders{*this, "sniperHolderIds", "sniperHolderIds_length"};
 
   // ---- Start
 
@@ -88,21 +84,43 @@ class Map_US2_3 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_ARTILLERY}, onArtyCaptured);
     addTileLine(beforeSouthArtyLine, Stop::yes, startNearArtyCutscene);
     addTileLine(beforeNorthArtyLine, Stop::yes, startNearArtyCutscene);
-    // Under the names of the counts, so that they end with them.
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onBridgeGuardBoarded, onEnemyDestroyed);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onBridgeGuardUnloaded, onEnemyDestroyed);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onBridgeGuardPostCleared, onEnemyDestroyed);
-    engine.addOnUnitOccupiedTrigger({AI_ID, Units::JP_INFANTRY_SNIPER}, onSniperBoarded, onSniperDestroyed);
-    engine.addOnUnitUnloadedTrigger({AI_ID, Units::JP_INFANTRY_SNIPER}, onSniperUnloaded, onSniperDestroyed);
-    engine.addOnUnitDestroyedTrigger({AI_ID}, onSniperHolderLost, onSniperDestroyed);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onSniperNestCleared, onSniperDestroyed);
     engine.addOnGameResumeTrigger(loadValues);
   }
 
+  // A unit that dies aboard a holder or in a cleared nest is lost as well, and counts as destroyed. The counts end
+  // with their registrations, which their names remove.
+  std::vector<LossTrigger> lossTriggers() override {
+    std::vector<LossTrigger> lost{{{PLAYER_ID}, checkGameOver}};
+    if (stillCounts(missionIds.destroySniper)) lost.push_back({{AI_ID, Units::JP_INFANTRY_SNIPER}, onSniperDestroyed});
+    if (stillCounts(missionIds.destroyBarricade)) lost.push_back({{AI_ID}, onEnemyDestroyed});
+    lost.push_back({{AI_ID, Units::JP_ARTILLERY}, onArtyDestroyed});
+    return lost;
+  }
+
+  /// A game saved before `losses` heard of lost units gets registrations only for the counts still running.
+  bool resumed = false;
   void loadValuesSteps() override {
     CampaignMap::loadValuesSteps();
-    bridgeGuardPosts.load();
-    sniperHolders.load();
+    resumed = true;
+  }
+  bool stillCounts(MissionId mission) { return !resumed || (losses.absentFromSave() && !isAccomplished(mission)); }
+
+  /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers in these lists,
+  /// once for each one aboard.
+  SavedListName oldGuardPosts{*this, "bridgeGuardPostIds"};
+  SavedKey<int> oldGuardPostCount{*this, "bridgeGuardPostIds_length"};
+  SavedListName oldSniperHolders{*this, "sniperHolderIds"};
+  SavedKey<int> oldSniperHolderCount{*this, "sniperHolderIds_length"};
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> holders;
+    for (const auto& [list, length] :
+         {std::pair{&oldGuardPosts, &oldGuardPostCount}, std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
+      std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length->read(), 0)));
+      utils.loadValuesFromSavefileIntoExistingTable(*list, entries);
+      holders.insert(holders.end(), entries.begin(), entries.end());
+    }
+    return holders;
   }
 
   void addAiOrders() override {
@@ -181,42 +199,9 @@ class Map_US2_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
     if (isBridgeGuard(unit)) count(bridgeCounter, prepareBridgeMissionProgress);
-    // Those aboard die with their holder, without an event of their own.
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto cargo = unit.getLoadedUnitAt(slot);
-      if (cargo && isBridgeGuard(*cargo)) count(bridgeCounter, prepareBridgeMissionProgress);
-    }
-    if (isPost(unit)) {
-      if (bridgeGuardPosts.takeAll(unit.getId()) > 0) bridgeGuardPosts.store();  // counted just now, from its cargo
-    } else if (isBridgeGuard(unit) && !bridgeGuardPosts.empty()) {
-      bridgeGuardPosts.forgetTheFallen(isBridgeGuard);
-    }
   }
 
   static bool isBridgeGuard(Unit unit) { return unit.getSquadId() == enemySquadIds.bridge; }
-
-  static bool isPost(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
-  }
-
-  SCRIPT_CALLBACK(void, onBridgeGuardBoarded, Transported boarding) {
-    if (isPost(boarding.holder) && isBridgeGuard(boarding.unit)) bridgeGuardPosts.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onBridgeGuardUnloaded, Transported unloading) {
-    if (isPost(unloading.holder) && isBridgeGuard(unloading.unit)) {
-      bridgeGuardPosts.strikeOff(unloading.holder.getId());
-    }
-  }
-
-  /// The crew dies with the clearing, and is gone from the post before this runs.
-  SCRIPT_CALLBACK(void, onBridgeGuardPostCleared, BunkerCleared clearance) {
-    const int guards = bridgeGuardPosts.takeAll(clearance.bunker.getId());
-    if (guards == 0) return;
-    bridgeGuardPosts.store();
-    for (int guard = 0; guard < guards; ++guard) count(bridgeCounter, prepareBridgeMissionProgress);
-  }
 
   PREPARE_CALLBACK(prepareBridgeMissionProgress, showBridgeMissionProgress);
 
@@ -262,29 +247,7 @@ class Map_US2_3 final : public CampaignMap {
     utils.enablePlayerInteraction();
   }
 
-  SCRIPT_CALLBACK(void, onSniperDestroyed) {
-    count(sniperCounter, prepareSniperMissionProgress);
-    if (!sniperHolders.empty()) sniperHolders.forgetTheFallen(isSniper);
-  }
-
-  static bool isSniper(Unit unit) { return unit.getTemplateId() == Units::JP_INFANTRY_SNIPER; }
-
-  SCRIPT_CALLBACK(void, onSniperBoarded, Transported boarding) { sniperHolders.add(boarding.holder.getId()); }
-
-  SCRIPT_CALLBACK(void, onSniperUnloaded, Transported unloading) { sniperHolders.strikeOff(unloading.holder.getId()); }
-
-  SCRIPT_CALLBACK(void, onSniperHolderLost, Unit holder) { countSnipersIn(holder.getId()); }
-
-  /// The crew dies with the clearing, and is gone from the nest before this runs.
-  SCRIPT_CALLBACK(void, onSniperNestCleared, BunkerCleared clearance) { countSnipersIn(clearance.bunker.getId()); }
-
-  /// Snipers aboard die with their holder, without an event of their own.
-  void countSnipersIn(UnitId holder) {
-    const int snipers = sniperHolders.takeAll(holder);
-    if (snipers == 0) return;
-    sniperHolders.store();
-    for (int sniper = 0; sniper < snipers; ++sniper) count(sniperCounter, prepareSniperMissionProgress);
-  }
+  SCRIPT_CALLBACK(void, onSniperDestroyed) { count(sniperCounter, prepareSniperMissionProgress); }
 
   PREPARE_CALLBACK(prepareSniperMissionProgress, showSniperMissionProgress);
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "library/TrackedUnits.h"
@@ -60,6 +62,7 @@ class Map_US2_4 final : public CampaignMap {
 
   TrackedUnits playerUnitIdsNorth{*this, "northUnit"};
   TrackedUnits playerUnitIdsSouth{*this, "southUnit"};
+  SavedUnitMarks untrackedRiders{*this, "untrackedRider"};  ///< Only in a game saved before `losses` followed them.
 
   // ---- Start
 
@@ -68,6 +71,8 @@ class Map_US2_4 final : public CampaignMap {
     playerUnitIdsNorth.startWith(northHalfIds);
     playerUnitIdsSouth.startWith(southHalfIds);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     setCapturable(airfieldId, false);
@@ -78,8 +83,6 @@ class Map_US2_4 final : public CampaignMap {
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onPlayerUnitDestroyed);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID}, onEntered);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID}, onUnloaded);
     engine.addOnUnitPurchasedTrigger(PLAYER_ID, onUnitBought);
     addTileLine(northArrivalLine, Stop::no, northArrived);
     addTileLine(southArrivalLine, Stop::no, southArrived);
@@ -98,10 +101,33 @@ class Map_US2_4 final : public CampaignMap {
     playerUnitIdsSouth.store();
   }
 
+  // A unit that dies aboard a holder or in a cleared bunker is lost as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, onPlayerUnitDestroyed},
+            {{PLAYER_ID, Units::US_TANK_MEDIUM, mediumTankIds.south}, onMediumTankDestroyed},
+            {{PLAYER_ID, Units::US_TANK_MEDIUM, mediumTankIds.north}, onMediumTankDestroyed}};
+  }
+
   OVERRIDE_CALLBACK(void, loadValues) {
     playerUnitIdsNorth.load();
     playerUnitIdsSouth.load();
+    if (losses.absentFromSave()) takeBackRiders();
     setCapturable(airfieldId, false);
+  }
+
+  /// A game saved before `losses` followed the riders kept a holder's id in the south half in place of each unit of
+  /// it aboard, and marked the units of neither half aboard. Each unit of the half stands for itself again.
+  void takeBackRiders() {
+    const UnitList entries = playerUnitIdsSouth.ids();
+    for (const UnitId id : std::set<UnitId>(entries.begin(), entries.end())) {
+      const auto holder = engine.getUnitById(id);
+      if (!holder) continue;
+      for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+        const auto rider = holder->getLoadedUnitAt(slot);
+        if (!rider || playerUnitIdsNorth.contains(rider->getId()) || untrackedRiders.has(rider->getId())) continue;
+        playerUnitIdsSouth.switchTableEntry(id, rider->getId());
+      }
+    }
   }
 
   void addAiOrders() override {
@@ -158,44 +184,20 @@ class Map_US2_4 final : public CampaignMap {
     utils.enablePlayerInteraction();
   }
 
-  // ---- Who belongs to which half. Only the south half gets purchases and is followed into holders.
+  // ---- Who belongs to which half. Only the south half gets purchases, and arrives aboard a holder.
 
   SCRIPT_CALLBACK(void, onUnitBought, Unit unit) { playerUnitIdsSouth.add(unit.getId()); }
 
-  SCRIPT_CALLBACK(void, onEntered, Transported ride) {
-    const UnitId rider = ride.unit.getId();
-    if (!playerUnitIdsSouth.contains(rider) && !playerUnitIdsNorth.contains(rider)) {
-      untrackedRiders.mark(rider);  // such as a unit bought after the union
-    }
-    playerUnitIdsSouth.switchTableEntry(rider, ride.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onUnloaded, Transported ride) {
-    const UnitId rider = ride.unit.getId();
-    // In both cases none of the holder's entries stands for the rider.
-    if (playerUnitIdsNorth.contains(rider)) return;
-    if (untrackedRiders.has(rider)) {
-      untrackedRiders.unmark(rider);
-      return;
-    }
-    playerUnitIdsSouth.switchTableEntry(ride.holder.getId(), rider);
-  }
-
-  /// The units of neither half while they are aboard a holder.
-  SavedUnitMarks untrackedRiders{*this, "untrackedRider"};
-
+  /// Also for a unit lost aboard a holder or in a cleared bunker.
   SCRIPT_CALLBACK(void, onPlayerUnitDestroyed, Unit unit) {
     checkTroopPartStatus(playerUnitIdsNorth, unit.getId());
     checkTroopPartStatus(playerUnitIdsSouth, unit.getId());
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto cargo = unit.getLoadedUnitAt(slot)) loseCargo(*cargo);
-    }
   }
 
-  /// Cargo dies with its holder and raises no event of its own.
-  void loseCargo(Unit cargo) {
-    onPlayerUnitDestroyed(cargo);
-    if (cargo.getId() == mediumTankIds.north || cargo.getId() == mediumTankIds.south) onMediumTankDestroyed();
+  /// A unit of the south half, or a holder with one aboard, also inside a holder aboard.
+  bool standsForSouthHalf(UnitId unit) {
+    return playerUnitIdsSouth.contains(unit) ||
+           std::ranges::any_of(losses.aboard(unit), [this](UnitId rider) { return standsForSouthHalf(rider); });
   }
 
   void checkTroopPartStatus(TrackedUnits& half, UnitId lostUnit) {
@@ -211,7 +213,7 @@ class Map_US2_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, southArrived, EnterTile entry) {
-    if (playerUnitIdsSouth.contains(entry.unitId)) co_await checkArmyArrived(southArrived);
+    if (standsForSouthHalf(entry.unitId)) co_await checkArmyArrived(southArrived);
   }
 
   Task checkArmyArrived(TriggerName arrivalLine) {
@@ -295,7 +297,7 @@ class Map_US2_4 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, failMediumTankMission) {
-    if (hasFailed(missionIds.keepTanks)) co_return;  // the second tank was lost as cargo
+    if (hasFailed(missionIds.keepTanks)) co_return;
     co_await utils.setMissionStatus(missionIds.keepTanks, MissionStatus::FAILED);
   }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "library/TrackedUnits.h"
 #include "library/mission_framework.h"
@@ -158,6 +159,8 @@ class Map_US2_5 final : public CampaignMap {
     utils.createMissions(missions);
     playerUnits.startWith(playerStartIds);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     disableButtons();
@@ -169,8 +172,6 @@ class Map_US2_5 final : public CampaignMap {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, checkForEnd);
     engine.addOnUnitPurchasedTrigger(PLAYER_ID, onUnitBought);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID}, onEntered);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID}, onUnloaded);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::JP_HARBOR}, stopAttackingHint);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onHarborCaptured);
     engine.addOnUnitDestroyedTrigger({ANY, Units::JP_HARBOR}, transitionToFail);
@@ -202,12 +203,32 @@ class Map_US2_5 final : public CampaignMap {
     playerUnits.store();
   }
 
+  // A unit that dies aboard a holder or in a cleared bunker or nest is lost as well, and a gun counts as destroyed.
+  // Those that the landing craft take to the fleet are not lost: they stay in the list.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd}, {{AI_ID, Units::JP_ARTILLERY}, onArtilleryDestroyed}};
+  }
+
   OVERRIDE_CALLBACK(void, loadValues) {
     if (const UnitId carrier = acId.read(); carrier != NO_UNIT) anchorCarrier(carrier);
     disableButtons();
     if (bunkerUnload.read()) engine.enableInteractionButton(InteractionButton::TRANSPORT_UNLOAD_1);
     loadSavedVariables();
     playerUnits.load();
+    if (losses.absentFromSave()) takeBackRiders();
+  }
+
+  /// A game saved before `losses` followed the units aboard kept a holder's id in the list in place of each unit
+  /// aboard it. Each unit still aboard stands for itself again; the ids of the craft gone to the fleet stay.
+  void takeBackRiders() {
+    const UnitList entries = playerUnits.ids();
+    for (const UnitId id : std::set<UnitId>(entries.begin(), entries.end())) {
+      const auto holder = engine.getUnitById(id);
+      if (!holder) continue;
+      for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+        if (const auto rider = holder->getLoadedUnitAt(slot)) playerUnits.switchTableEntry(id, rider->getId());
+      }
+    }
   }
 
   void addAiOrders() override {
@@ -532,7 +553,7 @@ class Map_US2_5 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onLctDestroyed, Unit craft) {
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_5_PRIMARY4_FLAVOR5, 5s);
-    if (playerUnits.contains(craft.getId())) strikeOff(craft.getId());    // its id stands for those aboard
+    if (playerUnits.contains(craft.getId())) strikeOff(craft.getId());    // one bought; those aboard are lost
     if (craft.getId() != lct1.id && craft.getId() != lct2.id) co_return;  // a slot's own craft is replaced
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = engine.getCurrentRound() + 1},
                                  craft.getId() == lct1.id ? respawnLct1 : respawnLct2);
@@ -575,14 +596,7 @@ class Map_US2_5 final : public CampaignMap {
     printPlayerUnits("%i added; total units in table:", unit.getId());
   }
 
-  SCRIPT_CALLBACK(void, onEntered, Transported ride) {
-    playerUnits.switchTableEntry(ride.unit.getId(), ride.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onUnloaded, Transported ride) {
-    playerUnits.switchTableEntry(ride.holder.getId(), ride.unit.getId());
-  }
-
+  /// Also for a unit lost aboard a holder, or in a bunker or nest that the enemy clears.
   SCRIPT_CALLBACK(void, checkForEnd, Unit lostUnit) {
     if (lostUnit.getTemplateId() != Units::US_SHIP_LCT) strikeOff(lostUnit.getId());
     checkForEnd2();

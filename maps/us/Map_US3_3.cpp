@@ -87,6 +87,7 @@ constexpr Counter infantryCounter{missionIds.destroyInfantry, infantryToDestroy,
 /// Hold the headquarter against the waves that two outposts buy, and take both outposts.
 class Map_US3_3 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+  TriggerLabel onOutpostGotten{*this, "onOutpostGotten"};
 
   // ---- Start
 
@@ -102,8 +103,8 @@ class Map_US3_3 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_HEADQUARTER}, showAttackedWarning1);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::SUPPLY_CRATES}, showAttackedWarning2);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFail);
-    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onOutpostCaptured, "onOutpostGotten");
-    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onOutpostDestroyed, "onOutpostGotten");
+    engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onOutpostCaptured, onOutpostGotten);
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onOutpostDestroyed, onOutpostGotten);
     for (const TemplateId infantry : enemyInfantry) {
       engine.addOnUnitHasAttackedTrigger({ANY, infantry}, onInfantryAttacked);
       engine.addOnUnitDestroyedTrigger({AI_ID, infantry}, onInfantryDestroyed);

@@ -97,6 +97,7 @@ constexpr SpawnTable waves[]{wave1, wave2, wave3, wave4, wave5};
 /// Lead a supply truck to the spot where it builds a headquarter, and hold that for nine rounds against five waves.
 class Map_US4_2 final : public US4Map {
   using US4Map::US4Map;
+  TriggerLabel transitionToFailhq{*this, "transitionToFailhq"};
 
   SavedTile enteringUnit{*this, "enteringUnitX", "enteringUnitY"};
 
@@ -116,7 +117,7 @@ class Map_US4_2 final : public US4Map {
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_SUPPLYTRUCK}, truckAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SUPPLYTRUCK}, transitionToFailTruck);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_HEADQUARTER}, hqAttackedWarning);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFailHq, "transitionToFailhq");
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFailHq, transitionToFailhq);
     utils.addOnEnterAreaTrigger(headquarter, 3, {PLAYER_ID}, Stop::yes, targetAreaEnterd);
     addTileLine(tilesOfColumn(7, 1, 14), Stop::yes, playDiscoverVillageCutscene);
     engine.addOnEnterTileTrigger(truckTarget, {PLAYER_ID, Units::US_SUPPLYTRUCK}, Stop::yes, truckOnTarget);

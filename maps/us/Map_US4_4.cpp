@@ -62,6 +62,7 @@ constexpr std::string_view survivorHolderListName = "survivorHolderIds";
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
+  TriggerLabel stopAttackingOutpostHint{*this, "stopAttackingOutpostHint"};
 
   /// A transporter stands here once for each survivor aboard.
   HolderList transporterIds{*this, transporterListName, "transporterIds_length"};
@@ -95,7 +96,7 @@ class Map_US4_4 final : public US4Map {
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_SURVIVORS}, showAttackedWarning);
-    engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::PRISON}, stopAttackingHint, "stopAttackingOutpostHint");
+    engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::PRISON}, stopAttackingHint, stopAttackingOutpostHint);
     engine.addOnUnitSightedTrigger({ANY, Units::PRISON}, Announce::yes, prisonSighted);
     engine.addOnUnitCapturedTrigger({ANY, Units::PRISON}, prisonCaptured);
     engine.addOnUnitDestroyedTrigger({ANY, Units::PRISON}, prisonDestroyed);

@@ -75,11 +75,11 @@ constexpr SpawnRow planePatrolUnits[]{
     {AI_ID, Units::JP_PLANE_BOMBER, {3, 1}, enemySquadIds.PLANE_PATROL},
 };
 
-constexpr std::string_view transportedListName = "_unitsTransported";
-
 /// Land, capture the airfield whole, and sink the fleet that comes for the carrier.
 class Map_US5_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
+
+  SavedListName transportedListName{*this, "_unitsTransported"};
 
   SavedCount roadBlocksDestroyed{*this, "roadBlocksDestroyed", Cap{ROAD_BLOCKS_TO_DESTROY}};
   SavedCount unitsUnloaded{*this, "unitsUnloaded", Cap{UNITS_TO_UNLOAD}};

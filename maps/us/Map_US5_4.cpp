@@ -120,6 +120,8 @@ class Map_US5_4 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     engine.gainGold(PLAYER_ID, 3000);
@@ -145,6 +147,9 @@ class Map_US5_4 final : public CampaignMap {
                 onEnterTile);
     engine.addOnUnitSelectedTrigger({}, onClick);
   }
+
+  // A gun that dies aboard a holder is lost as well. Ships, the other units counted, never go aboard.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID, Units::JP_ARTILLERY}, onEnemyUnitDestroyed}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();

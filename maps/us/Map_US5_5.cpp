@@ -1,4 +1,5 @@
-#include "library/HolderList.h"
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/US5.h"
 
@@ -64,16 +65,25 @@ class Map_US5_5 final : public CampaignMap {
     addCaptureOrDestroyGoal(Units::JP_HEADQUARTER, ANY, onBaseGotten);
     engine.addOnEnterTileTrigger(landingSceneColumn, {PLAYER_ID}, Stop::yes, startSecureLandingCutscene);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyUnitDestroyed);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onLandingDefenderBoarded);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onLandingDefenderUnloaded);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyPostCleared);
     engine.addOnGameResumeTrigger(loadValues);
   }
 
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    northLandingPosts.load();
-    southLandingPosts.load();
+  // A landing defender that dies aboard a holder or in a cleared bunker or nest is lost as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
+
+  // A game saved before `losses` heard of such defenders kept their bunkers and nests under these keys.
+  SavedListName northLandingPosts{*this, "northLandingPostIds"};
+  SavedKey<int> northLandingPostCount{*this, "northLandingPostIds_length"};
+  SavedListName southLandingPosts{*this, "southLandingPostIds"};
+  SavedKey<int> southLandingPostCount{*this, "southLandingPostIds_length"};
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> north(static_cast<std::size_t>(std::max(northLandingPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(northLandingPosts, north);
+    std::vector<UnitId> south(static_cast<std::size_t>(std::max(southLandingPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(southLandingPosts, south);
+    north.insert(north.end(), south.begin(), south.end());
+    return north;
   }
 
   void addAiOrders() override {
@@ -167,67 +177,12 @@ class Map_US5_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
-    countLandingKill(unit);
-    // Those aboard die with their holder, without an event of their own.
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto cargo = unit.getLoadedUnitAt(slot)) countLandingKill(*cargo);
-    }
-    if (isPost(unit)) {
-      // Counted just now, from its cargo.
-      if (northLandingPosts.takeAll(unit.getId()) > 0) northLandingPosts.store();
-      if (southLandingPosts.takeAll(unit.getId()) > 0) southLandingPosts.store();
-    } else if (HolderList* posts = postsOf(unit); posts && !posts->empty()) {
-      posts->forgetTheFallen([this, posts](Unit defender) { return postsOf(defender) == posts; });
-    }
-  }
-
-  void countLandingKill(Unit unit) {
     const SquadId squad = unit.getSquadId();
     if (squad == enemySquadIds.cratesNE || squad == enemySquadIds.beachN) {
       countKill(missionIds.secureNorthLanding, prepareNorthLandingMissionProgress);
     } else if (squad == enemySquadIds.cratesSE || squad == enemySquadIds.beachS) {
       countKill(missionIds.secureSouthLanding, prepareSouthLandingMissionProgress);
     }
-  }
-
-  // A bunker or nest stands here once for each landing defender inside: the crew dies when it is cleared.
-  HolderList northLandingPosts{*this, "northLandingPostIds", "northLandingPostIds_length"};
-  HolderList southLandingPosts{*this, "southLandingPostIds", "southLandingPostIds_length"};
-
-  /// The list of the landing whose goal counts the unit, if any.
-  HolderList* postsOf(Unit unit) {
-    const SquadId squad = unit.getSquadId();
-    if (squad == enemySquadIds.cratesNE || squad == enemySquadIds.beachN) return &northLandingPosts;
-    if (squad == enemySquadIds.cratesSE || squad == enemySquadIds.beachS) return &southLandingPosts;
-    return nullptr;
-  }
-
-  static bool isPost(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
-  }
-
-  SCRIPT_CALLBACK(void, onLandingDefenderBoarded, Transported boarding) {
-    HolderList* posts = postsOf(boarding.unit);
-    if (posts && isPost(boarding.holder)) posts->add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onLandingDefenderUnloaded, Transported unloading) {
-    HolderList* posts = postsOf(unloading.unit);
-    if (posts && isPost(unloading.holder)) posts->strikeOff(unloading.holder.getId());
-  }
-
-  /// The crew of a cleared post dies with the clearing, and is gone before this runs.
-  SCRIPT_CALLBACK(void, onEnemyPostCleared, BunkerCleared clearance) {
-    const UnitId post = clearance.bunker.getId();
-    const int north = northLandingPosts.takeAll(post);
-    const int south = southLandingPosts.takeAll(post);
-    if (north > 0) northLandingPosts.store();
-    if (south > 0) southLandingPosts.store();
-    for (int kill = 0; kill < north; ++kill)
-      countKill(missionIds.secureNorthLanding, prepareNorthLandingMissionProgress);
-    for (int kill = 0; kill < south; ++kill)
-      countKill(missionIds.secureSouthLanding, prepareSouthLandingMissionProgress);
   }
 
   /// Kills count before the mission has started and after it is over.

@@ -114,7 +114,7 @@ class Map_US6_2 final : public US6Map {
 
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
-    watchForLosses();
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onUnitDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_WATCHTOWER}, onEnemyWatchtowerDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_WATCHTOWER}, onEnemyWatchtowerCaptured);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::SUPPLY_CRATES}, onEnemySupplyCrateCaptured);
@@ -130,7 +130,10 @@ class Map_US6_2 final : public US6Map {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::SUPPLY_CRATES}, stopAttackingHint);
   }
 
-  void watchForLosses() { engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onUnitDestroyed); }
+  // A unit that dies aboard a holder or in a cleared nest is lost as well. One led off the map is not.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, onUnitDestroyed}}; }
+
+  void watchForLosses() { losses.addOnUnitGoneTrigger({PLAYER_ID}, onUnitDestroyed); }
 
   void watchEscapeArea() { utils.addOnEnterAreaTrigger(escapeArea, 1, {PLAYER_ID}, Stop::yes, onEnterEscapeArea); }
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/HolderList.h"
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 
@@ -109,27 +108,20 @@ class Map_US6_3 final : public US6Map {
   SavedCount enemyCityDefenderWaveSpawned{*this, "enemyCityDefenderWaveSpawned"};
   SavedCount enemyCityDefendersDestroyed{*this, "enemyCityDefendersDestroyed", Cap{CITY_ENEMIES_TO_DESTROY}};
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
-  // A cleared nest is empty by the time it is reported, so the nests that hold an engineer are marked.
+  // A game saved before `losses` heard of units lost in a holder kept the holders of engineers and city defenders
+  // under these keys.
   SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
-  // A nest or bunker stands here once for each city defender inside: the crew dies when it is cleared.
-  HolderList cityDefenderPosts{*this, "cityDefenderPostIds", "cityDefenderPostIds_length"};
+  SavedListName cityDefenderPosts{*this, "cityDefenderPostIds"};
+  SavedKey<int> cityDefenderPostCount{*this, "cityDefenderPostIds_length"};
 
   // ---- Start
 
   void onGameStart() override { startGame(missions, 750); }
 
-  void loadValuesSteps() override {
-    US6Map::loadValuesSteps();
-    cityDefenderPosts.load();
-  }
-
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitSelectedTrigger({PLAYER_ID}, onUnitSelected);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, onUnitDestroyed);
-    engine.addOnBunkerClearedTrigger({PLAYER_ID}, onNestCleared);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerBoarded);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::US_INFANTRY_ENGINEER}, onEngineerUnloaded);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HEADQUARTER}, onEnemyDepotCaptured);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_HEADQUARTER}, onEnemyDepotDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::JP_HARBOR}, onEnemyHarborCaptured);
@@ -141,9 +133,23 @@ class Map_US6_3 final : public US6Map {
     utils.addOnEnterAreaTrigger(city, 2, {AI_ID}, Stop::no, onEnemyEnterArea);
     utils.addOnEnterAreaTrigger({13, 3}, 3, {PLAYER_ID}, Stop::yes, onEnterArea);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, showAttackedWarning);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onCityDefenderBoarded);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onCityDefenderUnloaded);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyPostCleared);
+  }
+
+  // A unit that dies aboard a holder or in a cleared nest is lost as well. A city defender driven off the map aboard
+  // a convoy truck is out of the fight for good, and counts as destroyed, or the goal could never be met.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, onUnitDestroyed}, {{AI_ID}, onEnemyUnitDestroyed, {}, Removals::heard}};
+  }
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(cityDefenderPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(cityDefenderPosts, holders);
+    // The marks are kept by unit id, and built nests have ids of their own above the placed units'.
+    constexpr int highestMarkedId = 999;
+    for (int id = 0; id <= highestMarkedId; ++id) {
+      if (nestsWithEngineer.has(UnitId{id})) holders.push_back(UnitId{id});
+    }
+    return holders;
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -357,39 +363,11 @@ class Map_US6_3 final : public US6Map {
     } else if (isCityDefender(unit)) {
       countCityDefender();
     }
-    // Those aboard die with their holder, without an event of their own.
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const std::optional<Unit> cargo = unit.getLoadedUnitAt(slot);
-      if (cargo && isCityDefender(*cargo)) countCityDefender();
-    }
-    if (isPost(unit)) {
-      if (cityDefenderPosts.takeAll(unit.getId()) > 0) cityDefenderPosts.store();  // counted just now, from its cargo
-    } else if (isCityDefender(unit) && !cityDefenderPosts.empty()) {
-      cityDefenderPosts.forgetTheFallen(isCityDefender);
-    }
   }
 
   void countCityDefender() {
     enemyCityDefendersDestroyed.increment();
     count(defenderCounter, prepareCityDefendersMissionProgress);
-  }
-
-  /// The crew of a cleared post dies with the clearing, and is gone before this runs.
-  SCRIPT_CALLBACK(void, onEnemyPostCleared, BunkerCleared clearance) {
-    const int crew = cityDefenderPosts.takeAll(clearance.bunker.getId());
-    if (crew == 0) return;
-    cityDefenderPosts.store();
-    for (int defender = 0; defender < crew; ++defender) countCityDefender();
-  }
-
-  SCRIPT_CALLBACK(void, onCityDefenderBoarded, Transported boarding) {
-    if (isPost(boarding.holder) && isCityDefender(boarding.unit)) cityDefenderPosts.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onCityDefenderUnloaded, Transported unloading) {
-    if (isPost(unloading.holder) && isCityDefender(unloading.unit)) {
-      cityDefenderPosts.strikeOff(unloading.holder.getId());
-    }
   }
 
   PREPARE_CALLBACK(prepareConvoyMissionProgress, showConvoyMissionProgress);
@@ -414,22 +392,17 @@ class Map_US6_3 final : public US6Map {
 
   // ---- The player's losses
 
-  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) { countLoss(engineersLostWith(unit)); }
-
-  /// A nest of the player that the enemy clears loses its crew, though it stands.
-  SCRIPT_CALLBACK(void, onNestCleared, BunkerCleared clearance) {
-    const UnitId nest = clearance.bunker.getId();
-    const bool heldAnEngineer = nestsWithEngineer.has(nest);
-    nestsWithEngineer.unmark(nest);
-    countLoss(heldAnEngineer ? 1 : 0);
+  /// Any engineer counts, not only the two placed ones. Those who die aboard a holder, such as a nest's crew, come
+  /// next from `losses`, and the units left are tested then, after their count.
+  SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) {
+    if (crewLostWith(unit)) return;
+    countLoss(isEngineer(unit) ? 1 : 0);
   }
 
-  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) {
-    if (isPost(boarding.holder)) nestsWithEngineer.mark(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onEngineerUnloaded, Transported unloading) {
-    if (isPost(unloading.holder)) nestsWithEngineer.unmark(unloading.holder.getId());
+  bool crewLostWith(Unit holder) {
+    return std::ranges::any_of(losses.aboard(holder.getId()), [this](UnitId crew) {
+      return Unit{engine, crew}.getHealth() <= 0;
+    });
   }
 
   void countLoss(int engineersLost) {
@@ -441,24 +414,7 @@ class Map_US6_3 final : public US6Map {
     if (!checkForPlayerUnitsLeft()) transitionToFail();
   }
 
-  /// Any engineer counts, not only the two placed ones: the unit itself, or one aboard it, such as a nest's crew or
-  /// a transporter's passengers.
-  static int engineersLostWith(Unit lost) {
-    int engineers = isEngineer(lost) ? 1 : 0;
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const std::optional<Unit> cargo = lost.getLoadedUnitAt(slot);
-      if (cargo && isEngineer(*cargo)) ++engineers;
-    }
-    return engineers;
-  }
-
   static bool isEngineer(Unit unit) { return unit.getTemplateId() == Units::US_INFANTRY_ENGINEER; }
-
-  /// A nest or a bunker, which the enemy can clear.
-  static bool isPost(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST || kind == Units::BUNKER;
-  }
 
   PREPARE_CALLBACK(prepareEngineerMissionProgress, showEngineerMissionProgress);
 

@@ -1,4 +1,5 @@
-#include "library/HolderList.h"
+#include <algorithm>
+
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 #include "maps/us/WaveTimer.h"
@@ -121,16 +122,19 @@ class Map_US6_4 final : public US6Map {
   /// The heavy planes whose mine layer has been switched off ("heavyPlaneMineLayerOff_<id>"), and the highest such
   /// id. A saved game forgets a switched-off component, so the resume switches it off again; a game saved without
   /// these keys leaves it to the next selection.
-  static constexpr std::string_view mineLayerOffName = "heavyPlaneMineLayerOff";
-  static constexpr std::string_view mineLayerOffHighest = "heavyPlaneMineLayerOffHighest";
-  // A nest or bunker stands here once for each counted enemy inside: the crew dies when it is cleared.
-  HolderList enemyCrewPosts{*this, "enemyCrewPostIds", "enemyCrewPostIds_length"};
+  SavedUnitMarks mineLayerOff{*this, "heavyPlaneMineLayerOff"};
+  SavedKey<int> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
+  // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
+  SavedListName enemyCrewPosts{*this, "enemyCrewPostIds"};
+  SavedKey<int> enemyCrewPostCount{*this, "enemyCrewPostIds_length"};
 
   // ---- Start
 
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     westernPlanes.start();
@@ -144,10 +148,9 @@ class Map_US6_4 final : public US6Map {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    enemyCrewPosts.load();
-    const int highest = fromSaved<int>(engine.getValue(mineLayerOffHighest));
+    const int highest = mineLayerOffHighest.read();
     for (int id = 0; id <= highest; ++id) {
-      const bool off = fromSaved<bool>(engine.getValue(savedListKey(mineLayerOffName, id)));
+      const bool off = mineLayerOff.has(UnitId{id});
       if (off && engine.getUnitById(UnitId{id})) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
     }
   }
@@ -167,10 +170,15 @@ class Map_US6_4 final : public US6Map {
     engine.addOnUnitSelectedTrigger({PLAYER_ID, Units::US_PLANE_HEAVY}, onPlaneHeavySelected);
     engine.addOnUnitHasAttackedTrigger({AI_ID, Units::US_HEADQUARTER}, showAttackedWarning);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFail);
-    // Under the name of the count, so that they end with it.
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onEnemyBoarded, onEnemyUnitDestroyed);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onEnemyUnloaded, onEnemyUnitDestroyed);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyPostCleared, onEnemyUnitDestroyed);
+  }
+
+  // An attacker that dies aboard a holder or in a cleared bunker or nest is lost as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts, holders);
+    return holders;
   }
 
   void addAiOrders() override { orders.holdTile(enemySquadIds.MG_NEST_AIRFIELD, {12, 6}, 3); }
@@ -178,8 +186,8 @@ class Map_US6_4 final : public US6Map {
   SCRIPT_CALLBACK(void, onPlaneHeavySelected, Unit plane) {
     engine.disableComponent(plane.getId(), ComponentType::MINE_LAYER);
     const int id = number(plane.getId());
-    engine.storeValue(savedListKey(mineLayerOffName, id), 1);
-    if (id > engine.getValue(mineLayerOffHighest)) engine.storeValue(mineLayerOffHighest, id);
+    mineLayerOff.mark(plane.getId());
+    if (id > mineLayerOffHighest.read()) mineLayerOffHighest.store(id);
   }
 
   // ---- Intro
@@ -340,18 +348,7 @@ class Map_US6_4 final : public US6Map {
   // ---- The counters. All of them count from the start of the map.
 
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
-    // Those aboard die with their holder, without an event of their own.
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto cargo = unit.getLoadedUnitAt(slot);
-      if (cargo && isAttacker(*cargo)) countAttacker();
-    }
-    if (isPost(unit)) {
-      if (enemyCrewPosts.takeAll(unit.getId()) > 0) enemyCrewPosts.store();  // counted just now, from its cargo
-    } else if (!enemyCrewPosts.empty()) {
-      enemyCrewPosts.forgetTheFallen(isAttacker);
-    }
-    if (!isAttacker(unit)) return;
-    countAttacker();
+    if (isAttacker(unit)) countAttacker();
   }
 
   static bool isAttacker(Unit unit) {
@@ -359,27 +356,6 @@ class Map_US6_4 final : public US6Map {
   }
 
   void countAttacker() { countAndSave(attackerCounter, enemyUnitsDestroyed, prepareDefeatAttackerMissionProgress); }
-
-  static bool isPost(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
-  }
-
-  SCRIPT_CALLBACK(void, onEnemyBoarded, Transported boarding) {
-    if (isPost(boarding.holder) && isAttacker(boarding.unit)) enemyCrewPosts.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onEnemyUnloaded, Transported unloading) {
-    if (isPost(unloading.holder) && isAttacker(unloading.unit)) enemyCrewPosts.strikeOff(unloading.holder.getId());
-  }
-
-  /// The crew of a cleared post dies with the clearing, and is gone before this runs.
-  SCRIPT_CALLBACK(void, onEnemyPostCleared, BunkerCleared clearance) {
-    const int crew = enemyCrewPosts.takeAll(clearance.bunker.getId());
-    if (crew == 0) return;
-    enemyCrewPosts.store();
-    for (int attacker = 0; attacker < crew; ++attacker) countAttacker();
-  }
 
   SCRIPT_CALLBACK(void, onATGunHasAttacked, HasAttacked attack) {
     if (killedDefender(attack, isTank)) {

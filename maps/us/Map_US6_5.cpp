@@ -135,6 +135,8 @@ class Map_US6_5 final : public US6Map {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     northernPlanes.start();
     southernPlanes.start();
@@ -166,6 +168,9 @@ class Map_US6_5 final : public US6Map {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_AIRFIELD}, transitionToFail);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_HEADQUARTER}, transitionToFail);
   }
+
+  // A plane or a gun that dies aboard a holder, such as the carrier, is lost as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -4,6 +4,9 @@
 namespace campaign {
 
 class Mistakes : public MapTemplate {
+  TriggerLabel bridgeLots{*this, "bridgeLots"};
+  SavedListName lots{*this, "lots"};
+
   SCRIPT_CALLBACK(Task, onLoss, Unit unit) {
 #if defined(MISSPELT_CALLBACK)
     engine.addOnUnitDestroyedTrigger({}, onLos);
@@ -17,8 +20,14 @@ class Mistakes : public MapTemplate {
     utils.startCutscene();
 #elif defined(FORGOTTEN_WAIT)
     engine.wait(1s);
+#elif defined(TRIGGER_NAME_WRITTEN_OUT)
+    engine.removeTrigger("bridgeLots");
+#elif defined(LIST_NAME_WRITTEN_OUT)
+    utils.saveValuesFromTableIntoSavefileByCounter("bridgeLots", UnitList{});
 #endif
-    engine.addOnUnitDestroyedTrigger({}, onLoss);
+    engine.addOnUnitDestroyedTrigger({}, onLoss, bridgeLots);
+    engine.removeTrigger(bridgeLots);
+    utils.saveValuesFromTableIntoSavefileByCounter(lots, UnitList{});
     engine.fortifyUnit(unit.getId());
     co_await utils.startCutscene();
     co_await engine.wait(1s);

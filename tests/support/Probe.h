@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "tests/support/InlinePlay.h"
 
@@ -19,7 +20,9 @@ struct Behaviour {
 };
 
 struct Probe : MapScript {
-  Probe(ScriptManager& engine, Behaviour behaviour) : MapScript{engine}, behaviour{std::move(behaviour)} {}
+  Probe(ScriptManager& engine, Behaviour behaviour) : MapScript{engine}, behaviour{std::move(behaviour)} {
+    declareName(NameKind::savedKey, "v");  // the one key that the plays of a probe read
+  }
 
   void onGameStart() override { behaviour.start(*this); }
 
@@ -43,8 +46,10 @@ struct Probe : MapScript {
   SCRIPT_CALLBACK(void, defend, DefendCall event) { say("defend", event.unitId, event.tile, event.radius); }
   SCRIPT_CALLBACK(void, orders, AiCalculation event) { say("orders", static_cast<int>(event.allMainOrderData.size())); }
   SCRIPT_CALLBACK(void, attacked, HasAttacked event) {
+    std::vector<UnitId> hit;
+    for (const Unit unit : event.allUnitsHit) hit.push_back(unit.getId());
     say(event.isAoe ? "area" : "single", "attack by", event.attacker.getId(), "on",
-        event.defender ? event.defender->getId() : NO_UNIT);
+        event.defender ? event.defender->getId() : NO_UNIT, "hitting", hit);
   }
 
   Behaviour behaviour;

@@ -1,0 +1,325 @@
+#include "library/LossWatch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "library/Format.h"
+#include "library/Units.h"
+
+namespace campaign {
+
+namespace {
+
+/// The units that a map places have small ids; those made during the game come from 100 on.
+constexpr int highestPlacedUnitId = 100;
+
+constexpr std::string_view begunKey = "lossWatch";
+constexpr std::string_view registrationsKey = "lossWatchTriggers";
+constexpr std::string_view crewsKey = "lossWatchCrews";
+
+/// A name as a saved number: exact in a double, and the same in every build.
+std::uint64_t hashOf(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char letter : name) {
+    hash ^= static_cast<unsigned char>(letter);
+    hash *= 1099511628211ULL;
+  }
+  return hash & ((std::uint64_t{1} << 52) - 1);
+}
+
+std::string registrationKey(int index, std::string_view part) {
+  return formatText("lossWatchTrigger_%i_%s", {index, part});
+}
+std::string crewKey(int index) { return formatText("lossWatchCrew_%i", {index}); }
+
+constexpr double idSpan = 1 << 24;
+
+double packFilter(UnitFilter filter, Removals removals) {
+  const double player = number(filter.player) + 1;
+  const double kind = number(filter.templateId) + 1;
+  const double unit = number(filter.id) + 1;
+  return ((((removals == Removals::heard ? 1 : 0) * 16 + player) * 4096 + kind) * idSpan) + unit;
+}
+
+UnitFilter unpackFilter(double packed, Removals& removals) {
+  auto whole = static_cast<std::uint64_t>(packed);
+  const auto unit = static_cast<int>(whole % (1 << 24));
+  whole /= 1 << 24;
+  const auto kind = static_cast<int>(whole % 4096);
+  whole /= 4096;
+  const auto player = static_cast<int>(whole % 16);
+  removals = whole / 16 == 1 ? Removals::heard : Removals::ignored;
+  return {PlayerId{player - 1}, TemplateId{kind - 1}, UnitId{unit - 1}};
+}
+
+bool passes(int filter, int value) { return filter == -1 || filter == value; }
+
+}  // namespace
+
+bool isBunkerOrNest(TemplateId kind) {
+  return kind == Units::BUNKER || kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST ||
+         kind == Units::TUT_US_MG_NEST;
+}
+
+LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {
+  staged.observe(*this);
+}
+
+void LossWatch::addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name, Removals removals) {
+  load();
+  begin();
+  registrations.push_back({.callbackHash = hashOf(callback.name()),
+                           .nameHash = hashOf(name.orElse(callback.name())),
+                           .filter = unit,
+                           .removals = removals,
+                           .callback = script.findCallback(callback.name()),
+                           .serial = nextSerial++});
+  storeRegistrations();
+}
+
+void LossWatch::addOnUnitGoneTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name) {
+  engine.addOnUnitDestroyedTrigger(unit, callback, name);
+  addOnUnitLostTrigger(unit, callback, name);
+}
+
+void LossWatch::add(std::span<const LossTrigger> table) {
+  for (const LossTrigger& row : table) addOnUnitLostTrigger(row.unit, row.callback, row.name, row.removals);
+}
+
+bool LossWatch::absentFromSave() {
+  load();
+  return !begun;
+}
+
+void LossWatch::followCrewOf(UnitId holder) {
+  load();
+  begin();
+  if (engine.readUnit(holder).health <= 0) return;
+  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+    const UnitId crew = engine.readCargo(holder, slot);
+    if (crew != NO_UNIT) follow(holder, crew);
+  }
+}
+
+std::vector<UnitId> LossWatch::aboard(UnitId holder) {
+  load();
+  std::vector<UnitId> units;
+  for (const Crew& crew : crews) {
+    if (crew.holder == holder) units.push_back(crew.unit);
+  }
+  return units;
+}
+
+// ---- What the watch hears
+
+void LossWatch::lossWatchBoardedBody(Transported boarding) {
+  load();
+  follow(boarding.holder.getId(), boarding.unit.getId());
+}
+
+void LossWatch::lossWatchUnloadedBody(Transported unloading) {
+  load();
+  forget(unloading.unit.getId());
+}
+
+Task LossWatch::lossWatchClearedBody(BunkerCleared clearing) {
+  load();
+  std::vector<Loss> losses;
+  for (const UnitId unit : aboard(clearing.bunker.getId())) {
+    if (Unit{engine, unit}.getHealth() > 0) continue;  // still stands: the game spared it
+    forget(unit);
+    losses.push_back({unit, Way::died});
+  }
+  co_await deliver(std::move(losses));
+}
+
+Task LossWatch::lossWatchDestroyedBody(Unit unit) {
+  load();
+  forget(unit.getId());
+  std::vector<Loss> losses;
+  for (const UnitId cargo : goingWith(unit.getId())) {
+    if (Unit{engine, cargo}.getHealth() > 0) continue;
+    forget(cargo);
+    losses.push_back({cargo, Way::died});
+  }
+  co_await deliver(std::move(losses));
+}
+
+Task LossWatch::lossWatchRemovedBody() {
+  std::vector<Loss> losses = std::move(removed);
+  removed.clear();
+  co_await deliver(std::move(losses));
+}
+
+// These three hear of every map's commands: they read nothing from the saved game themselves, which a map that has
+// used the watch has read by now.
+
+void LossWatch::spawnedAt(Tile tile) {
+  if (!begun) return;
+  // A spawn on a bunker or nest of its side may go in; a transporter's cargo is read when it dies.
+  for (int id = 0; id <= highestPlacedUnitId; ++id) {
+    const UnitState holder = engine.readUnit(UnitId{id});
+    if (holder.tile != tile || holder.health <= 0 || !isBunkerOrNest(holder.templateId)) continue;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const UnitId crew = engine.readCargo(UnitId{id}, slot);
+      if (crew != NO_UNIT && !std::ranges::any_of(crews, [&](const Crew& each) { return each.unit == crew; })) {
+        follow(UnitId{id}, crew);
+      }
+    }
+  }
+}
+
+void LossWatch::removing(UnitId unit) {
+  if (!begun) return;
+  forget(unit);
+  const bool heard = std::ranges::any_of(
+      registrations, [](const Registration& registration) { return registration.removals == Removals::heard; });
+  bool asked = !removed.empty();
+  for (const UnitId cargo : goingWith(unit)) {
+    forget(cargo);
+    if (!heard) continue;
+    removed.push_back({cargo, Way::removed});
+    if (!asked) engine.runForPlayer(PlayerId{engine.getCurrentTurn() % 2}, lossWatchRemoved);
+    asked = true;
+  }
+}
+
+void LossWatch::triggersRemoved(std::string_view triggerName) {
+  if (!begun) return;
+  const std::uint64_t hash = hashOf(triggerName);
+  if (std::erase_if(registrations, [&](const Registration& each) { return each.nameHash == hash; }) > 0) {
+    storeRegistrations();
+  }
+}
+
+// ---- Bookkeeping
+
+void LossWatch::begin() {
+  if (begun) return;
+  begun = true;
+  engine.storeValue(begunKey, 1);
+  engine.addOnUnitOccupiedTrigger({}, lossWatchBoarded);
+  engine.addOnUnitUnloadedTrigger({}, lossWatchUnloaded);
+  engine.addOnBunkerClearedTrigger({}, lossWatchCleared);
+  engine.addOnUnitDestroyedTrigger({}, lossWatchDestroyed);
+  // A unit that the map places inside a holder raises no boarding.
+  for (int id = 0; id <= highestPlacedUnitId; ++id) {
+    if (engine.readUnit(UnitId{id}).health <= 0) continue;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const UnitId crew = engine.readCargo(UnitId{id}, slot);
+      if (crew != NO_UNIT) follow(UnitId{id}, crew);
+    }
+  }
+}
+
+void LossWatch::load() {
+  if (loaded) return;
+  loaded = true;
+  // Outside every run, the game has just started, with nothing saved.
+  if (staged.stage.current() == 0) return;
+  begun = engine.getValue(begunKey) == 1;
+  if (!begun) return;
+  const auto names = script.allCallbacks();
+  const int count = static_cast<int>(engine.getValue(registrationsKey));
+  for (int index = 1; index <= count; ++index) {
+    Registration registration{};
+    registration.callbackHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "callback")));
+    registration.nameHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "name")));
+    registration.filter = unpackFilter(engine.getValue(registrationKey(index, "filter")), registration.removals);
+    const auto found = std::ranges::find_if(
+        names, [&](const NamedCallback* each) { return hashOf(each->name()) == registration.callbackHash; });
+    registration.callback = found == names.end() ? nullptr : *found;
+    registration.serial = nextSerial++;
+    registrations.push_back(registration);
+  }
+  const int crewCount = static_cast<int>(engine.getValue(crewsKey));
+  for (int index = 1; index <= crewCount; ++index) {
+    const auto packed = static_cast<std::uint64_t>(engine.getValue(crewKey(index)));
+    crews.push_back({UnitId{static_cast<int>(packed / (1 << 24))}, UnitId{static_cast<int>(packed % (1 << 24))}});
+  }
+}
+
+void LossWatch::storeRegistrations() {
+  int index = 0;
+  for (const Registration& registration : registrations) {
+    ++index;
+    engine.storeValue(registrationKey(index, "callback"), static_cast<double>(registration.callbackHash));
+    engine.storeValue(registrationKey(index, "name"), static_cast<double>(registration.nameHash));
+    engine.storeValue(registrationKey(index, "filter"), packFilter(registration.filter, registration.removals));
+  }
+  engine.storeValue(registrationsKey, index);
+}
+
+void LossWatch::storeCrews() {
+  int index = 0;
+  for (const Crew& crew : crews) {
+    engine.storeValue(crewKey(++index), number(crew.holder) * idSpan + number(crew.unit));
+  }
+  engine.storeValue(crewsKey, index);
+}
+
+void LossWatch::follow(UnitId holder, UnitId unit) {
+  forget(unit);
+  crews.push_back({holder, unit});
+  storeCrews();
+}
+
+bool LossWatch::forget(UnitId unit) {
+  if (std::erase_if(crews, [&](const Crew& crew) { return crew.unit == unit; }) == 0) return false;
+  storeCrews();
+  return true;
+}
+
+std::vector<UnitId> LossWatch::goingWith(UnitId holder) {
+  std::vector<UnitId> units = aboard(holder);
+  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+    const UnitId cargo = engine.readCargo(holder, slot);
+    if (cargo != NO_UNIT && std::ranges::find(units, cargo) == units.end()) units.push_back(cargo);
+  }
+  // A truck in a landing craft takes its own cargo along.
+  for (std::size_t next = 0; next < units.size(); ++next) {
+    for (const UnitId inner : aboard(units[next])) {
+      if (std::ranges::find(units, inner) == units.end()) units.push_back(inner);
+    }
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const UnitId inner = engine.readCargo(units[next], slot);
+      if (inner != NO_UNIT && std::ranges::find(units, inner) == units.end()) units.push_back(inner);
+    }
+  }
+  return units;
+}
+
+bool LossWatch::matches(const Registration& registration, UnitId unit, Way way) {
+  if (way == Way::removed && registration.removals == Removals::ignored) return false;
+  const Unit lost{engine, unit};
+  return passes(number(registration.filter.player), number(lost.getPlayerId())) &&
+         passes(number(registration.filter.templateId), number(lost.getTemplateId())) &&
+         passes(number(registration.filter.id), number(unit));
+}
+
+Task LossWatch::deliver(std::vector<Loss> losses) {
+  // Like an event: it goes to the registrations that match when it is heard, each skipped if removed by its turn.
+  struct Due {
+    int serial;
+    UnitId unit;
+  };
+  std::vector<Due> due;
+  for (const Loss& loss : losses) {
+    for (const Registration& registration : registrations) {
+      if (matches(registration, loss.unit, loss.way)) due.push_back({registration.serial, loss.unit});
+    }
+  }
+  for (const Due& each : due) {
+    const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
+    if (registration == registrations.end() || !registration->callback) continue;
+    Event event{Unit{engine, each.unit}};
+    Task steps = registration->callback->run(std::move(event));
+    try {
+      co_await steps;
+    } catch (const RunStopped&) {
+      // The story is over for this run; what the rest may still mark, such as a count, it marks.
+    }
+  }
+}
+
+}  // namespace campaign

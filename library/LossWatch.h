@@ -1,0 +1,116 @@
+// Cargo dies with its holder and the crew of a cleared bunker or nest with the clearing, and neither raises a
+// unit-destroyed of its own. The loss watch tells the map of them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "library/ScriptPart.h"
+#include "library/Stage.h"
+
+namespace campaign {
+
+/// Whether a registration for lost units also hears of cargo that the script takes off the map with its holder.
+/// Such a unit is no loss unless the map says so, as an escape is none.
+enum class Removals { ignored, heard };
+
+/// A registration for lost units, as a table of a map holds it.
+struct LossTrigger {
+  UnitFilter unit;
+  CallbackFor<Unit> callback;
+  TriggerName name{};
+  Removals removals = Removals::ignored;
+};
+
+/// Whether the template is a bunker or a nest, which can be cleared.
+[[nodiscard]] bool isBunkerOrNest(TemplateId kind);
+
+/// Tells the map of every unit that leaves play without a unit-destroyed of its own: cargo that dies with its holder,
+/// the crew of a cleared bunker or nest, and for the registrations that ask for it, cargo taken off the map with its
+/// holder. Each such unit comes once, as the `Unit` that a unit-destroyed would bring, which reads the unit as it
+/// last was. It goes to the registrations that match it with the filters of unit-destroyed, in the order made, one
+/// after another in the run that heard of the loss.
+///
+/// From the first registration on, it follows every unit into and out of every holder with one set of registrations
+/// of its own, and keeps what it follows and the map's registrations in the saved game. `removeTrigger` removes these
+/// registrations by name as it removes the game's.
+class LossWatch : public ScriptPart, EngineObserver {
+ public:
+  explicit LossWatch(StagedScript& script);
+
+  /// For the units that match the filter, as for `addOnUnitDestroyedTrigger`.
+  void addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name = {},
+                            Removals removals = Removals::ignored);
+  /// Both: the units destroyed, then those lost, through the same callback and under one name.
+  void addOnUnitGoneTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name = {});
+
+  void add(std::span<const LossTrigger> table);
+
+  /// In a resumed game: whether it was saved before the watch began, as by an older build of the map, whose
+  /// registrations for lost units the game then lacks.
+  [[nodiscard]] bool absentFromSave();
+  /// Follows the units aboard the holder now. For a game saved before the watch began, whose holders of counted
+  /// units the map kept under keys of its own.
+  void followCrewOf(UnitId holder);
+
+  /// The units followed aboard that holder, in the order they went in.
+  [[nodiscard]] std::vector<UnitId> aboard(UnitId holder);
+
+  SCRIPT_CALLBACK(void, lossWatchBoarded, Transported boarding);
+  SCRIPT_CALLBACK(void, lossWatchUnloaded, Transported unloading);
+  SCRIPT_CALLBACK(Task, lossWatchCleared, BunkerCleared clearing);
+  SCRIPT_CALLBACK(Task, lossWatchDestroyed, Unit unit);
+  /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for.
+  SCRIPT_CALLBACK(Task, lossWatchRemoved);
+
+ private:
+  enum class Way { died, removed };
+  struct Registration {
+    std::uint64_t callbackHash;
+    std::uint64_t nameHash;
+    UnitFilter filter;
+    Removals removals;
+    const NamedCallback* callback;  ///< Null if the script lacks it, as after a change of the map.
+    int serial;                     ///< Tells apart two registrations of one name.
+  };
+  struct Crew {
+    UnitId holder;
+    UnitId unit;
+  };
+  struct Loss {
+    UnitId unit;
+    Way way;
+  };
+
+  void spawnedAt(Tile tile) override;
+  void removing(UnitId unit) override;
+  void triggersRemoved(std::string_view triggerName) override;
+
+  /// Registers the watch's own triggers and finds the crews placed on the map, the first time.
+  void begin();
+  /// Reads what a saved game holds, the first time anything asks in a fresh script.
+  void load();
+  void storeRegistrations();
+  void storeCrews();
+
+  void follow(UnitId holder, UnitId unit);
+  /// Stops following the unit, wherever it is aboard. True if it was followed.
+  bool forget(UnitId unit);
+  /// The units that go with the holder: those followed aboard it and its cargo, theirs too, each once.
+  std::vector<UnitId> goingWith(UnitId holder);
+  /// Each unit once to each matching registration, in the running run.
+  Task deliver(std::vector<Loss> losses);
+  [[nodiscard]] bool matches(const Registration& registration, UnitId unit, Way way);
+
+  StagedEngine& staged;
+  bool loaded = false;
+  bool begun = false;
+  int nextSerial = 0;
+  std::vector<Registration> registrations;
+  std::vector<Crew> crews;
+  std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.
+};
+
+}  // namespace campaign

@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless/HeadlessEngine.h"
+#include "headless/Players.h"
+#include "library/MapTemplate.h"
+
+namespace campaign {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr UnitId carrier{0}, depot{1}, transporter{2}, rifleman{3}, gunner{4}, nest{5}, crew{6}, enemyGun{7},
+    enemyNest{8}, enemyCrew{9}, tank{10}, builtNest{120};
+
+/// The template map, which hears of the player's losses and of the computer's infantry lost.
+class LossMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+
+  std::vector<UnitId> playerLost, infantryLost, removedLost;
+  SCRIPT_CALLBACK(void, notePlayerLoss, Unit unit) { playerLost.push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, noteInfantryLoss, Unit unit) { infantryLost.push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, noteRemoval, Unit unit) { removedLost.push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, removeTransporter) { engine.removeUnitEx(transporter, Animate::no); }
+  SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
+
+  bool hearsAtAll = true;
+  std::vector<UnitId> holdersOfOldSave;
+
+ protected:
+  std::vector<LossTrigger> lossTriggers() override {
+    if (!hearsAtAll) return {};
+    return {{{PLAYER_ID}, notePlayerLoss},
+            {{AI_ID, Units::US_INFANTRY_MG}, noteInfantryLoss},
+            {{PLAYER_ID}, noteRemoval, TriggerName::declared("removals"), Removals::heard}};
+  }
+  std::vector<UnitId> oldCrewHolders() override { return holdersOfOldSave; }
+};
+
+class Losses : public testing::Test {
+ protected:
+  Losses() {
+    for (const TextKey key : {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD, Text::T_MISSION_FAILED,
+                              Text::T_MISSION_VICTORY}) {
+      texts.add(std::string{key} + " = text", "test");
+    }
+  }
+
+  void place() {
+    Board& board = game.world.board;
+    board.place({carrier, Units::JP_SHIP_AC, PLAYER_ID, {2, 2}});
+    board.place({depot, Units::US_HEADQUARTER, AI_ID, {9, 9}});
+    board.place({transporter, Units::JP_TRANSPORTER, PLAYER_ID, {4, 4}});
+    board.place({rifleman, Units::JP_INFANTRY_AT, PLAYER_ID, {4, 5}});
+    board.place({gunner, Units::JP_INFANTRY_MG, PLAYER_ID, {4, 6}});
+    board.place({nest, Units::JP_MG_NEST, PLAYER_ID, {6, 6}});
+    board.place({crew, Units::JP_INFANTRY_AT, PLAYER_ID, {6, 6}, NO_SQUAD, nest});  // placed inside: no boarding
+    board.place({enemyGun, Units::US_TANK_LIGHT, AI_ID, {8, 8}});
+    board.place({enemyNest, Units::US_MG_NEST, AI_ID, {8, 6}});
+    board.place({enemyCrew, Units::US_INFANTRY_MG, AI_ID, {8, 6}, NO_SQUAD, enemyNest});
+    board.place({tank, Units::JP_TANK_LIGHT, PLAYER_ID, {5, 8}});
+    board.place({builtNest, Units::JP_MG_NEST, PLAYER_ID, {3, 8}});  // as if built during the game
+  }
+
+  void start() {
+    place();
+    game.start();
+    game.dispatcher.runUntilIdle();
+  }
+
+  void resume() {
+    game.resume();
+    game.dispatcher.runUntilIdle();
+  }
+
+  void board(UnitId unit, UnitId holder) {
+    Players{game}.board(unit, holder);
+    game.dispatcher.runUntilIdle();
+  }
+  void destroy(UnitId unit, UnitId by) {
+    Players{game}.attack({.attacker = by, .defender = unit, .hit = {unit}, .killed = {unit}});
+    game.dispatcher.runUntilIdle();
+  }
+  void clear(UnitId bunker, UnitId by) {
+    Players{game}.attack({.attacker = by, .defender = bunker, .hit = {bunker}, .cleared = {bunker}});
+    game.dispatcher.runUntilIdle();
+  }
+  void endTurn() {
+    Players{game}.endTurn();
+    game.dispatcher.runUntilIdle();
+  }
+  void call(const NamedCallback& callback) {
+    game.dispatcher.call(callback.name(), NoEvent{});
+    game.dispatcher.runUntilIdle();
+  }
+
+  LossMap* map = nullptr;
+  bool hears = true;
+  std::vector<UnitId> oldHolders;
+  TextStore texts;
+  HeadlessEngine game{[this](ScriptManager& engine) {
+                        auto script = std::make_unique<LossMap>(engine);
+                        map = script.get();
+                        map->hearsAtAll = hears;
+                        map->holdersOfOldSave = oldHolders;
+                        return script;
+                      },
+                      texts};
+};
+
+TEST_F(Losses, CargoAndCrewsAreLostOnceWhereverTheyDieAndTheDeadHolderIsNoLoss) {
+  start();
+  board(rifleman, transporter);
+  board(gunner, transporter);
+  endTurn();
+  destroy(transporter, enemyGun);
+  // The transporter brings a unit-destroyed of its own, which this registration does not hear.
+  EXPECT_THAT(map->playerLost, ElementsAre(rifleman, gunner));
+  clear(nest, enemyGun);
+  EXPECT_THAT(map->playerLost, ElementsAre(rifleman, gunner, crew));
+  EXPECT_THAT(map->infantryLost, IsEmpty());
+  destroy(nest, enemyGun);  // empty by now
+  EXPECT_THAT(map->playerLost, ElementsAre(rifleman, gunner, crew));
+  EXPECT_EQ(map->removedLost, map->playerLost);  // one that hears removals hears the rest too
+}
+
+TEST_F(Losses, TheFiltersAreThoseOfUnitDestroyed) {
+  start();
+  endTurn();
+  endTurn();
+  clear(enemyNest, tank);
+  EXPECT_THAT(map->infantryLost, ElementsAre(enemyCrew));
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+TEST_F(Losses, AUnitThatLeftItsHolderIsNoLossOfIt) {
+  start();
+  board(rifleman, transporter);
+  Players{game}.unload(rifleman, {4, 3});
+  game.dispatcher.runUntilIdle();
+  endTurn();
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+TEST_F(Losses, WhatIsFollowedAndWhoHearsItOutliveASave) {
+  start();
+  board(rifleman, transporter);
+  resume();
+  endTurn();
+  clear(nest, enemyGun);
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, ElementsAre(crew, rifleman));
+  resume();
+  call(map->stopHearing);
+  destroy(carrier, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+TEST_F(Losses, CargoTakenOffWithItsHolderIsHeardOnlyWhereAsked) {
+  start();
+  board(rifleman, transporter);
+  call(map->removeTransporter);
+  EXPECT_THAT(map->removedLost, ElementsAre(rifleman));
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+TEST_F(Losses, AGameSavedBeforeTheMapHeardItsLossesTakesOverTheMapsOwnHolders) {
+  hears = false;
+  start();
+  board(rifleman, transporter);
+  board(gunner, builtNest);
+  hears = true;
+  oldHolders = {builtNest};
+  resume();
+  endTurn();
+  clear(builtNest, enemyGun);
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, ElementsAre(gunner, rifleman));
+}
+
+TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
+  hears = false;
+  game.journal.keepsCalls = true;
+  start();
+  board(rifleman, transporter);
+  for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
+}
+
+}  // namespace
+}  // namespace campaign

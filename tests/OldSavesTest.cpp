@@ -1,0 +1,134 @@
+// A game saved before a map heard of its losses from the library kept the holders of its counted units under keys of
+// its own. Resumed, it must count a unit that then dies in such a holder, also one with an id that the library's own
+// look over the placed units does not reach.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "maps/MapList.h"
+#include "playmap/Playthrough.h"
+#include "playmap/ProjectFiles.h"
+
+namespace campaign {
+namespace {
+
+struct OldSave {
+  std::string_view map;
+  /// The placed units and two plays: up to the save, and after it.
+  std::string_view scenario;
+  /// What the map had written for its holders.
+  std::vector<std::pair<std::string, double>> keys;
+};
+
+/// A list as `TrackedUnits` stores it, in this order, with the key of an id that left it deleted.
+std::vector<std::pair<std::string, double>> savedList(const std::string& name, const std::vector<int>& ids, int left) {
+  std::vector<std::pair<std::string, double>> keys{{name + "_" + std::to_string(left), -1},
+                                                   {name + "_highest", std::ranges::max(ids)},
+                                                   {name + "_order", static_cast<double>(ids.size())}};
+  for (std::size_t index = 0; index < ids.size(); ++index) {
+    keys.emplace_back(name + "_" + std::to_string(ids[index]), ids[index]);
+    keys.emplace_back(name + "_order_" + std::to_string(index + 1), ids[index]);
+  }
+  return keys;
+}
+
+const OldSave oldSaves[]{
+    {"Map_US6_3",
+     "new ids from 200\n"
+     "unit 40 US_INFANTRY_MG player 0 at 2,24\n"
+     "unit 46 47 US_INFANTRY_ENGINEER player 0 at 2,25\n"
+     "unit 0 US_HEADQUARTER player 0 at 1,27\n"
+     "unit 1 JP_HEADQUARTER player 1 at 13,2\n"
+     "unit 10 JP_INFANTRY_MG player 1 at 4,18 squad 1\n"
+     "play before\n start\n select 40\n build US_MG_NEST by 46 at 3,25\n board 47 into @3,25\n"
+     "play after\n end turn\n attack @3,25 by 10 clears @3,25\n expect value engineersLeft 1\n",
+     {{"nestWithEngineer_200", 1}}},
+    {"Map_US5_5",
+     "unit 40 US_INFANTRY_MG player 0 at 2,21\n"
+     "unit 4 JP_INFANTRY_MG player 1 at 21,19 squad 3\n"
+     "unit 120 BUNKER player 1 at 21,18 squad 14\n"
+     "play before\n start\n end turn\n board 4 into 120\n"
+     "play after\n end turn\n attack 120 by 40 clears 120\n expect progress 2 1\n",
+     {{"northLandingPostIds_1", 120}, {"northLandingPostIds_length", 1}}},
+    {"Map_US6_4",
+     "unit 3 US_HEADQUARTER player 0 at 8,21\n"
+     "unit 12 US_INFANTRY_MG player 0 at 9,17\n"
+     "unit 5 JP_AIRFIELD player 1 at 11,5\n"
+     "unit 50 JP_INFANTRY_MG player 1 at 12,7 squad 11\n"
+     "unit 120 JP_MG_NEST player 1 at 12,6 squad 11\n"
+     "play before\n start\n end turn\n board 50 into 120\n"
+     "play after\n end turn\n attack 120 by 12 clears 120\n expect value enemyUnitsDestroyed 1\n",
+     {{"enemyCrewPostIds_1", 120}, {"enemyCrewPostIds_length", 1}}},
+    {"Map_US1_5",
+     "unit 5 US_INFANTRY_ENGINEER player 0 at 25,23\n"
+     "unit 6 US_TANK_MEDIUM player 0 at 24,22\n"
+     "unit 1 JP_HARBOR player 1 at 9,4\n"
+     "unit 36 37 39 JP_INFANTRY_MG player 1 at 3,20 squad 5\n"
+     "unit 40 41 JP_MG_NEST player 1 at 2,21 5,24 squad 13\n"
+     "unit 55 JP_INFANTRY_SNIPER player 1 at 5,14 squad 8\n"
+     "unit 57 JP_ARTILLERY player 1 at 11,7 squad 12\n"
+     "play before\n start\n move 6 to 7,19\n end turn\n board 36 into 40\n end turn\n"
+     "play after\n attack 40 by 6 clears 40\n expect progress 3 2 of 5\n",
+     {{"crewedBeachNestIds_1", 40}, {"crewedBeachNestIds_length", 1}}},
+    // The truck 3 of neither half stood in the south half for unit 9 aboard it.
+    {"Map_US2_4",
+     "unit 0 1 JP_HEADQUARTER player 1 at 29,17 11,4\n"
+     "unit 2 JP_AIRFIELD player 1 at 12,19\n"
+     "unit 4-6 8 US_INFANTRY_MG player 0 at 1,19\n"
+     "unit 7 US_TANK_MEDIUM player 0 at 2,20\n"
+     "unit 9-11 13 US_INFANTRY_AT player 0 at 1,4\n"
+     "unit 12 US_TANK_MEDIUM player 0 at 3,5\n"
+     "unit 14 3 US_TRANSPORTER player 0 at 4,5 2,5\n"
+     "unit 36 JP_TANK_LIGHT player 1 at 8,4 squad 4\n"
+     "play before\n start\n board 9 into 3\n"
+     "play after\n unload 9 to 5,5\n expect value southUnit_9 9\n end turn\n destroy 9-14 by 36\n end turn\n"
+     " expect defeat\n",
+     savedList("southUnit", {10, 11, 12, 13, 14, 3}, 9)},
+    // The bunker 41 stood in the list for unit 32 aboard it.
+    {"Map_US2_5",
+     "unit 0 JP_HARBOR player 1 at 17,10\n"
+     "unit 1 JP_HEADQUARTER player 1 at 14,9\n"
+     "unit 2 JP_AIRFIELD player 1 at 3,19\n"
+     "unit 4 JP_TANK_LIGHT player 1 at 8,5 squad 2\n"
+     "unit 32-39 US_INFANTRY_MG player 0 at 1,3\n"
+     "unit 40 US_INFANTRY_MORTAR player 0 at 3,4\n"
+     "unit 41 BUNKER player -1 at 11,7\n"
+     "play before\n start\n board 32 into 41\n"
+     "play after\n end turn\n destroy 33 by 4\n expect progress 4 8\n attack 41 by 4 clears 41\n"
+     " expect progress 4 7\n",
+     savedList("playerUnits", {33, 34, 35, 36, 37, 38, 39, 40, 41}, 32)},
+};
+
+/// What the library's watch adds to a game: a game saved by the older map has none of it.
+void forgetTheWatch(HeadlessEngine& game) {
+  std::erase_if(game.world.values, [](const auto& value) { return value.first.starts_with("lossWatch"); });
+  for (const std::string_view name :
+       {"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared", "lossWatchDestroyed"}) {
+    game.dispatcher.registry.remove(name);
+  }
+}
+
+TEST(OldSaves, TheHoldersThatAMapKeptItselfAreFollowedOnResume) {
+  for (const OldSave& save : oldSaves) {
+    SCOPED_TRACE(save.map);
+    const Scenario scenario = parseScenario("map " + std::string{save.map} + "\n" + std::string{save.scenario}, "");
+    Playthrough playthrough{scenario, findMap(save.map)->load, projectTexts()};
+    try {
+      playthrough.run(scenario.plays.at(0));
+      forgetTheWatch(playthrough.game);
+      for (const auto& [key, value] : save.keys) playthrough.game.world.values[key] = value;
+      playthrough.game.resume();
+      playthrough.letRun();
+      playthrough.run(scenario.plays.at(1));
+    } catch (const ScenarioError& failure) {
+      ADD_FAILURE() << failure.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace campaign
