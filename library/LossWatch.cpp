@@ -102,6 +102,15 @@ void LossWatch::followCrewOf(UnitId holder) {
 }
 
 std::vector<UnitId> LossWatch::aboard(UnitId holder) {
+  std::vector<UnitId> units;
+  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+    const UnitId cargo = engine.readCargo(holder, slot);
+    if (cargo != NO_UNIT) units.push_back(cargo);
+  }
+  return units;
+}
+
+std::vector<UnitId> LossWatch::followedIn(UnitId holder) {
   load();
   std::vector<UnitId> units;
   for (const Crew& crew : crews) {
@@ -125,7 +134,7 @@ void LossWatch::lossWatchUnloadedBody(Transported unloading) {
 Task LossWatch::lossWatchClearedBody(BunkerCleared clearing) {
   load();
   std::vector<Loss> losses;
-  for (const UnitId unit : aboard(clearing.bunker.getId())) {
+  for (const UnitId unit : followedIn(clearing.bunker.getId())) {
     if (Unit{engine, unit}.getHealth() > 0) continue;  // still stands: the game spared it
     forget(unit);
     losses.push_back({unit, Way::died});
@@ -137,7 +146,7 @@ Task LossWatch::lossWatchDestroyedBody(Unit unit) {
   load();
   forget(unit.getId());
   std::vector<Loss> losses;
-  for (const UnitId cargo : goingWith(unit.getId())) {
+  for (const UnitId cargo : goingWith(unit.getId(), Followed::yes)) {
     if (Unit{engine, cargo}.getHealth() > 0) continue;
     forget(cargo);
     losses.push_back({cargo, Way::died});
@@ -175,7 +184,8 @@ void LossWatch::removing(UnitId unit) {
   const bool heard = std::ranges::any_of(
       registrations, [](const Registration& registration) { return registration.removals == Removals::heard; });
   bool asked = !removed.empty();
-  for (const UnitId cargo : goingWith(unit)) {
+  // What goes with it is what it carries now: a unit that a scripted move took out raises no unloading.
+  for (const UnitId cargo : goingWith(unit, Followed::no)) {
     forget(cargo);
     if (!heard) continue;
     removed.push_back({cargo, Way::removed});
@@ -270,21 +280,19 @@ bool LossWatch::forget(UnitId unit) {
   return true;
 }
 
-std::vector<UnitId> LossWatch::goingWith(UnitId holder) {
-  std::vector<UnitId> units = aboard(holder);
-  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-    const UnitId cargo = engine.readCargo(holder, slot);
-    if (cargo != NO_UNIT && std::ranges::find(units, cargo) == units.end()) units.push_back(cargo);
-  }
+std::vector<UnitId> LossWatch::goingWith(UnitId holder, Followed followed) {
+  std::vector<UnitId> units;
+  const auto take = [&](const std::vector<UnitId>& more) {
+    for (const UnitId unit : more) {
+      if (std::ranges::find(units, unit) == units.end()) units.push_back(unit);
+    }
+  };
+  if (followed == Followed::yes) take(followedIn(holder));
+  take(aboard(holder));
   // A truck in a landing craft takes its own cargo along.
   for (std::size_t next = 0; next < units.size(); ++next) {
-    for (const UnitId inner : aboard(units[next])) {
-      if (std::ranges::find(units, inner) == units.end()) units.push_back(inner);
-    }
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const UnitId inner = engine.readCargo(units[next], slot);
-      if (inner != NO_UNIT && std::ranges::find(units, inner) == units.end()) units.push_back(inner);
-    }
+    if (followed == Followed::yes) take(followedIn(units[next]));
+    take(aboard(units[next]));
   }
   return units;
 }

@@ -55,7 +55,7 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// units the map kept under keys of its own.
   void followCrewOf(UnitId holder);
 
-  /// The units followed aboard that holder, in the order they went in.
+  /// The units aboard the holder now, by slot.
   [[nodiscard]] std::vector<UnitId> aboard(UnitId holder);
 
   SCRIPT_CALLBACK(void, lossWatchBoarded, Transported boarding);
@@ -98,8 +98,12 @@ class LossWatch : public ScriptPart, EngineObserver {
   void follow(UnitId holder, UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
   bool forget(UnitId unit);
-  /// The units that go with the holder: those followed aboard it and its cargo, theirs too, each once.
-  std::vector<UnitId> goingWith(UnitId holder);
+  enum class Followed { no, yes };
+  /// The units followed aboard the holder, in the order they went in.
+  std::vector<UnitId> followedIn(UnitId holder);
+  /// The units that go with the holder: its cargo, with `Followed::yes` those followed aboard it too, and theirs, each
+  /// once.
+  std::vector<UnitId> goingWith(UnitId holder, Followed followed);
   /// Each unit once to each matching registration, in the running run.
   Task deliver(std::vector<Loss> losses);
   [[nodiscard]] bool matches(const Registration& registration, UnitId unit, Way way);

@@ -26,6 +26,7 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(void, noteInfantryLoss, Unit unit) { infantryLost.push_back(unit.getId()); }
   SCRIPT_CALLBACK(void, noteRemoval, Unit unit) { removedLost.push_back(unit.getId()); }
   SCRIPT_CALLBACK(void, removeTransporter) { engine.removeUnitEx(transporter, Animate::no); }
+  SCRIPT_CALLBACK(Task, walkOut) { co_await engine.moveUnitEx(rifleman, {4, 3}, Block::yes); }
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
 
   bool hearsAtAll = true;
@@ -164,8 +165,10 @@ TEST_F(Losses, WhatIsFollowedAndWhoHearsItOutliveASave) {
 TEST_F(Losses, CargoTakenOffWithItsHolderIsHeardOnlyWhereAsked) {
   start();
   board(rifleman, transporter);
+  board(gunner, transporter);
+  call(map->walkOut);  // a scripted move out of a holder raises no unloading
   call(map->removeTransporter);
-  EXPECT_THAT(map->removedLost, ElementsAre(rifleman));
+  EXPECT_THAT(map->removedLost, ElementsAre(gunner));
   EXPECT_THAT(map->playerLost, IsEmpty());
 }
 

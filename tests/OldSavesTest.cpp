@@ -101,6 +101,24 @@ const OldSave oldSaves[]{
      "play after\n end turn\n destroy 33 by 4\n expect progress 4 8\n attack 41 by 4 clears 41\n"
      " expect progress 4 7\n",
      savedList("playerUnits", {33, 34, 35, 36, 37, 38, 39, 40, 41}, 32)},
+    {"Map_JP2_2",
+     "new ids from 200\n"
+     "unit 0 JP_HEADQUARTER player 1 at 8,16\n"
+     "unit 4 5 7 US_INFANTRY_MG player 1 at 7,15 squad 1\n"
+     "unit 60 JP_TANK_LIGHT player 0 at 5,14\n"
+     "unit 120 US_MG_NEST player 1 at 6,14 squad 11\n"
+     "play before\n start\n end turn\n board 4 into 120\n"
+     "play after\n end turn\n attack 120 by 60 clears 120\n expect progress 1 1\n",
+     {{"defenderCrewIds_1", 120}, {"defenderCrewIds_length", 1}}},
+    {"Map_JP2_4",
+     "new ids from 200\n"
+     "unit 22 JP_SHIP_AC player 0 at 2,3\n"
+     "unit 30 JP_INFANTRY_MG player 0 at 3,17\n"
+     "unit 31 JP_PLANE_BOMBER player 0 at 4,5\n"
+     "unit 120 BUNKER player 1 at 13,22 squad 20\n"
+     "play before\n start\n move 30 to 3,18\n end turn\n board @13,23 into 120\n"
+     "play after\n end turn\n attack 120 by 31 clears 120\n expect progress 5 1\n",
+     {{"reinforcementCrewIds_1", 120}, {"reinforcementCrewIds_length", 1}}},
 };
 
 /// What the library's watch adds to a game: a game saved by the older map has none of it.

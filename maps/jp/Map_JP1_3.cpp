@@ -110,6 +110,9 @@ class Map_JP1_3 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID}, checkForEnd);
   }
 
+  // A convoy soldier may die aboard a convoy truck, and our last units in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}, {{PLAYER_ID}, checkForEnd}}; }
+
   void storeValues() override {
     storeSavedVariables();
     storeConvoiIds();
@@ -381,22 +384,29 @@ class Map_JP1_3 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, enemyGotAwayWest) { co_await enemyGotAway(westEnd); }
   SCRIPT_CALLBACK(Task, enemyGotAwayEast) { co_await enemyGotAway(eastEnd); }
 
-  /// Any unit of the computer in the area gets away, but only the convoy's own count as escaped.
+  /// Any unit of the computer in the area gets away, but only the convoy's own count as escaped, also those that
+  /// ride along aboard a truck.
   Task enemyGotAway(EscapeArea area) {
     for (int column = area.left; column <= area.right; ++column) {
       for (int row = area.bottom; row <= area.top; ++row) {
         const auto unit = engine.getUnitAt({column, row});
         if (!unit || unit->getPlayerId() != AI_ID) continue;
-        engine.removeUnitEx(unit->getId(), Animate::yes);
-        if (std::ranges::count(convoiIds, unit->getId()) == 0) continue;
-        unitsEscaped += 1;
-        if (!removeFromTable(unit->getId(), Escaped::yes)) continue;
-        if (unitsEscaped >= convoiSize) {
-          transitionToFail();
-        } else {
-          co_await convoiIsOver();
+        std::vector<UnitId> leaving{unit->getId()};
+        for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+          if (const auto cargo = unit->getLoadedUnitAt(slot)) leaving.push_back(cargo->getId());
         }
-        co_return;
+        engine.removeUnitEx(unit->getId(), Animate::yes);
+        for (const UnitId escaped : leaving) {
+          if (std::ranges::count(convoiIds, escaped) == 0) continue;
+          unitsEscaped += 1;
+          if (!removeFromTable(escaped, Escaped::yes)) continue;
+          if (unitsEscaped >= convoiSize) {
+            transitionToFail();
+          } else {
+            co_await convoiIsOver();
+          }
+          co_return;
+        }
       }
     }
   }

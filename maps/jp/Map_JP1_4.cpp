@@ -234,6 +234,9 @@ class Map_JP1_4 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
   }
 
+  // An attacker that dies in a bunker it took, cleared or destroyed with it, is one attacker fewer.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
+
   // ---- Intro
 
   OVERRIDE_CALLBACK(Task, startIntroCutscene) {
@@ -348,7 +351,8 @@ class Map_JP1_4 final : public CampaignMap {
 
   int attackersAlive() { return engine.getMissionProgress(missionIds.protectMainDepot); }
 
-  SCRIPT_CALLBACK(void, onEnemyDestroyed) {
+  SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
+    if (isBunkerOrNest(unit.getTemplateId())) return;  // a bunker that an attacker took is no attacker: its crew is
     utils.decrementMissionProgress(missionIds.protectMainDepot);
     if (showRemainingAttackers) engine.runForPlayer(PLAYER_ID, prepareRemainingAttackersMissionProgress);
   }

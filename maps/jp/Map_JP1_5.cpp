@@ -136,6 +136,8 @@ class Map_JP1_5 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     setAttackable(playerBase, false);
@@ -158,6 +160,9 @@ class Map_JP1_5 final : public CampaignMap {
     engine.addOnOrderDefendSupportTrigger(callPlanes);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
   }
+
+  // Our last units may fall aboard a holder or in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForGameEnd}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     // The counter-attack makes it attackable for good, also once it has been retaken.

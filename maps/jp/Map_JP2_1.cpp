@@ -99,6 +99,8 @@ class Map_JP2_1 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     utils.tutorialDisableButton(InteractionButton::CARRIER_SEA);
     engine.gainGold(PLAYER_ID, 750);
     scheduleIntro();
@@ -116,6 +118,15 @@ class Map_JP2_1 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_AC}, onAcDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_SHIP_BS}, onBattleshipDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
+  }
+
+  // A plane that has landed on its carrier goes down with it.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, onPlayerUnitDestroyed},
+            {{AI_ID, Units::US_PLANE_BOMBER}, onPlaneDestroyed},
+            {{AI_ID, Units::US_PLANE_HEAVY}, onPlaneDestroyed},
+            {{AI_ID, Units::US_PLANE_LIGHT}, onPlaneDestroyed},
+            {{AI_ID}, onEnemyDestroyed}};
   }
 
   /// The saved game does not keep the switch.

@@ -1,10 +1,9 @@
+#include <algorithm>
 #include <utility>
-
 #include <vector>
 
 #include "library/mission_framework.h"
 #include "library/text/JP2.h"
-#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -102,15 +101,13 @@ class Map_JP2_2 final : public CampaignMap {
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
-  /// A bunker or nest stands here once for each depot defender inside: the crew dies when it is cleared.
-  HolderList defenderCrews{*this, "defenderCrewIds", "defenderCrewIds_length"};
+  /// A game saved before `losses` heard of defenders lost in a nest listed the nests here, once for each defender.
+  SavedListName oldDefenderCrews{*this, "defenderCrewIds"};
+  SavedKey<int> oldDefenderCrewCount{*this, "defenderCrewIds_length"};
 
   // ---- Start
 
-  void onGameStart() override {
-    startGame(missions, 750);
-    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
-  }
+  void onGameStart() override { startGame(missions, 750); }
 
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
@@ -125,21 +122,28 @@ class Map_JP2_2 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::SUPPLY_CRATES}, onCampDestroyed);
     addTileLine(goalTiles, {PLAYER_ID, Units::JP_SUPPLYTRUCK}, Stop::yes, onTruckGoalReached);
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SUPPLYTRUCK}, onTruckDestroyed);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_LCT}, onTruckDestroyed);  // cargo raises no event
     addTileLine(bridgeCutsceneTiles, Stop::yes, nearBridge);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_MG_NEST}, onMgNestHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared, onMgNestDestroyed);
     engine.addOnMineDetectedTrigger(AI_ID, Units::MINE_LAND, onMineDetected);
     engine.addOnMineTriggeredTrigger(AI_ID, ANY, onMineExploded);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared);
+  }
+
+  // Depot defenders die in a nest or a holder, a truck in its landing craft, our last units anywhere.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd},
+            {{AI_ID}, onEnemyDestroyed},
+            {{PLAYER_ID, Units::JP_SUPPLYTRUCK}, onTruckDestroyed}};
+  }
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldDefenderCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldDefenderCrews, nests);
+    return nests;
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName);
-    defenderCrews.load();
     // A defeat may wait in a game saved before the decision was kept, and the escort must not be completed after
     // it. A player whose last unit was the camp, taken back by the enemy, lost no unit to destruction and is not
     // defeated, so once the camp has been taken no unit count decides it.
@@ -185,33 +189,11 @@ class Map_JP2_2 final : public CampaignMap {
 
   // ---- The landing zone: the depot and its three defenders, in either order
 
-  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
     if (isDepotDefender(unit)) count(defenderCounter, prepareLandingMissionProgress);
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto crew = unit.getLoadedUnitAt(slot);
-      if (crew && isDepotDefender(*crew)) count(defenderCounter, prepareLandingMissionProgress);
-    }
-    if (isBunker(unit)) {
-      takeCrew(defenderCrews, unit.getId());  // counted just now, from its cargo
-    } else if (isDepotDefender(unit) && !defenderCrews.empty()) {
-      defenderCrews.forgetTheFallen(isDepotDefender);
-    }
   }
 
   static bool isDepotDefender(Unit unit) { return unit.getSquadId() == enemySquadIds.depotDefense; }
-
-  HolderList* crewListFor(Unit unit) { return isDepotDefender(unit) ? &defenderCrews : nullptr; }
-
-  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
-
-  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
-
-  /// The crew dies with the clearing, and is gone from the nest before this runs.
-  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
-    const int crew = takeCrew(defenderCrews, clearance.bunker.getId());
-    for (int defender = 0; defender < crew; ++defender) count(defenderCounter, prepareLandingMissionProgress);
-  }
 
   PREPARE_CALLBACK(prepareLandingMissionProgress, showLandingMissionProgress);
 
@@ -268,13 +250,7 @@ class Map_JP2_2 final : public CampaignMap {
     co_await checkForVictory();
   }
 
-  /// The unit is a truck, or a landing craft that may have had trucks aboard.
-  SCRIPT_CALLBACK(void, onTruckDestroyed, Unit unit) {
-    strikeOffTruck(unit.getId());
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto cargo = unit.getLoadedUnitAt(slot)) strikeOffTruck(cargo->getId());
-    }
-  }
+  SCRIPT_CALLBACK(void, onTruckDestroyed, Unit truck) { strikeOffTruck(truck.getId()); }
 
   void strikeOffTruck(UnitId truck) {
     if (std::erase(playerTrucks, truck) == 0) return;

@@ -78,6 +78,8 @@ class Map_JP2_3 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     storeValues();
     engine.gainGold(PLAYER_ID, 500);
@@ -108,6 +110,13 @@ class Map_JP2_3 final : public CampaignMap {
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnOrderDefendSupportTrigger(callPlanes);
     engine.addOnSquadDestroyedTrigger(enemySquadIds.planeAttackWave, waveSquadDestroyed);
+  }
+
+  // Our last units may fall in a nest that the enemy clears, and a tank aboard a holder.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd},
+            {{AI_ID, Units::US_TANK_LIGHT}, onTankDestroyed},
+            {{AI_ID, Units::US_TANK_MEDIUM}, onTankDestroyed}};
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {

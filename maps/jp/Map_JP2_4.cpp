@@ -1,7 +1,9 @@
+#include <algorithm>
+#include <vector>
+
 #include "library/mission_framework.h"
 #include "library/text/JP2.h"
 #include "library/text/US1.h"
-#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -98,6 +100,8 @@ class Map_JP2_4 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     planesInCarrier(carrierId, Units::JP_PLANE_LIGHT, 2);
     engine.gainGold(PLAYER_ID, 3000);
@@ -123,20 +127,21 @@ class Map_JP2_4 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_HEADQUARTER, depotId}, onDepotDestroyed);
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
-    // Under the name of the count, so that they end with it.
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding, onEnemyDestroyed);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving, onEnemyDestroyed);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared, onEnemyDestroyed);
     engine.addOnGameResumeTrigger(loadValues);
   }
 
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    reinforcementCrews.load();
+  // A reinforcement that dies aboard a holder or in a cleared bunker is killed too; under the name of the count,
+  // so that it ends with it.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldReinforcementCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldReinforcementCrews, bunkers);
+    return bunkers;
   }
 
-  /// A bunker or nest stands here once for each reinforcement inside: the crew dies when it is cleared.
-  HolderList reinforcementCrews{*this, "reinforcementCrewIds", "reinforcementCrewIds_length"};
+  /// A game saved before `losses` heard of reinforcements lost in a bunker listed the bunkers here, once for each.
+  SavedListName oldReinforcementCrews{*this, "reinforcementCrewIds"};
+  SavedKey<int> oldReinforcementCrewCount{*this, "reinforcementCrewIds_length"};
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
@@ -234,34 +239,11 @@ class Map_JP2_4 final : public CampaignMap {
     co_await utils.setMissionStatus(missionIds.killReinforcements, MissionStatus::IN_PROGRESS);
   }
 
-  /// Those aboard die with their holder, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit unit) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto cargo = unit.getLoadedUnitAt(slot);
-      if (cargo && isReinforcement(*cargo)) count(reinforcementCounter, prepareReinforcementMissionProgress);
-    }
-    if (isBunker(unit)) {
-      takeCrew(reinforcementCrews, unit.getId());  // counted just now, from its cargo
-    } else if (isReinforcement(unit) && !reinforcementCrews.empty()) {
-      reinforcementCrews.forgetTheFallen(isReinforcement);
-    }
-    if (!isReinforcement(unit)) return;
-    count(reinforcementCounter, prepareReinforcementMissionProgress);
+    if (isReinforcement(unit)) count(reinforcementCounter, prepareReinforcementMissionProgress);
   }
 
   static bool isReinforcement(Unit unit) { return unit.getSquadId() == enemySquadIds.reinforcements; }
-
-  HolderList* crewListFor(Unit unit) { return isReinforcement(unit) ? &reinforcementCrews : nullptr; }
-
-  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
-
-  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
-
-  /// The crew dies with the clearing, and is gone from the bunker before this runs.
-  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
-    const int crew = takeCrew(reinforcementCrews, clearance.bunker.getId());
-    for (int unit = 0; unit < crew; ++unit) count(reinforcementCounter, prepareReinforcementMissionProgress);
-  }
 
   PREPARE_CALLBACK(prepareReinforcementMissionProgress, showReinforcementMissionProgress);
 

@@ -110,6 +110,9 @@ class Map_JP2_5 final : public CampaignMap {
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
   }
 
+  // A unit sunk in its landing craft is a kill of its own, and our last units may fall in a holder or a nest.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyDestroyed}}; }
+
   void addAiOrders() override {
     orders.giveAll(startOrders);
     armSpawner(spawnNewWaveNorth, planeWaveNRespawnInterval - 4);

@@ -68,6 +68,8 @@ class Map_JP3_1 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     engine.gainGold(PLAYER_ID, 1700);
     engine.setReinforcementPoints(carrierId, {0, 23}, {2, 20});
@@ -89,6 +91,11 @@ class Map_JP3_1 final : public CampaignMap {
     for (const TemplateId ship : warships) engine.addOnUnitHasAttackedTrigger({AI_ID, ship}, onFleetHasAttacked);
     engine.addOnTurnStartTrigger({AI_ID}, BattleshipsUseSonar);
     for (const TemplateId ship : warships) engine.addOnUnitDestroyedTrigger({AI_ID, ship}, onFleetDestroyed);
+  }
+
+  // A gun may go down with the transporter that carries it, and our last units in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, checkForEnd}, {{AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed}};
   }
 
   void requireCapture(TemplateId building, CallbackFor<Captured> onCaptured) {

@@ -126,6 +126,8 @@ class Map_JP3_3 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     engine.gainGold(PLAYER_ID, 1500);
@@ -153,6 +155,9 @@ class Map_JP3_3 final : public CampaignMap {
     engine.addOnGameResumeTrigger(onGameResume);
     engine.addOnTurnStartTrigger({PLAYER_ID}, disablePlayerSonarAtTurnStart);
   }
+
+  // Our last units may fall aboard a holder or in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}}; }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -145,6 +145,9 @@ class Map_JP3_4 final : public CampaignMap {
     engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::JP_INFANTRY_SNIPER}, onSniperInTransporter);
   }
 
+  // Our last units may fall in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}}; }
+
   void storeValues() override {}  // a sniper slot that was never stored reads as free
 
   OVERRIDE_CALLBACK(void, loadValues) {

@@ -115,6 +115,8 @@ class Map_JP3_5 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     engine.gainGold(PLAYER_ID, 1000);
     engine.setReinforcementPoints(playerUnitIds.playerHarbor, {2, 0}, {3, 3});
@@ -143,6 +145,19 @@ class Map_JP3_5 final : public CampaignMap {
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
+
+  // Our last units may fall in a nest that the enemy clears.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}}; }
+
+  /// A game saved before `losses` heard of planes lost with their carrier counts them from now on, while the waves
+  /// come; the map's other registrations for losses are made for it here, before them.
+  void loadValuesSteps() override {
+    CampaignMap::loadValuesSteps();
+    if (!losses.absentFromSave() || !isInProgress(missionIds.defeatPlanes)) return;
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
+    for (const TemplateId plane : enemyPlanes) losses.addOnUnitLostTrigger({AI_ID, plane}, onEnemyPlaneDestroyed);
+  }
 
   SCRIPT_CALLBACK(void, disableCarrierShipBuy) { utils.tutorialDisableButton(InteractionButton::CARRIER_SEA); }
 
@@ -208,9 +223,8 @@ class Map_JP3_5 final : public CampaignMap {
     startIfNew(missionIds.defeatPlanes);
     const bool wavesCome = !isAccomplished(missionIds.defeatPlanes);
     if (wavesCome) {
-      for (const TemplateId plane : enemyPlanes) {
-        engine.addOnUnitDestroyedTrigger({AI_ID, plane}, onEnemyPlaneDestroyed);
-      }
+      // A plane that has landed on its carrier goes down with it.
+      for (const TemplateId plane : enemyPlanes) losses.addOnUnitGoneTrigger({AI_ID, plane}, onEnemyPlaneDestroyed);
     }
     utils.enablePlayerInteraction();
     // Only now, so that the intro's attack does not count.
