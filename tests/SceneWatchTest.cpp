@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "library/Text.h"
-#include "library/text/US1.h"
 #include "library/Units.h"
+#include "library/text/US1.h"
 #include "tests/support/Probe.h"
 
 namespace campaign {
