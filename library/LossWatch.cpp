@@ -16,6 +16,7 @@ constexpr int highestPlacedUnitId = 100;
 constexpr std::string_view begunKey = "lossWatch";
 constexpr std::string_view registrationsKey = "lossWatchTriggers";
 constexpr std::string_view crewsKey = "lossWatchCrews";
+constexpr std::string_view madeBunkersKey = "lossWatchBunkers";
 
 /// A name as a saved number: exact in a double, and the same in every build.
 std::uint64_t hashOf(std::string_view name) {
@@ -31,6 +32,7 @@ std::string registrationKey(int index, std::string_view part) {
   return formatText("lossWatchTrigger_%i_%s", {index, part});
 }
 std::string crewKey(int index) { return formatText("lossWatchCrew_%i", {index}); }
+std::string madeBunkerKey(int index) { return formatText("lossWatchBunker_%i", {index}); }
 
 constexpr double idSpan = 1 << 24;
 
@@ -163,19 +165,34 @@ Task LossWatch::lossWatchRemovedBody() {
 // These three hear of every map's commands: they read nothing from the saved game themselves, which a map that has
 // used the watch has read by now.
 
+void LossWatch::spawned(Unit unit) {
+  if (!begun || number(unit.getId()) <= highestPlacedUnitId || !isBunkerOrNest(unit.getTemplateId())) return;
+  madeBunkers.push_back(unit.getId());
+  const int count = static_cast<int>(madeBunkers.size());
+  engine.storeValue(madeBunkerKey(count), number(unit.getId()));
+  engine.storeValue(madeBunkersKey, count);
+}
+
 void LossWatch::spawnedAt(Tile tile) {
   if (!begun) return;
   // A spawn on a bunker or nest of its side may go in; a transporter's cargo is read when it dies.
-  for (int id = 0; id <= highestPlacedUnitId; ++id) {
-    const UnitState holder = engine.readUnit(UnitId{id});
+  for (const UnitId id : mannableIds()) {
+    const UnitState holder = engine.readUnit(id);
     if (holder.tile != tile || holder.health <= 0 || !isBunkerOrNest(holder.templateId)) continue;
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const UnitId crew = engine.readCargo(UnitId{id}, slot);
+      const UnitId crew = engine.readCargo(id, slot);
       if (crew != NO_UNIT && !std::ranges::any_of(crews, [&](const Crew& each) { return each.unit == crew; })) {
-        follow(UnitId{id}, crew);
+        follow(id, crew);
       }
     }
   }
+}
+
+std::vector<UnitId> LossWatch::mannableIds() const {
+  std::vector<UnitId> ids;
+  for (int id = 0; id <= highestPlacedUnitId; ++id) ids.push_back(UnitId{id});
+  ids.insert(ids.end(), madeBunkers.begin(), madeBunkers.end());
+  return ids;
 }
 
 void LossWatch::removing(UnitId unit) {
@@ -241,6 +258,10 @@ void LossWatch::load() {
     registration.callback = found == names.end() ? nullptr : *found;
     registration.serial = nextSerial++;
     registrations.push_back(registration);
+  }
+  const int madeCount = static_cast<int>(engine.getValue(madeBunkersKey));
+  for (int index = 1; index <= madeCount; ++index) {
+    madeBunkers.push_back(UnitId{static_cast<int>(engine.getValue(madeBunkerKey(index)))});
   }
   const int crewCount = static_cast<int>(engine.getValue(crewsKey));
   for (int index = 1; index <= crewCount; ++index) {

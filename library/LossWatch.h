@@ -84,6 +84,7 @@ class LossWatch : public ScriptPart, EngineObserver {
     Way way;
   };
 
+  void spawned(Unit unit) override;
   void spawnedAt(Tile tile) override;
   void removing(UnitId unit) override;
   void triggersRemoved(std::string_view triggerName) override;
@@ -94,6 +95,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   void load();
   void storeRegistrations();
   void storeCrews();
+  /// The placed units and the bunkers and nests spawned since, which a spawn may man.
+  [[nodiscard]] std::vector<UnitId> mannableIds() const;
 
   void follow(UnitId holder, UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
@@ -114,7 +117,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   int nextSerial = 0;
   std::vector<Registration> registrations;
   std::vector<Crew> crews;
-  std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.
+  std::vector<UnitId> madeBunkers;  ///< The bunkers and nests spawned during the game.
+  std::vector<Loss> removed;        ///< Heard of a removal, until `lossWatchRemoved` runs.
 };
 
 }  // namespace campaign

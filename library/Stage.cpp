@@ -379,7 +379,9 @@ Unit StagedEngine::spawnUnitWithTransporterFreeTileSearch(PlayerId player, Templ
 }
 
 Unit StagedEngine::spawned(Unit unit) {
-  if (observer) observer->spawnedAt(unit.getTile());
+  if (!observer) return unit;
+  observer->spawned(unit);
+  observer->spawnedAt(unit.getTile());
   return unit;
 }
 

@@ -109,6 +109,8 @@ class StagedEngine;
 /// Hears what the script does to units and registrations, for the library's own bookkeeping of them.
 class EngineObserver {
  public:
+  /// After a spawn that gave this unit.
+  virtual void spawned(Unit unit) = 0;
   /// After a spawn on the tile, also one that gave nothing.
   virtual void spawnedAt(Tile tile) = 0;
   /// Before the unit and its cargo are taken off the map.

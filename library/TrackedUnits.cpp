@@ -43,6 +43,23 @@ void TrackedUnits::remove(UnitId unit) {
   std::erase(entries, unit);
 }
 
+void TrackedUnits::takeBackRiders(const std::function<bool(Unit)>& takes) {
+  const std::vector<UnitId> listed = entries;
+  std::vector<UnitId> holders;
+  for (const UnitId id : listed) {
+    if (std::ranges::find(holders, id) == holders.end()) holders.push_back(id);
+  }
+  std::ranges::sort(holders);
+  for (const UnitId id : holders) {
+    const auto holder = map.engine.getUnitById(id);
+    if (!holder) continue;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto rider = holder->getLoadedUnitAt(slot);
+      if (rider && takes(*rider)) switchTableEntry(id, rider->getId());
+    }
+  }
+}
+
 int TrackedUnits::countOf(UnitId unit) const { return static_cast<int>(std::ranges::count(entries, unit)); }
 
 std::string TrackedUnits::countKey(UnitId unit) const { return saveName.key(number(unit)) + "_count"; }

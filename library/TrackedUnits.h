@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class TrackedUnits {
   /// For a boarding or an unloading: the first entry of the old id goes, and the new id is appended. Nothing if the
   /// old id is not listed.
   void switchTableEntry(UnitId oldId, UnitId newId);
+  /// For a game saved while a holder's id stood in the list in place of each listed unit aboard it: each unit aboard
+  /// a listed holder that the test takes stands for itself again.
+  void takeBackRiders(const std::function<bool(Unit)>& takes = [](Unit) { return true; });
   /// Takes out every entry of the id, and deletes its key.
   void remove(UnitId unit);
 

@@ -119,6 +119,39 @@ const OldSave oldSaves[]{
      "play before\n start\n move 30 to 3,18\n end turn\n board @13,23 into 120\n"
      "play after\n end turn\n attack 120 by 31 clears 120\n expect progress 5 1\n",
      {{"reinforcementCrewIds_1", 120}, {"reinforcementCrewIds_length", 1}}},
+    {"Map_JP4_1",
+     "unit 0 US_HEADQUARTER player 1 at 2,6\n"
+     "unit 1 US_INFANTRY_FLAME player 1 at 3,6 squad 1\n"
+     "unit 150 JP_MG_NEST player 0 at 13,14\n"
+     "play before\n start\n unload oldest JP_INFANTRY_ENGINEER to 13,13\n board oldest JP_INFANTRY_ENGINEER into 150\n"
+     "play after\n end turn\n attack 150 by 1 clears 150\n end turn\n expect defeat\n",
+     {{"transporter1Id", 150}}},
+    {"Map_JP5_2",
+     "unit 0 JP_SHIP_AC player 0 at 4,3\n"
+     "unit 7 JP_SHIP_BS player 0 at 7,6\n"
+     "unit 20 US_INFANTRY_MG player 1 at 1,20 squad 2\n"
+     "unit 120 BUNKER player 1 at 18,16 squad 13\n"
+     "play before\n start\n end turn\n board 20 into 120\n"
+     "play after\n end turn\n attack 120 by 7 clears 120\n expect progress 2 1\n",
+     {{"westCrewIds_1", 120}, {"westCrewIds_length", 1}}},
+    {"Map_JP5_4",
+     "unit 3 JP_INFANTRY_MG player 0 at 3,6\n"
+     "unit 11 US_INFANTRY_MG player 1 at 11,14 squad 11\n"
+     "unit 120 US_MG_NEST player 1 at 11,13 squad 8\n"
+     "play before\n start\n end turn\n board 11 into 120\n"
+     "play after\n end turn\n attack 120 by 3 clears 120\n expect progress 1 2\n",
+     {{"lineCrewIds_1", 120}, {"lineCrewIds_length", 1}}},
+    // The engineer that dug in with nest 200, and one that manned nest 150.
+    {"Map_JP5_5",
+     "new ids from 200\n"
+     "unit 0 JP_INFANTRY_MG player 0 at 3,4\n"
+     "unit 2 US_INFANTRY_ENGINEER player 1 at 8,13 squad 2\n"
+     "unit 3 US_INFANTRY_ENGINEER player 1 at 14,12 squad 3\n"
+     "unit 150 US_MG_NEST player 1 at 8,14\n"
+     "play before\n start\n sight 3 by 0\n end turn\n board 2 into 150\n end turn\n end turn\n"
+     "play after\n end turn\n attack 200 by 0 clears 200\n expect progress 5 2\n attack 150 by 0 clears 150\n"
+     " expect progress 5 4\n",
+     {{"crewOfNest_200", 201}, {"engineerPostIds_1", 150}, {"engineerPostIds_length", 1}}},
 };
 
 /// What the library's watch adds to a game: a game saved by the older map has none of it.

@@ -1,4 +1,3 @@
-#include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP4.h"
 #include "maps/jp/EngineerCount.h"
@@ -60,10 +59,9 @@ class Map_JP4_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   EngineerCount engineers{*this, missionIds.ReachHarborWithEngineers, "engineer1AtHarbor", "engineer2AtHarbor"};
-  // The holders that an engineer has gone into. Both engineers in one truck fill both slots with it.
-  SavedVariable<UnitId> transporter1Id{*this, "transporter1Id", NO_UNIT};
-  SavedVariable<UnitId> transporter2Id{*this, "transporter2Id", NO_UNIT};
-  UnitSlots engineerHolders{transporter1Id, transporter2Id};
+  // A game saved before `losses` heard of engineers lost in a holder kept the holders here.
+  SavedKey<UnitId> transporter1Id{*this, "transporter1Id"};
+  SavedKey<UnitId> transporter2Id{*this, "transporter2Id"};
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
 
   // ---- Start
@@ -74,12 +72,6 @@ class Map_JP4_1 final : public CampaignMap {
     constexpr UnitFilter anyEngineer{PLAYER_ID, Units::JP_INFANTRY_ENGINEER};
     engine.addOnGameResumeTrigger(loadValues);
     engine.addOnUnitDestroyedTrigger(anyEngineer, transitionToFail);
-    engine.addOnUnitOccupiedTrigger(anyEngineer, onUnitOccupied);
-    engine.addOnUnitUnloadedTrigger(anyEngineer, onUnitUnloaded);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestDestroyed);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_TRANSPORTER}, onTransporterDestroyed);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_SHIP_LCT}, onTransporterDestroyed);
-    engine.addOnBunkerClearedTrigger({PLAYER_ID, Units::JP_MG_NEST}, onMGnestCleared);
 
     utils.addOnEnterAreaTrigger(harbor, 1, anyEngineer, Stop::yes, onEngineerHasArrived);
     addTileLine(engineerLeftTiles, anyEngineer, Stop::no, onEngineerHasLeft);
@@ -95,7 +87,12 @@ class Map_JP4_1 final : public CampaignMap {
     addTileLine(pursuerTriggerline, Stop::yes, onStartPursuer);
   }
 
-  /// The holder slots need no first value: a key never stored reads as no unit.
+  /// An engineer lost in any holder, nest or bunker, with it or cleared out of it, is lost as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID, Units::JP_INFANTRY_ENGINEER}, transitionToFail}};
+  }
+  std::vector<UnitId> oldCrewHolders() override { return {transporter1Id.read(), transporter2Id.read()}; }
+
   void storeValues() override {
     engineers.first.counted.store();
     engineers.second.counted.store();
@@ -352,34 +349,6 @@ class Map_JP4_1 final : public CampaignMap {
     co_await utils.endCutscene();
     utils.disablePlayerInteraction();
     co_await victoryEndGame();
-  }
-
-  // ---- Defeat: cargo dies without an event of its own, so the engineers' holders are watched
-
-  SCRIPT_CALLBACK(void, onUnitOccupied, Transported boarding) { engineerHolders.add(boarding.holder.getId()); }
-
-  SCRIPT_CALLBACK(void, onUnitUnloaded, Transported unloading) { engineerHolders.remove(unloading.holder.getId()); }
-
-  bool isRecorded(Unit holder) const { return engineerHolders.contains(holder.getId()); }
-
-  /// Also one who sits in a truck aboard.
-  bool carriesEngineer(Unit holder) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto cargo = holder.getLoadedUnitAt(slot);
-      if (cargo && (engineers.find(cargo->getId()) || isRecorded(*cargo))) return true;
-    }
-    return false;
-  }
-
-  SCRIPT_CALLBACK(void, onMGnestDestroyed, Unit nest) {
-    if (isRecorded(nest)) transitionToFail();
-  }
-
-  SCRIPT_CALLBACK(void, onMGnestCleared, BunkerCleared clearance) { onMGnestDestroyed(clearance.bunker); }
-
-  /// The engineers start aboard their landing craft, which no slot records.
-  SCRIPT_CALLBACK(void, onTransporterDestroyed, Unit transporter) {
-    if (isRecorded(transporter) || carriesEngineer(transporter)) transitionToFail();
   }
 };
 

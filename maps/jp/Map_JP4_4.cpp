@@ -137,6 +137,8 @@ class Map_JP4_4 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     engine.gainGold(PLAYER_ID, 2500);
@@ -162,6 +164,9 @@ class Map_JP4_4 final : public CampaignMap {
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_ARTILLERY}, onArtilleryCaptured, onArtilleryDestroyed);
     addTileLine(canalCrossedTiles, leviathan, Stop::yes, onCanalCrossed);
   }
+
+  /// A gun lost aboard a holder is one gun less as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID, Units::US_ARTILLERY}, onArtilleryDestroyed}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();

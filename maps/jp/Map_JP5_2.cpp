@@ -1,6 +1,7 @@
+#include <algorithm>
+
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -89,15 +90,20 @@ class Map_JP5_2 final : public CampaignMap {
   // airfield once when captured.
   SavedUnitMarks countedDefense{*this, "countedDefense"};
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
-  /// A bunker or nest stands here once for each beach defender inside: the crew dies when it is cleared.
-  HolderList eastCrews{*this, "eastCrewIds", "eastCrewIds_length"};
-  HolderList westCrews{*this, "westCrewIds", "westCrewIds_length"};
+  // A game saved before `losses` heard of beach defenders lost in a cleared defence kept the defences here, once for
+  // each defender inside.
+  SavedListName oldEastCrews{*this, "eastCrewIds"};
+  SavedListName oldWestCrews{*this, "westCrewIds"};
+  SavedKey<int> oldEastCrewCount{*this, "eastCrewIds_length"};
+  SavedKey<int> oldWestCrewCount{*this, "westCrewIds_length"};
 
   // ---- Start
 
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     engine.gainGold(PLAYER_ID, 2500);
@@ -105,13 +111,6 @@ class Map_JP5_2 final : public CampaignMap {
       engine.spawnUnit(PLAYER_ID, Units::JP_PLANE_LIGHT, deck, PLAYER_SQUAD);
     }
     scheduleIntro();
-    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
-  }
-
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    eastCrews.load();
-    westCrews.load();
   }
 
   void setTriggers() override {
@@ -143,9 +142,18 @@ class Map_JP5_2 final : public CampaignMap {
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 2}, spawnNewWaveEast);
     engine.addOnTurnStartTrigger({.player = AI_ID, .round = 0}, spawnNewWaveNorth);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onCrewCleared);  // also once the defences are done
+  }
+
+  /// Beach defenders lost aboard a holder or in a cleared defence count as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, countDefender}}; }
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> east(static_cast<std::size_t>(std::max(oldEastCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews, east);
+    std::vector<UnitId> west(static_cast<std::size_t>(std::max(oldWestCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews, west);
+    east.insert(east.end(), west.begin(), west.end());
+    return east;
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -309,49 +317,16 @@ class Map_JP5_2 final : public CampaignMap {
 
   // ---- The beaches
 
-  /// Those inside a holder die with it, without an event of their own.
-  SCRIPT_CALLBACK(void, onDefenderDestroyed, Unit unit) {
-    countDefender(unit);
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto crew = unit.getLoadedUnitAt(slot)) countDefender(*crew);
-    }
-    if (isBunker(unit)) {
-      // Counted just now, from its cargo.
-      takeCrew(eastCrews, unit.getId());
-      takeCrew(westCrews, unit.getId());
-    } else if (HolderList* list = crewListFor(unit); list && !list->empty()) {
-      list->forgetTheFallen([this, list](Unit defender) { return crewListFor(defender) == list; });
-    }
-  }
+  SCRIPT_CALLBACK(void, onDefenderDestroyed, Unit unit) { countDefender(unit); }
 
-  void countDefender(Unit unit) {
+  /// Also one lost aboard a holder or in a cleared defence.
+  SCRIPT_CALLBACK(void, countDefender, Unit unit) {
     const SquadId squadId = unit.getSquadId();
     if (squadId == enemySquadIds.defendersEast) {
       count(beachEastCounter, prepareBeachEastMissionProgress);
     } else if (squadId == enemySquadIds.defendersWest || squadId == enemySquadIds.defendersForest) {
       count(beachWestCounter, prepareBeachWestMissionProgress);
     }
-  }
-
-  /// The list of the beach that counts the unit, if any.
-  HolderList* crewListFor(Unit unit) {
-    const SquadId squadId = unit.getSquadId();
-    if (squadId == enemySquadIds.defendersEast) return &eastCrews;
-    if (squadId == enemySquadIds.defendersWest || squadId == enemySquadIds.defendersForest) return &westCrews;
-    return nullptr;
-  }
-
-  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
-
-  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
-
-  /// The crew dies with the clearing, and is gone from the defence before this runs.
-  SCRIPT_CALLBACK(void, onCrewCleared, BunkerCleared clearance) {
-    const UnitId bunker = clearance.bunker.getId();
-    const int east = takeCrew(eastCrews, bunker);
-    const int west = takeCrew(westCrews, bunker);
-    for (int crew = 0; crew < east; ++crew) count(beachEastCounter, prepareBeachEastMissionProgress);
-    for (int crew = 0; crew < west; ++crew) count(beachWestCounter, prepareBeachWestMissionProgress);
   }
 
   PREPARE_CALLBACK(prepareBeachEastMissionProgress, showBeachEastMissionProgress);

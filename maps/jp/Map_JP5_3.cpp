@@ -66,6 +66,8 @@ class Map_JP5_3 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     storeValues();
     addAiOrders();
     setCapturable(airfieldId, false);
@@ -86,6 +88,9 @@ class Map_JP5_3 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({ANY, Units::JP_TANK_AMPHIBIOUS}, onKamiAttacked);
     engine.addOnTurnEndTrigger({.player = AI_ID, .round = 15}, spawnEnemyReinforcements);
   }
+
+  /// A unit lost aboard a holder or in a cleared nest ends the player's game as a destroyed one does.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}}; }
 
   OVERRIDE_CALLBACK(void, loadValues) { setCapturable(airfieldId, false); }
 

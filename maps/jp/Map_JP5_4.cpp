@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <utility>
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -85,22 +85,16 @@ class Map_JP5_4 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedUnitMarks countedCleared{*this, "countedCleared"};
-  /// A bunker or nest stands here once for each counted unit inside: the crew dies when it is cleared.
-  HolderList lineCrews{*this, "lineCrewIds", "lineCrewIds_length"};
-  HolderList depotCrews{*this, "depotCrewIds", "depotCrewIds_length"};
+  // A game saved before `losses` heard of crews lost in a cleared bunker or nest kept the bunkers here, once for
+  // each counted unit inside.
+  SavedListName oldLineCrews{*this, "lineCrewIds"};
+  SavedListName oldDepotCrews{*this, "depotCrewIds"};
+  SavedKey<int> oldLineCrewCount{*this, "lineCrewIds_length"};
+  SavedKey<int> oldDepotCrewCount{*this, "depotCrewIds_length"};
 
   // ---- Start
 
-  void onGameStart() override {
-    startGame(missions, 750);
-    listPlacedCrews(*this, [this](Unit unit) { return crewListFor(unit); });
-  }
-
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    lineCrews.load();
-    depotCrews.load();
-  }
+  void onGameStart() override { startGame(missions, 750); }
 
   void setTriggers() override {
     engine.addOnGameResumeTrigger(loadValues);
@@ -115,8 +109,18 @@ class Map_JP5_4 final : public CampaignMap {
     addTileLine(nearDepotTiles, Stop::yes, startEnemyReinforcementsCutscene);
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID}, onEnemyCleared);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onCrewBoarding);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onCrewLeaving);
+  }
+
+  // Units lost aboard a holder or in a cleared bunker or nest count, and end the player's game, as destroyed ones do.
+  std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyLost}}; }
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> line(static_cast<std::size_t>(std::max(oldLineCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews, line);
+    std::vector<UnitId> depot(static_cast<std::size_t>(std::max(oldDepotCrewCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews, depot);
+    line.insert(line.end(), depot.begin(), depot.end());
+    return line;
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -242,45 +246,17 @@ class Map_JP5_4 final : public CampaignMap {
 
   // ---- Counting kills
 
-  /// Those inside a holder die with it, without an event of their own.
   SCRIPT_CALLBACK(void, onEnemyDestroyed, Unit enemy) {
     if (!countedCleared.has(enemy.getId())) countEnemy(enemy);
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto crew = enemy.getLoadedUnitAt(slot)) countEnemy(*crew);
-    }
-    if (isBunker(enemy)) {
-      forgetCrewOf(enemy.getId());  // counted just now, from its cargo
-    } else if (HolderList* list = crewListFor(enemy); list && !list->empty()) {
-      list->forgetTheFallen([this, list](Unit unit) { return crewListFor(unit) == list; });
-    }
   }
+
+  /// Aboard a holder, or the crew of a cleared bunker or nest.
+  SCRIPT_CALLBACK(void, onEnemyLost, Unit enemy) { countEnemy(enemy); }
 
   /// A cleared bunker or nest has no owner afterwards: the clearing is its loss, once, though the enemy may man it
-  /// again. Its crew dies with the clearing, and is gone before this runs.
+  /// again. Its crew comes from `losses`.
   SCRIPT_CALLBACK(void, onEnemyCleared, BunkerCleared clearance) {
     if (countedCleared.markFirstTime(clearance.bunker.getId())) countEnemy(clearance.bunker);
-    const UnitId bunker = clearance.bunker.getId();
-    const int line = takeCrew(lineCrews, bunker);
-    const int depot = takeCrew(depotCrews, bunker);
-    for (int crew = 0; crew < line; ++crew) countKill(missionIds.breakLine, prepareLineProgress);
-    for (int crew = 0; crew < depot; ++crew) countKill(missionIds.destroyReinforcements, prepareReinforcementProgress);
-  }
-
-  /// The list of the goal that counts the unit, if any.
-  HolderList* crewListFor(Unit unit) {
-    const SquadId squadId = unit.getSquadId();
-    if (enemySquadIds.lineAt1 <= squadId && squadId <= enemySquadIds.lineTank) return &lineCrews;
-    if (enemySquadIds.depot <= squadId && squadId <= enemySquadIds.enemyReinforcements) return &depotCrews;
-    return nullptr;
-  }
-
-  SCRIPT_CALLBACK(void, onCrewBoarding, Transported boarding) { enterCrew(boarding, crewListFor(boarding.unit)); }
-
-  SCRIPT_CALLBACK(void, onCrewLeaving, Transported unloading) { strikeOffCrew(unloading, crewListFor(unloading.unit)); }
-
-  void forgetCrewOf(UnitId bunker) {
-    takeCrew(lineCrews, bunker);
-    takeCrew(depotCrews, bunker);
   }
 
   void countEnemy(Unit enemy) {

@@ -2,7 +2,6 @@
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
-#include "maps/jp/BunkerCrews.h"
 
 namespace campaign {
 namespace {
@@ -57,6 +56,9 @@ constexpr OrderRow startOrders[]{
 constexpr int placedEngis = 6;
 constexpr struct { double unseen = -1, sighted = 2, digging = 1, gone = 0; } cooldown;
 
+/// Beyond the ids that a game of this map gives out.
+constexpr int highestIdOfAnOldNest = 1000;
+
 constexpr int artysToDestroy = 6;
 constexpr int tanksToDestroy = 6;
 constexpr int engisToDestroy = 6;
@@ -75,11 +77,11 @@ class Map_JP5_5 final : public CampaignMap {
   // A gun counts once when captured, though the enemy may take it back; a nest once when cleared.
   SavedUnitMarks countedArty{*this, "countedArty"};
   SavedUnitMarks countedNest{*this, "countedNest"};
-  // The engineer that digs in with a nest, under "crewOfNest_<nest id>", marked until it is counted.
-  static constexpr std::string_view crewOfNest = "crewOfNest";
-  SavedUnitMarks crewInNest{*this, "crewInNest"};
-  /// A nest stands here once for each engineer who manned it: they die when it is cleared.
-  HolderList engineerPosts{*this, "engineerPostIds", "engineerPostIds_length"};
+  // A game saved before `losses` heard of engineers lost in a nest kept the nests here: those that engineers manned
+  // in a list, and the nest that an engineer dug in with under "crewOfNest_<nest id>".
+  SavedListName oldPosts{*this, "engineerPostIds"};
+  SavedKey<int> oldPostCount{*this, "engineerPostIds_length"};
+  SavedListName oldCrewOfNest{*this, "crewOfNest"};
 
   // ---- Start
 
@@ -100,13 +102,28 @@ class Map_JP5_5 final : public CampaignMap {
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngiDestroyed);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID, Units::US_MG_NEST}, onMgNestCleared);
-    engine.addOnUnitDestroyedTrigger({AI_ID}, onHolderDestroyed);
     engine.addOnUnitHasAttackedTrigger({ANY, Units::US_AT_GUN}, onArtyHasAttacked);
     engine.addOnUnitDestroyedTrigger({AI_ID, Units::US_AT_GUN}, onArtyDestroyed);
     engine.addOnUnitCapturedTrigger({PLAYER_ID, Units::US_AT_GUN}, onArtyCaptured);
     engine.addOnTurnStartTrigger({.player = PLAYER_ID, .round = 1}, prepareSecondaryIntroCutscene);
-    engine.addOnUnitOccupiedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngineerBoarded);
-    engine.addOnUnitUnloadedTrigger({AI_ID, Units::US_INFANTRY_ENGINEER}, onEngineerLeaving);
+  }
+
+  // Engineers, tanks and guns that die aboard a truck or in a cleared nest count as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{AI_ID, Units::US_TANK_LIGHT}, onTankDestroyed},
+            {{AI_ID, Units::US_TANK_MEDIUM}, onTankDestroyed},
+            {{AI_ID, Units::US_INFANTRY_ENGINEER}, onEngiDestroyed},
+            {{AI_ID, Units::US_AT_GUN}, onArtyDestroyed}};
+  }
+
+  std::vector<UnitId> oldCrewHolders() override {
+    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldPostCount.read(), 0)), NO_UNIT);
+    utils.loadValuesFromSavefileIntoExistingTable(oldPosts, nests);
+    // The nests were made during the game, from id 100 on, and their keys are found only by trying the ids.
+    for (int id = 0; id <= highestIdOfAnOldNest; ++id) {
+      if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});
+    }
+    return nests;
   }
 
   void storeValues() override {
@@ -117,7 +134,6 @@ class Map_JP5_5 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
     for (double& slot : engisTransformCooldown) slot = engine.getValue(cooldownSaveName.key(++position));
-    engineerPosts.load();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
@@ -247,36 +263,17 @@ class Map_JP5_5 final : public CampaignMap {
   Task turnIntoNest(UnitId engineer, SquadId squad) {
     const auto tile = tileOf(engineer);
     if (!tile) co_return;
-    if (!engineerPosts.empty()) {
-      // One that manned a nest leaves it.
-      if (const auto post = engine.getUnitAt(*tile); post && post->getId() != engineer) {
-        engineerPosts.strikeOff(post->getId());
-      }
-    }
     engine.removeUnitEx(engineer, Animate::yes);
     co_await engine.wait(0.25s);
-    const UnitId nest = engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad).getId();
-    const UnitId crew = engine.spawnUnit(AI_ID, Units::US_INFANTRY_ENGINEER, *tile, squad).getId();
+    engine.spawnUnit(AI_ID, Units::US_MG_NEST, *tile, squad);
+    engine.spawnUnit(AI_ID, Units::US_INFANTRY_ENGINEER, *tile, squad);
     orders.holdTile(squad, *tile, 3);
-    engine.storeValue(savedListKey(crewOfNest, number(nest)), toSaved(crew));
-    crewInNest.mark(crew);
   }
 
+  /// Also one lost in a truck or a cleared nest.
   SCRIPT_CALLBACK(void, onEngiDestroyed, Unit engineer) {
-    countEngineer(engineer.getId());
-    if (!engineerPosts.empty()) engineerPosts.forgetTheFallen(isEngineer);
-  }
-
-  static bool isEngineer(Unit unit) { return unit.getTemplateId() == Units::US_INFANTRY_ENGINEER; }
-
-  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) { enterCrew(boarding, &engineerPosts); }
-
-  SCRIPT_CALLBACK(void, onEngineerLeaving, Transported unloading) { strikeOffCrew(unloading, &engineerPosts); }
-
-  void countEngineer(UnitId engineer) {
-    if (double* slot = slotOf(engineer)) *slot = cooldown.gone;
+    if (double* slot = slotOf(engineer.getId())) *slot = cooldown.gone;
     storeValues();
-    if (crewInNest.has(engineer)) crewInNest.unmark(engineer);
     count(engiCounter, prepareEngiProgress);
   }
 
@@ -284,22 +281,8 @@ class Map_JP5_5 final : public CampaignMap {
     if (!countedNest.has(nest.getId())) count(engiCounter, prepareEngiProgress);
   }
 
-  /// The engineers inside a nest or a truck die with it, without an event of their own.
-  SCRIPT_CALLBACK(void, onHolderDestroyed, Unit holder) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto crew = holder.getLoadedUnitAt(slot);
-      if (crew && crew->getTemplateId() == Units::US_INFANTRY_ENGINEER) countEngineer(crew->getId());
-    }
-    if (!engineerPosts.empty()) takeCrew(engineerPosts, holder.getId());  // counted just now, from its cargo
-  }
-
-  /// A cleared nest has no owner afterwards: the clearing is its loss, and its crew's.
+  /// A cleared nest has no owner afterwards: the clearing is its loss. Its crew comes from `losses`.
   SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
-    const auto crew = fromSaved<UnitId>(engine.getValue(savedListKey(crewOfNest, number(clearance.bunker.getId()))));
-    if (crew != NO_UNIT && crewInNest.has(crew) && !engine.getUnitById(crew)) countEngineer(crew);
-    // Those who manned it since die with the clearing, and are gone before this runs.
-    const int manned = takeCrew(engineerPosts, clearance.bunker.getId());
-    for (int engineer = 0; engineer < manned; ++engineer) count(engiCounter, prepareEngiProgress);
     if (countedNest.markFirstTime(clearance.bunker.getId())) count(engiCounter, prepareEngiProgress);
   }
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "library/TrackedUnits.h"
@@ -118,16 +117,9 @@ class Map_US2_4 final : public CampaignMap {
   /// A game saved before `losses` followed the riders kept a holder's id in the south half in place of each unit of
   /// it aboard, and marked the units of neither half aboard. Each unit of the half stands for itself again.
   void takeBackRiders() {
-    const UnitList entries = playerUnitIdsSouth.ids();
-    for (const UnitId id : std::set<UnitId>(entries.begin(), entries.end())) {
-      const auto holder = engine.getUnitById(id);
-      if (!holder) continue;
-      for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-        const auto rider = holder->getLoadedUnitAt(slot);
-        if (!rider || playerUnitIdsNorth.contains(rider->getId()) || untrackedRiders.has(rider->getId())) continue;
-        playerUnitIdsSouth.switchTableEntry(id, rider->getId());
-      }
-    }
+    playerUnitIdsSouth.takeBackRiders([this](Unit rider) {
+      return !playerUnitIdsNorth.contains(rider.getId()) && !untrackedRiders.has(rider.getId());
+    });
   }
 
   void addAiOrders() override {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <set>
 
 #include "library/TrackedUnits.h"
 #include "library/mission_framework.h"
@@ -220,16 +219,7 @@ class Map_US2_5 final : public CampaignMap {
 
   /// A game saved before `losses` followed the units aboard kept a holder's id in the list in place of each unit
   /// aboard it. Each unit still aboard stands for itself again; the ids of the craft gone to the fleet stay.
-  void takeBackRiders() {
-    const UnitList entries = playerUnits.ids();
-    for (const UnitId id : std::set<UnitId>(entries.begin(), entries.end())) {
-      const auto holder = engine.getUnitById(id);
-      if (!holder) continue;
-      for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-        if (const auto rider = holder->getLoadedUnitAt(slot)) playerUnits.switchTableEntry(id, rider->getId());
-      }
-    }
-  }
+  void takeBackRiders() { playerUnits.takeBackRiders(); }
 
   void addAiOrders() override {
     for (const SquadId squad : {enemySquadIds.forestAttack, enemySquadIds.forestAmbush, enemySquadIds.beachAttack}) {
