@@ -6,7 +6,8 @@
 // Ownership
 //  A. The game owns the script that `MapEntry::load` returns, and outlives it: the script keeps a reference to the
 //     game. The game reaches the script through that pointer alone: `onGameStart`, `findCallback`.
-//  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version.
+//  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version. The
+//     game reports the name and goes on without that call.
 //  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. Keep it until `done`, then
 //     call `rethrowFailure`. Destroy suspended tasks before the script; never destroy a handle that
 //     `resumeAfter` was given, which belongs to its task. The tasks tell their runs apart by themselves
@@ -69,12 +70,20 @@
 //     destroyed before the save as that unit last was.
 // 14. Input block and cutscene mode are switches, not counters; a resumed game begins with both off, and its
 //     game-resume triggers switch on what they need. A command about a missing unit does nothing.
-// 15. A game is saved only while no callback is suspended, also during a cutscene. The save keeps units, missions,
-//     orders and their ids, gold, registrations, saved values, waiting requests and timed calls, reinforcement
-//     points, fortification and the random state. It need not keep component switches, the attackable and
-//     capturable flags, button states or tile locks: the maps apply those again. A resumed game goes on in the
-//     saved turn, out of cutscene mode: only the game-resume triggers fire, not the turn-start ones, and then the
-//     pending `continueAfterCutscene` calls are made.
+// 15. A game may be saved whenever no callback is suspended, and only then. What is pending goes on after the
+//     resume as it would have: a timed call keeps its name and the time left to it, a request waits for its turn, and
+//     an action that the script ordered without waiting (`Block::no`) goes on and raises its events when it is over.
+//     An event reaches all its registrations, and a request whose turn has come starts, before a game may be saved:
+//     no save falls between them (rules 1, 2 and 5), so a request made as its caller waits has started before any
+//     save. A save in cutscene mode arises only where a script has started a cutscene and handed its next step to a
+//     timed call or to `continueAfterCutscene` with nothing suspended: the library's own scenes always have a
+//     callback suspended, so no save falls inside one. The save keeps units, missions, orders and their ids, gold,
+//     registrations, saved values, waiting requests, timed calls and actions under way, reinforcement points,
+//     fortification and the random state. It need not keep component switches, the attackable and capturable flags,
+//     button states or tile locks: the maps apply those again. A resumed game goes on in the saved turn, out of
+//     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
+//     `continueAfterCutscene` calls are made. A key that an older version of a map did not store reads -1 in its
+//     save, and the map takes that for what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //
 // An exception in a callback ends its task; the game reports it with the map and the callback.

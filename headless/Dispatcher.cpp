@@ -49,15 +49,27 @@ void Dispatcher::resumeGame(std::unique_ptr<MapScript> fresh) {
   raise({.kind = TriggerKind::GameResume});
 }
 
-void Dispatcher::runUntilIdle() {
-  work = 0;
-  while (runNext(std::nullopt)) countWork();
+void Dispatcher::runUntilIdle() { runAll(std::nullopt); }
+
+void Dispatcher::runUntil(Seconds time, bool timersDueThen) {
+  runAll(toMoment(time) - Moment{timersDueThen ? 0 : 1});
+  if (!ended) clock = std::max(clock, toMoment(time));
 }
 
-void Dispatcher::runUntil(Seconds time) {
+void Dispatcher::runUntilTimer(long count) { runAll(std::nullopt, count); }
+
+bool Dispatcher::runUntilSavable() {
   work = 0;
-  while (runNext(toMoment(time))) countWork();
-  if (!ended) clock = std::max(clock, toMoment(time));
+  while (suspended() || delivering()) {
+    if (!runNext(std::nullopt, std::nullopt)) return false;
+    countWork();
+  }
+  return !ended;
+}
+
+void Dispatcher::runAll(std::optional<Moment> limit, std::optional<long> timerCount) {
+  work = 0;
+  while (runNext(limit, timerCount)) countWork();
 }
 
 void Dispatcher::countWork() {
@@ -65,7 +77,7 @@ void Dispatcher::countWork() {
 }
 
 // The order of these tests is the order of calls.
-bool Dispatcher::runNext(std::optional<Moment> limit) {
+bool Dispatcher::runNext(std::optional<Moment> limit, std::optional<long> timerCount) {
   if (ended) return false;
   if (runNextRequest() || runNextMatch()) return true;
   if (!stages.empty()) {
@@ -79,9 +91,32 @@ bool Dispatcher::runNext(std::optional<Moment> limit) {
     advanceTurn();
     return true;
   }
-  if (!timerDueBy(limit.value_or(Moment::max()))) return false;
+  if (!timerDueBy(limit.value_or(Moment::max())) || (timerCount && timersDone >= *timerCount)) return false;
+  if (beforeTimer) {
+    beforeTimer();
+    if (ended || delivering()) return true;
+  }
   runNextTimer();
   return true;
+}
+
+bool Dispatcher::delivering() const {
+  const bool requestDue = std::ranges::any_of(requests, [&](const Request& request) {
+    return request.player == turn().playerId && request.earliestTurn <= turnNumber;
+  });
+  return requestDue || !matches.empty() || !stages.empty();
+}
+
+std::vector<std::string> Dispatcher::pending() const {
+  std::vector<std::string> lines;
+  for (const auto& [moment, timer] : timers) {
+    lines.push_back(words(timer.what, "at", Seconds{moment}));
+  }
+  for (const Request& request : requests) {
+    lines.push_back(
+        words("request", request.callbackName, "for player", request.player, "from turn", request.earliestTurn));
+  }
+  return lines;
 }
 
 bool Dispatcher::runNextRequest() {
@@ -107,7 +142,8 @@ bool Dispatcher::runNextMatch() {
 void Dispatcher::runNextTimer() {
   const auto timer = timers.extract(timers.begin());
   clock = timer.key();
-  timer.mapped()();
+  ++timersDone;
+  timer.mapped().action();
 }
 
 void Dispatcher::raise(Occurrence occurrence) {
@@ -119,7 +155,7 @@ void Dispatcher::raise(Occurrence occurrence) {
 
 void Dispatcher::finishAfter(Seconds delay, std::function<void()> action) {
   ++actionsUnderWay;
-  schedule(delay, [this, action = std::move(action)] {
+  schedule(delay, "action", [this, action = std::move(action)] {
     --actionsUnderWay;
     action();
   });
@@ -132,11 +168,12 @@ void Dispatcher::call(std::string_view callbackName, Event event) {
 void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy) {
   const int by = requestedBy.value_or(runs.running);
   runs.asks(by);
-  schedule(delay, [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
+  schedule(delay, words("timed call", callbackName),
+           [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
-  schedule(delay, [this, callback = current, waiting] {
+  schedule(delay, words("wait of", current->name), [this, callback = current, waiting] {
     current = callback;
     runs.running = callback->run;
     checkingDrops(callback->name, [&] { waiting.resume(); });
@@ -145,8 +182,8 @@ void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   });
 }
 
-void Dispatcher::schedule(Seconds delay, std::function<void()> action) {
-  timers.emplace(clock + std::max(toMoment(delay), Moment{0}), std::move(action));
+void Dispatcher::schedule(Seconds delay, std::string what, std::function<void()> action) {
+  timers.emplace(clock + std::max(toMoment(delay), Moment{0}), Timer{std::move(what), std::move(action)});
 }
 
 void Dispatcher::request(PlayerId player, std::string_view callbackName) {
@@ -191,7 +228,12 @@ void Dispatcher::raiseTurn(TriggerKind kind) {
 
 void Dispatcher::start(std::string_view callbackName, Event event, int requestedBy) {
   const NamedCallback* callback = script->findCallback(callbackName);
-  if (!callback) throw ScriptError{words("unknown callback", callbackName)};
+  if (!callback) {
+    // Rule B of `ScriptManager`: the game reports it and goes on.
+    runs.asks(requestedBy, -1);
+    if (missingCallback) missingCallback(callbackName);
+    return;
+  }
   const int run = runs.begin(callback->name(), requestedBy);
   const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event)), run});
   current = started;

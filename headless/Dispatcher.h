@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/MapScript.h"
@@ -30,8 +31,18 @@ class Dispatcher {
   /// Everything pending is kept by name, so it goes on in the fresh script. No callback may be suspended.
   void resumeGame(std::unique_ptr<MapScript> fresh);
   void runUntilIdle();
-  /// Runs all that is due up to that time, and sets the clock to it.
-  void runUntil(Seconds time);
+  /// Runs all that is due up to that time, and sets the clock to it. Without `timersDueThen`, the timed calls due
+  /// at that very moment wait.
+  void runUntil(Seconds time, bool timersDueThen = true);
+  /// Runs until so many timed calls and waits have ended since the start, and then all that is due short of the next.
+  void runUntilTimer(long count);
+  /// Runs until the game may be saved: until no callback is suspended and no event is being delivered. False if the
+  /// game ends first.
+  bool runUntilSavable();
+
+  /// Called when nothing is due but a timed call, a wait or an action's end, just before it. Something that the hook
+  /// raises or asks for comes first, and then the hook is called again before the same one.
+  std::function<void()> beforeTimer;
 
   // ---- Events
 
@@ -67,6 +78,18 @@ class Dispatcher {
   [[nodiscard]] bool turnIsEnding() const { return phase != Phase::running; }
   /// Whether a callback is suspended or an action of the script is under way.
   [[nodiscard]] bool busy() const { return !tasks.empty() || actionsUnderWay > 0; }
+  /// Whether a callback is suspended. A game may be saved when none is (rule 15 of `ScriptManager`).
+  [[nodiscard]] bool suspended() const { return !tasks.empty(); }
+  /// Whether an event is on its way to its registrations, or a request has come due, as happens only in between
+  /// two callbacks.
+  [[nodiscard]] bool delivering() const;
+  /// Timed calls, waits and actions run so far.
+  [[nodiscard]] long timersRun() const { return timersDone; }
+  /// What is to come, a line each: the timed calls, waits and actions in order of time, then the waiting requests.
+  [[nodiscard]] std::vector<std::string> pending() const;
+  /// Names the callbacks that were called but that the script lacks, as may happen with a save from another version
+  /// of a map. They are skipped.
+  std::function<void(std::string_view)> missingCallback;
   [[nodiscard]] bool hasCallback(std::string_view name) const { return script && script->findCallback(name); }
   /// Every name that the script declares; none before it is loaded.
   [[nodiscard]] std::vector<DeclaredName> declaredNames() const {
@@ -99,14 +122,15 @@ class Dispatcher {
     int requestedBy = 0;
   };
 
-  bool runNext(std::optional<Moment> limit);
+  bool runNext(std::optional<Moment> limit, std::optional<long> timerCount);
   bool runNextRequest();
   bool runNextMatch();
   void runNextTimer();
   void advanceTurn();
   void beginTurn();
   void raiseTurn(TriggerKind kind);
-  void schedule(Seconds delay, std::function<void()> action);
+  void schedule(Seconds delay, std::string what, std::function<void()> action);
+  void runAll(std::optional<Moment> limit, std::optional<long> timerCount = {});
   void start(std::string_view callbackName, Event event, int requestedBy = 0);
   void afterRunning(Running callback);
 
@@ -119,7 +143,12 @@ class Dispatcher {
   Event eventInHand;
   std::deque<int> matches;  ///< The registrations that `eventInHand` has yet to reach.
   std::deque<std::function<void()>> stages;
-  std::multimap<Moment, std::function<void()>> timers;
+  struct Timer {
+    std::string what;  ///< For `pending`.
+    std::function<void()> action;
+  };
+  std::multimap<Moment, Timer> timers;
+  long timersDone = 0;
   int actionsUnderWay = 0;
 
   Moment clock{0};

@@ -14,18 +14,30 @@ std::string_view outcomeName(Outcome outcome) {
 }
 
 HeadlessEngine::HeadlessEngine(ScriptLoader loader, const TextStore& texts)
-    : dispatcher{[this](Turn turn) { beginTurn(turn); }}, loader{std::move(loader)}, texts{texts} {}
+    : dispatcher{[this](Turn turn) { beginTurn(turn); }}, loader{std::move(loader)}, texts{texts} {
+  dispatcher.missingCallback = [this](std::string_view name) {
+    journal.missingCallbacks.emplace_back(name);
+    tell("-- No callback", name, "in the script: skipped");
+  };
+}
 
 void HeadlessEngine::start() {
   if (dispatcher.started()) throw Refused{"the game has started already"};
   dispatcher.startGame(loadScript());
 }
 
-void HeadlessEngine::resume() {
+void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
   if (!dispatcher.started()) throw Refused{"the game has not started"};
   if (dispatcher.over()) throw Refused{"the game is over"};
-  if (dispatcher.busy()) throw Refused{"a game cannot be saved while a callback is suspended"};
+  if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
+  if (dispatcher.delivering()) throw Refused{"a game cannot be saved while an event is being delivered"};
   // What a save keeps stays where it is; the rest is thrown away.
+  for (const std::string& left : keysLeftOut) {
+    std::erase_if(world.values, [&](const auto& entry) {
+      const std::string_view key = entry.first;
+      return key == left || (key.starts_with(left) && key.substr(left.size()).starts_with('_'));
+    });
+  }
   leaveCutscene();
   controls = {};
   popupParameters.clear();

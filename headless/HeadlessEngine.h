@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,11 @@ class HeadlessEngine final : public ScriptManager {
 
   /// Loads the script and calls `onGameStart`.
   void start();
-  /// Saves, and goes on from that save with a fresh script. Throws `Refused` while a callback is suspended.
-  void resume();
+  /// Saves, and goes on from that save with a fresh script; what is pending goes on too: timed calls, requests and
+  /// the script's actions under way. Throws `Refused` while a callback is suspended or an event is being delivered.
+  /// The save lacks the keys left out, and those that begin with one of them and `_`, as a save that an older
+  /// version of the map wrote before it had them.
+  void resume(std::span<const std::string> keysLeftOut = {});
   [[nodiscard]] Outcome outcome() const;
 
   World world;

@@ -34,8 +34,9 @@ struct Journal {
   std::vector<JournalLine> lines;
 
   std::vector<ShownSubtitle> subtitles;
-  std::vector<bool> endings;        ///< One for each closing text shown: true for a victory.
-  std::vector<MissionId> reopened;  ///< Finished missions that were set back to `IN_PROGRESS`.
+  std::vector<bool> endings;                  ///< One for each closing text shown: true for a victory.
+  std::vector<MissionId> reopened;            ///< Finished missions that were set back to `IN_PROGRESS`.
+  std::vector<std::string> missingCallbacks;  ///< Called, but not in the script: skipped.
 
   /// The calls as `SECONDS operation arguments...` and the steps as `> step`.
   [[nodiscard]] std::vector<std::string> trace() const;

@@ -27,11 +27,13 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
   --trace    print instead each step as "> step" and each engine call of the script as
              "SECONDS operation arguments..."
   --resume   save, load a fresh script and resume before every step that finds the script
-             idle, and hold the resumed game to what the same play shows without a resume:
-             after each resume the texts shown since the last one, missions, units and their
-             flags and switches, registrations, saved values, gold, orders, buttons, tile
-             locks, the camera and the time must be those of the plain game; the first
-             difference fails. With --random, each seed's run is played both ways
+             idle, and before every timed call, wait or end of an action that falls due while
+             no callback is suspended; hold the resumed game to what the same play shows
+             without a resume: after each resume the texts shown since the last one, missions,
+             units and their flags and switches, registrations, saved values, gold, orders,
+             buttons, tile locks, the camera, what is pending and the time must be those of
+             the plain game; the first difference fails. With --random, each seed's run is
+             played both ways
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
   --tally    with --random, play every seed, also if a play of the file fails, print each

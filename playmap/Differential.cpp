@@ -84,6 +84,7 @@ std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t su
     lines.emplace_back("every tile open");
   }
   lines.push_back(words("camera", place(game.world.camera)));
+  for (const std::string& line : dispatcher.pending()) lines.push_back("pending " + line);
   // Last, as a difference in time mostly follows from one of the above.
   lines.push_back(words("time", dispatcher.now(), "turn", dispatcher.turn().turn));
   return lines;
@@ -104,8 +105,6 @@ void Differential::run(const Play& play) {
 }
 
 void Differential::perform(const Step& step) {
-  // The plain game goes as far as the resumed one before it is compared.
-  if (step.role == StepRole::action && !step.after) plain.letRun();
   stepInHand = &step;
   lastLine = step.line;
   inResumed([&] { resumed.perform(step); });
@@ -114,8 +113,8 @@ void Differential::perform(const Step& step) {
 }
 
 void Differential::finish() {
-  plain.letRun();
   inResumed([&] { resumed.finish(); });
+  plain.letRun();
 }
 
 void Differential::inResumed(const std::function<void()>& work) const {
@@ -129,6 +128,8 @@ void Differential::inResumed(const std::function<void()>& work) const {
 }
 
 void Differential::compare() {
+  // The plain game goes as far as the resumed one.
+  plain.catchUp(resumed.game.dispatcher.timersRun());
   std::set<InteractionButton> named;
   for (const Controls* controls : {&plain.game.controls, &resumed.game.controls}) {
     for (const auto& [button, state] : controls->buttons) named.insert(button);

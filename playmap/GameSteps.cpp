@@ -15,6 +15,16 @@ Deed resume(WordReader&) {
   return [](Playthrough& play) { play.game.resume(); };
 }
 
+/// A save that a version of the map wrote before it had these keys.
+Deed resumeWithout(WordReader& reader) {
+  std::vector<std::string> keys{reader.word("a saved key")};
+  while (!reader.atEnd()) keys.push_back(reader.word("a saved key"));
+  return [keys](Playthrough& play) {
+    for (const std::string& key : keys) requireSavedKey(play, key);
+    play.game.resume(keys);
+  };
+}
+
 Deed endTurn(WordReader&) {
   return [](Playthrough& play) { play.players.endTurn(); };
 }
@@ -90,7 +100,8 @@ Deed let(WordReader& reader) {
 
 constexpr StepForm forms[]{
     {"start", StepRole::action, start},
-    {"resume", StepRole::action, resume},
+    {"resume", StepRole::action, resume, true},
+    {"resume without", StepRole::action, resumeWithout, true},
     {"end turn", StepRole::action, endTurn},
     {"skip to round", StepRole::action, skipToRound},
     {"call", StepRole::action, call},

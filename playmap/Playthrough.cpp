@@ -7,6 +7,19 @@
 #include "playmap/ProjectFiles.h"
 
 namespace campaign {
+namespace {
+
+/// Set for as long as it lives.
+struct ScopedFlag {
+  explicit ScopedFlag(bool& flag) : flag{flag} { flag = true; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+  ~ScopedFlag() { flag = false; }
+
+  bool& flag;
+};
+
+}  // namespace
 
 Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const TextStore& texts, PlayOptions options)
     : scenario{scenario}, options{options}, game{std::move(loader), texts} {
@@ -15,6 +28,7 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
   game.checksTriggerNames = true;
   if (scenario.firstNewId) board().numberNewUnitsFrom(*scenario.firstNewId);
   for (const PlacedUnit& unit : scenario.units) board().place(unit);
+  if (options.resume) game.dispatcher.beforeTimer = [this] { beforeTimer(); };
 }
 
 void Playthrough::run(const Play& play) {
@@ -46,10 +60,11 @@ bool Playthrough::attempt(const Step& step) {
 }
 
 void Playthrough::performOrRefuse(const Step& step) {
-  letRun(step.after);
+  letRun(step.after, !step.savesGame);
   if (step.after && game.dispatcher.now() > lastAction.time + *step.after + 0.5ms) {
     throw error(step.line, '\'' + step.text + "' comes too late: the steps before it took longer");
   }
+  if (step.savesGame && step.after) letRunUntilSavable();
   const bool isAction = step.role == StepRole::action;
   // Only now, so that the expectations about the last action have seen what it did and nothing else.
   if (isAction && !step.after) resumeIfAsked();
@@ -57,6 +72,8 @@ void Playthrough::performOrRefuse(const Step& step) {
   const Mark mark{game.dispatcher.now(), game.journal.lines.size(), game.journal.subtitles.size()};
   searchFrom = std::exchange(matchedUpTo, std::nullopt).value_or(lastAction.line);
   try {
+    // A step that lets the script run in between, such as `skip to round`, is one step for the plain game too.
+    const ScopedFlag duringDeed{inDeed};
     step.deed(*this);
   } catch (const Refused&) {
     throw;
@@ -71,13 +88,33 @@ void Playthrough::performOrRefuse(const Step& step) {
   }
 }
 
-void Playthrough::letRun(std::optional<Seconds> sinceAction) {
+void Playthrough::letRun(std::optional<Seconds> sinceAction, bool timersDueThen) {
   try {
     if (sinceAction) {
-      game.dispatcher.runUntil(lastAction.time + *sinceAction);
+      game.dispatcher.runUntil(lastAction.time + *sinceAction, timersDueThen);
     } else {
       game.dispatcher.runUntilIdle();
     }
+  } catch (const ScenarioError&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw error(lastActionLine, scenario.mapName + ", " + failure.what());
+  }
+  // The game ended in the resume triggers.
+  if (std::exchange(comparisonDue, false) && afterResume) afterResume();
+}
+
+void Playthrough::letRunUntilSavable() {
+  try {
+    game.dispatcher.runUntilSavable();
+  } catch (const std::exception& failure) {
+    throw error(lastActionLine, scenario.mapName + ", " + failure.what());
+  }
+}
+
+void Playthrough::catchUp(long timers) {
+  try {
+    game.dispatcher.runUntilTimer(timers);
   } catch (const std::exception& failure) {
     throw error(lastActionLine, scenario.mapName + ", " + failure.what());
   }
@@ -85,17 +122,35 @@ void Playthrough::letRun(std::optional<Seconds> sinceAction) {
 
 void Playthrough::resumeIfAsked() {
   if (!options.resume || !game.dispatcher.started() || game.dispatcher.over()) return;
+  resumeNow();
+  letRun();
+  if (afterResume) afterResume();
+}
+
+// A game may be saved here as long as no callback is suspended: a timed call, an action under way and a waiting
+// request go on after the resume.
+void Playthrough::beforeTimer() {
+  const Dispatcher& dispatcher = game.dispatcher;
+  if (inDeed) return;
+  if (std::exchange(comparisonDue, false)) {
+    if (afterResume) afterResume();
+  } else if (resumedBeforeTimer != dispatcher.timersRun() && !dispatcher.suspended() && !dispatcher.over()) {
+    resumedBeforeTimer = dispatcher.timersRun();
+    resumeNow();
+    comparisonDue = true;
+  }
+}
+
+void Playthrough::resumeNow() {
   noteStep("resume");
   // The play does not know of this resume, and may yet deselect what it has selected.
   const UnitId selected = game.controls.selected;
   try {
-    game.resume();
+    game.resume(options.keysLeftOut);
   } catch (const std::exception& failure) {
     throw error(lastActionLine, scenario.mapName + ", " + failure.what());
   }
   game.controls.selected = selected;
-  letRun();
-  if (afterResume) afterResume();
 }
 
 UnitId Playthrough::unitNamed(const std::string& name) const {

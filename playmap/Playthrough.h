@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "headless/Gestures.h"
 #include "headless/HeadlessEngine.h"
@@ -15,10 +16,15 @@
 namespace campaign {
 
 struct PlayOptions {
-  bool trace = false;         ///< Keep the steps and the script's calls in the journal.
-  bool story = false;         ///< Keep what the player sees.
-  bool resume = false;        ///< Resume after every action that leaves the script idle.
+  bool trace = false;  ///< Keep the steps and the script's calls in the journal.
+  bool story = false;  ///< Keep what the player sees.
+  /// Resume before every action that finds the script idle, and before every timed call, wait or end of an action
+  /// that falls due while no callback is suspended.
+  bool resume = false;
   bool callAnything = false;  ///< `call` takes any callback. For tests of the library.
+  /// Keys that the saves of `resume` lack, with those that begin with one of them and `_`: as a version of the map
+  /// before them saved.
+  std::vector<std::string> keysLeftOut;
 };
 
 class Playthrough {
@@ -34,8 +40,11 @@ class Playthrough {
   void perform(const Step& step);
   /// The same, but false instead of an error if the step cannot happen.
   bool attempt(const Step& step);
-  /// Lets the script run until so long after the last action began, or until it is idle.
-  void letRun(std::optional<Seconds> sinceAction = {});
+  /// Lets the script run until so long after the last action began, or until it is idle. With `timersDueThen` false,
+  /// the timed calls due at that very moment wait.
+  void letRun(std::optional<Seconds> sinceAction = {}, bool timersDueThen = true);
+  /// Lets the script run until so many timed calls, waits and actions have ended, and then short of the next one.
+  void catchUp(long timers);
   /// After the last step: until the script is idle, and the last resume if asked.
   void finish();
 
@@ -61,16 +70,25 @@ class Playthrough {
   /// The journal line at which an `expect call` starts to look. Such a step leaves `matchedUpTo` for the next one.
   std::size_t searchFrom = 0;
   std::optional<std::size_t> matchedUpTo;
-  /// Called after each resume that `PlayOptions::resume` asks for, once the script is idle again.
+  /// Called after each resume that `PlayOptions::resume` asks for, once the script is idle again or, for a resume
+  /// before a timed call, once the resume triggers have run.
   std::function<void()> afterResume;
 
  private:
   void performOrRefuse(const Step& step);
   void resumeIfAsked();
+  /// Before a timed call, a wait or the end of an action, with nothing else due.
+  void beforeTimer();
+  void resumeNow();
+  void letRunUntilSavable();
   void noteStep(const std::string& text);
   [[nodiscard]] ScenarioError error(int line, const std::string& problem) const;
 
   int lastActionLine = 0;
+  /// The count of timers run when the game was last resumed before one.
+  long resumedBeforeTimer = -1;
+  bool comparisonDue = false;
+  bool inDeed = false;
 };
 
 }  // namespace campaign

@@ -76,6 +76,9 @@ class RandomRun {
       const bool byHand = scenario.guided && dice.roll(0, 2) > 0;
       const std::string idea = byHand ? randomGesture(*play, dice) : RandomSteps{play->game, dice}.next();
       if (idea.empty()) continue;
+      // Such a resume would wait for the callback, and the game might end meanwhile: a step that cannot happen
+      // must leave the game as it was.
+      if (!timing.empty() && idea == "resume" && play->game.dispatcher.suspended()) continue;
       steps.push_back(parseStep(timing + idea));
       if (play->attempt(steps.back())) return true;
       steps.pop_back();

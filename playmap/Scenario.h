@@ -30,6 +30,9 @@ struct Step {
   int line = 0;
   StepRole role{};
   std::optional<Seconds> after;  ///< Since the last action began. Without it the step waits until the script is idle.
+  /// The step saves the game. With `after` it comes at the first moment from then on at which the game may be saved:
+  /// before the timed calls due then, or else as soon as no callback is suspended.
+  bool savesGame = false;
   Deed deed;
 };
 

@@ -29,6 +29,7 @@ Step parseStep(std::string_view text) {
   if (reader.take("after")) step.after = reader.seconds();
   const StepForm& form = readStepForm(reader);
   step.role = form.role;
+  step.savesGame = form.savesGame;
   step.deed = form.read(reader);
   reader.requireEnd();
   return step;

@@ -16,6 +16,7 @@ struct StepForm {
   std::string_view opening;  ///< The step's first words. The longest opening that fits a line is taken.
   StepRole role;
   Deed (*read)(WordReader& reader);  ///< Reads the words after the opening.
+  bool savesGame = false;            ///< See `Step`.
 };
 
 std::span<const StepForm> gameSteps();

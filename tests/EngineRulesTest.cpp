@@ -408,6 +408,27 @@ TEST(EngineRules, State) {
         saysAroundWait},
        "start; after 1s resume; after 5s expect refused resume; expect call at 4 print before; end turn",
        {"started", "b", "before", "after", "a"}},
+      {"15: a save with a timed call pending and an action under way: both go on, the action with its events",
+       {[](Probe& p) {
+          p.engine.addOnGameResumeTrigger(p.b);
+          p.engine.addOnUnitMovedTrigger({}, p.unit);
+          p.engine.sleep(0s, p.first);
+        },
+        [](Probe& p) -> Task {
+          co_await p.engine.moveUnitEx(UnitId{1}, {1, 2}, Block::no);
+          p.engine.sleep(3s, p.a);
+        }},
+       "start; after 0s resume; after 0.5s resume; expect unit 1 at 1,2; expect call at 2.5 print a",
+       {"b", "b", "unit 1 health 1000", "a"}},
+      {"15: a save waits for a callback that is suspended, and for the registrations of an event",
+       {[](Probe& p) {
+          p.engine.addOnGameResumeTrigger(p.b);
+          p.engine.addOnUnitMovedTrigger({}, p.first);
+          p.engine.addOnUnitMovedTrigger({}, p.a);
+        },
+        saysAroundWait},
+       "start; move 1 to 1,2; after 1s resume; expect call at 0 print b",
+       {"before", "a", "after", "b"}},
       {"14, 15: a save in a cutscene or with input blocked leaves both; the resumed turn fires no turn-start "
        "triggers again",
        {[](Probe& p) {

@@ -112,6 +112,106 @@ TEST_P(EveryMap, StoresEverySavedVariableAtTheStartAndReadsItBackOnResume) {
   }
 }
 
+/// The keys that a map has stored since a later version than its first, besides the library's: a save of its first
+/// version lacks them, and those that begin with one of them and `_`.
+constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
+    {"Map_JP1_1", "capturedGun"},
+    {"Map_JP1_1", "landUnitsOnSale"},
+    {"Map_JP1_1", "landUnitsOnSale"},
+    {"Map_JP1_2", "capturedGun"},
+    {"Map_JP1_2", "capturedHarbor"},
+    {"Map_JP1_3", "capturedTruck"},
+    {"Map_JP1_3", "capturedTruckIds"},
+    {"Map_JP1_3", "hitByMine"},
+    {"Map_JP1_3", "mineWentOff"},
+    {"Map_JP1_4", "clearedBunker"},
+    {"Map_JP1_5", "countedBuilding"},
+    {"Map_JP2_2", "clearedNest"},
+    {"Map_JP2_2", "defenderCrewIds"},
+    {"Map_JP2_4", "reinforcementCrewIds"},
+    {"Map_JP3_1", "countedArtillery"},
+    {"Map_JP3_3", "battleshipsFound"},
+    {"Map_JP4_2", "countedArtillery"},
+    {"Map_JP4_3", "shipsPurchasedBelowZero"},
+    {"Map_JP4_4", "countedAirfield"},
+    {"Map_JP4_4", "countedArtillery"},
+    {"Map_JP4_5", "attackersSunkEarly"},
+    {"Map_JP5_1", "capturedAirfield"},
+    {"Map_JP5_2", "countedAirfield"},
+    {"Map_JP5_2", "countedDefense"},
+    {"Map_JP5_2", "eastCrewIds"},
+    {"Map_JP5_2", "westCrewIds"},
+    {"Map_JP5_4", "countedCleared"},
+    {"Map_JP5_4", "depotCrewIds"},
+    {"Map_JP5_4", "lineCrewIds"},
+    {"Map_JP5_5", "countedArty"},
+    {"Map_JP5_5", "countedNest"},
+    {"Map_JP5_5", "crewInNest"},
+    {"Map_JP5_5", "crewOfNest"},
+    {"Map_JP5_5", "engineerPostIds"},
+    {"Map_US1_4", "cameraPosX"},
+    {"Map_US1_4", "cameraPosY"},
+    {"Map_US1_4", "capturedHarbor"},
+    {"Map_US1_4", "returnPosX"},
+    {"Map_US1_4", "returnPosY"},
+    {"Map_US1_5", "countedBeachNest"},
+    {"Map_US1_5", "countedDepot"},
+    {"Map_US1_5", "crewedBeachNestIds"},
+    {"Map_US2_3", "bridgeGuardPostIds"},
+    {"Map_US2_3", "countedArty"},
+    {"Map_US2_3", "sniperHolderIds"},
+    {"Map_US2_4", "untrackedRider"},
+    {"Map_US2_5", "bunkerUnload"},
+    {"Map_US2_5", "countedArty"},
+    {"Map_US3_1", "capturedWatchtower"},
+    {"Map_US3_2", "engineerHolderIds"},
+    {"Map_US3_4", "countedHarbor"},
+    {"Map_US3_4", "countedIslandBunker"},
+    {"Map_US3_4", "guardedBunkerIds"},
+    {"Map_US4_4", "survivorHolderIds"},
+    {"Map_US4_5", "capturedArtillery"},
+    {"Map_US4_5", "crewedNestIds"},
+    {"Map_US5_1", "countedSupplyCrate"},
+    {"Map_US5_1", "roadBlockCutsceneShown"},
+    {"Map_US5_2", "capturedWatchtower"},
+    {"Map_US5_2", "countedHarbor"},
+    {"Map_US5_3", "countedCrate"},
+    {"Map_US5_3", "mineOnEastBridge"},
+    {"Map_US5_3", "mineOnWestBridge"},
+    {"Map_US5_4", "countedArtillery"},
+    {"Map_US5_5", "northLandingPostIds"},
+    {"Map_US5_5", "southLandingPostIds"},
+    {"Map_US6_1", "easternBlockadeUnitsDestroyed"},
+    {"Map_US6_1", "westernBlockadeUnitsDestroyed"},
+    {"Map_US6_2", "capturedWatchtower"},
+    {"Map_US6_2", "countedSupplyCrate"},
+    {"Map_US6_3", "cityDefenderPostIds"},
+    {"Map_US6_3", "nestWithEngineer"},
+    {"Map_US6_4", "enemyCrewPostIds"},
+    {"Map_US6_4", "heavyPlaneMineLayerOff"},
+    {"Map_US6_4", "heavyPlaneMineLayerOffHighest"},
+    {"Map_US6_5", "countedGun"},
+};
+/// The same for every map.
+constexpr std::string_view newerLibraryKeys[]{"decidedEnding", "warnedTemplate", "warnedUnit", "warningAsked"};
+
+// A map reads a key that its older version did not store as what that version did: resumed from such saves at every
+// step, its first play ends as it does without a save.
+TEST_P(EveryMap, PlaysOnFromTheSavesOfAnOlderVersion) {
+  if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
+  PlayOptions older{.resume = true};
+  older.keysLeftOut.assign(std::begin(newerLibraryKeys), std::end(newerLibraryKeys));
+  for (const auto& [map, key] : newerKeys) {
+    if (map == GetParam().name) older.keysLeftOut.emplace_back(key);
+  }
+  // What the first play does, without what it expects of the newer version.
+  Play deeds{scenario.plays.front().name, {}};
+  for (const Step& step : scenario.plays.front().steps) {
+    if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.steps.push_back(step);
+  }
+  EXPECT_EQ(run(deeds, older), run(deeds));
+}
+
 TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
   if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
   for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {

@@ -64,6 +64,23 @@ TEST(Resume, FindsWhatASaveLosesOrAdds) {
       {{[](Probe& p) { p.engine.addOnGameResumeTrigger(p.first); },
         [](Probe& p) -> Task { co_await p.engine.wait(2s); }},
        "plainly 'time 0 turn 0', resumed 'time 2 turn 0'"},
+      {{[](Probe& p) { p.engine.addOnGameResumeTrigger(p.first); },
+        [](Probe& p) -> Task {
+          p.engine.runForPlayer(AI_ID, p.a);
+          co_return;
+        }},
+       "plainly 'time 0 turn 0', resumed 'pending request a for player 1 from turn 0'"},
+      // Only a save with the timed call pending loses the block.
+      {{[](Probe& p) {
+          p.engine.blockInteractionButton(InteractionButton::FORTIFY);
+          p.engine.sleep(5s, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.engine.unblockInteractionButton(InteractionButton::FORTIFY);
+          co_return;
+        }},
+       "a resumed game differs before 'move 1 to 1,2': plainly 'button FORTIFY enabled blocked plain', resumed "
+       "'button FORTIFY enabled unblocked plain'"},
   };
   for (const auto& [script, problem] : cases) {
     SCOPED_TRACE(problem);
@@ -98,6 +115,27 @@ TEST(Resume, KeepsWhatASavedGameKeeps) {
                            co_return;
                          }};
   EXPECT_EQ(differenceIn(probe(keeper), "seed 3; start; move 1 to 1,2; end turn; end turn; skip to round 20"), "");
+}
+
+/// A version of the probe's script that has only `b`.
+struct Older : MapScript {
+  using MapScript::MapScript;
+  void onGameStart() override {}
+  SCRIPT_CALLBACK(void, b) { engine.print("b"); }
+};
+
+TEST(Resume, ACallbackThatTheSavedGameNamesAndTheScriptLacksIsReportedAndSkipped) {
+  int loads = 0;
+  const ScriptLoader newer = probe({[](Probe& p) {
+    p.engine.sleep(5s, p.a);
+    p.engine.sleep(6s, p.b);
+  }});
+  const ScriptLoader loader = [&](ScriptManager& engine) {
+    return ++loads == 1 ? newer(engine) : std::make_unique<Older>(engine);
+  };
+  const InlinePlay played = play(loader, skirmish + "start; after 1s resume; end turn");
+  EXPECT_EQ(played.printed(), Lines{"b"});
+  EXPECT_EQ(played.game().journal.missingCallbacks, Lines{"a"});
 }
 
 TEST(Resume, RandomPlayFindsALossAndGivesAPlayThatRepeatsIt) {

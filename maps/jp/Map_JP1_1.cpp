@@ -89,6 +89,9 @@ class Map_JP1_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   SavedTile artyTile{*this, "artyX", "artyY"};
+  /// 0 from the landing's hand-over until the carrier sells land units, then 1. Never stored before the sea is clear,
+  /// and in a game saved by a version that sold them as soon as it was.
+  SavedKey<int> landUnitsOnSale{*this, "landUnitsOnSale"};
   /// A gun that we capture is one gun less. It counts once, also if the enemy takes it back and loses it again.
   SavedUnitMarks capturedGuns{*this, "capturedGun"};
 
@@ -134,7 +137,7 @@ class Map_JP1_1 final : public CampaignMap {
   }
 
   OVERRIDE_CALLBACK(void, loadValues) {
-    if (!seaIsClear()) utils.removeLandUnitsFromBase(carrierId);
+    if (!seaIsClear() || landUnitsOnSale.read() == 0) utils.removeLandUnitsFromBase(carrierId);
   }
 
   void camouflageEnemy() {
@@ -237,12 +240,14 @@ class Map_JP1_1 final : public CampaignMap {
     co_await utils.hideDialogue();
     co_await engine.wait(2s);
     co_await utils.hideMarkerAndMoveBack(depotPos, 0s, 1, depotPos, Block::no);
+    landUnitsOnSale.store(0);
     engine.continueAfterCutscene(startLandMissions);
   }
 
   SCRIPT_CALLBACK(Task, startLandMissions) {
     co_await engine.wait(1s);
     utils.addLandUnitsToBase(carrierId);
+    landUnitsOnSale.store(1);
     co_await startIfNewAndWait(missionIds.getDepot);
     engine.gainGold(PLAYER_ID, 1000);
     orders.giveAll(landingOrders);

@@ -244,9 +244,15 @@ class Map_JP3_3 final : public CampaignMap {
     if (engine.getUnitById(ship)) engine.enableComponent(ship, component);
   }
 
-  /// Only until the sighting. Later on `loadValues` keeps sonar and mine detection off until the third battleship.
+  /// Only until the sighting, and the fleet from the end of the intro. Later on `loadValues` keeps sonar and mine
+  /// detection off until the third battleship.
   SCRIPT_CALLBACK(void, onGameResume) {
-    if (!fleetHeldAgain) disablePlayerFleet();
+    if (fleetHeldAgain) return;
+    if (isNew(missionIds.locateSource)) {
+      engine.disableInteractionButton(InteractionButton::SONAR);  // as the turn's start has done
+    } else {
+      disablePlayerFleet();
+    }
   }
 
   /// Set on resume, before `onGameResume` fires: a sighting cut short by a decided defeat has dropped
@@ -255,6 +261,7 @@ class Map_JP3_3 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
+    battleshipsFound = battleshipsFoundKey.read();
     if (!isAccomplished(missionIds.locateSource)) {
       fleetHeldAgain = ending.isDecided();
       if (fleetHeldAgain) disablePlayerFleet();
@@ -273,11 +280,14 @@ class Map_JP3_3 final : public CampaignMap {
 
   // ---- The battleships. Like the other sightings, this one plays at once and outside the queue.
 
-  // The sighting plays once. Only a scene under way needs this, so it is not saved.
+  /// The sighting plays once, also when a decided defeat has cut it short. Stored when it begins: a game saved before
+  /// it, or by a version that kept it in memory alone, reads it as not found.
   bool battleshipsFound = false;
+  SavedKey<bool> battleshipsFoundKey{*this, "battleshipsFound"};
 
   SCRIPT_CALLBACK(Task, onBattleshipSighted) {
     battleshipsFound = true;
+    battleshipsFoundKey.store(true);
     engine.removeTrigger(onBattleshipSighted);
     engine.removeTrigger(reduceActionPoints);
     engine.removeTrigger(onGameResume);

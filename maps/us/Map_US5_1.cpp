@@ -75,6 +75,8 @@ constexpr SpawnRow planePatrolUnits[]{
     {AI_ID, Units::JP_PLANE_BOMBER, {3, 1}, enemySquadIds.PLANE_PATROL},
 };
 
+constexpr std::string_view roadBlockSceneKey = "roadBlockCutsceneShown";
+
 /// Land, capture the airfield whole, and sink the fleet that comes for the carrier.
 class Map_US5_1 final : public CampaignMap {
   using CampaignMap::CampaignMap;
@@ -88,7 +90,7 @@ class Map_US5_1 final : public CampaignMap {
   SavedVariable<int> roundOfEnemyFleetDetection{*this, "roundOfEnemyFleetDetection", -1};
   SavedVariable<OrderId> enemyFleetOrder{*this, "enemyFleetOrder", OrderId{-1}};
   SavedVariable<bool> enemyPlanePatrolIsActive{*this, "enemyPlanePatrolIsActive", true};
-  SavedVariable<bool> roadBlockCutsceneShown{*this, "roadBlockCutsceneShown", false};
+  SavedVariable<bool> roadBlockCutsceneShown{*this, roadBlockSceneKey, false};
   // A crate taken back by the enemy and captured again has counted already.
   SavedUnitMarks countedSupplyCrates{*this, "countedSupplyCrate"};
   std::vector<UnitId> _unitsTransported;
@@ -157,6 +159,8 @@ class Map_US5_1 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
+    // A game saved before the flag was kept showed the scene at the landing only while its mission was new.
+    if (engine.getValue(roadBlockSceneKey) == -1) roadBlockCutsceneShown = !isNew(missionIds.ELIMINATE_ROAD_BLOCKS);
     _unitsTransported = utils.loadValuesFromSavefileIntoeEmptyTable(transportedListName);
     // The scene of such a loss waits in the saved game, and a ship sunk before it must not win the map.
     if (!engine.getUnitById(PLAYER_AC_ID) || !engine.getUnitById(ENEMY_AIRFIELD_ID)) ending.decide(Ending::defeat);
