@@ -58,6 +58,17 @@ bool passes(int filter, int value) { return filter == -1 || filter == value; }
 
 }  // namespace
 
+std::vector<UnitId> OldHolderList::read() const {
+  const auto length = static_cast<int>(engine.getValue(formatText("%s_length", {name.text()})));
+  std::vector<UnitId> holders;
+  for (int position = 1; position <= length; ++position) {
+    const double holder = engine.getValue(name.key(position));
+    if (holder == -1) break;
+    holders.push_back(UnitId{static_cast<int>(holder)});
+  }
+  return holders;
+}
+
 bool isBunkerOrNest(TemplateId kind) {
   return kind == Units::BUNKER || kind == Units::US_MG_NEST || kind == Units::JP_MG_NEST ||
          kind == Units::TUT_US_MG_NEST;
@@ -156,14 +167,16 @@ Task LossWatch::lossWatchDestroyedBody(Unit unit) {
   co_await deliver(std::move(losses));
 }
 
+void LossWatch::lossWatchResumedBody() { load(); }
+
 Task LossWatch::lossWatchRemovedBody() {
   std::vector<Loss> losses = std::move(removed);
   removed.clear();
   co_await deliver(std::move(losses));
 }
 
-// These three hear of every map's commands: they read nothing from the saved game themselves, which a map that has
-// used the watch has read by now.
+// These hear of every map's commands: they read nothing from the saved game themselves. A watch in use has
+// read it by now, in a resumed game at its resume trigger.
 
 void LossWatch::spawned(Unit unit) {
   if (!begun || number(unit.getId()) <= highestPlacedUnitId || !isBunkerOrNest(unit.getTemplateId())) return;
@@ -229,6 +242,8 @@ void LossWatch::begin() {
   engine.addOnUnitUnloadedTrigger({}, lossWatchUnloaded);
   engine.addOnBunkerClearedTrigger({}, lossWatchCleared);
   engine.addOnUnitDestroyedTrigger({}, lossWatchDestroyed);
+  // A resumed game reads the watch back at once: a map may remove a registration before any loss comes.
+  engine.addOnGameResumeTrigger(lossWatchResumed);
   // A unit that the map places inside a holder raises no boarding.
   for (int id = 0; id <= highestPlacedUnitId; ++id) {
     if (engine.readUnit(UnitId{id}).health <= 0) continue;

@@ -2,11 +2,13 @@
 // unit-destroyed of its own. The loss watch tells the map of them.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "library/Saved.h"
 #include "library/ScriptPart.h"
 #include "library/Stage.h"
 
@@ -22,6 +24,32 @@ struct LossTrigger {
   CallbackFor<Unit> callback;
   TriggerName name{};
   Removals removals = Removals::ignored;
+};
+
+/// The holders of counted units that a map listed itself before the loss watch, as its old saves hold them: by
+/// position under "<name>_<i>", with their number under "<name>_length". For `CampaignMap::oldCrewHolders`.
+class OldHolderList {
+ public:
+  /// The name must outlive the script.
+  OldHolderList(MapScript& script, std::string_view name) : engine{script.engine}, name{script, name} {}
+
+  /// Empty if the game holds no such list.
+  [[nodiscard]] std::vector<UnitId> read() const;
+  /// Those of several lists, in the order given.
+  template <std::same_as<OldHolderList>... More>
+  [[nodiscard]] static std::vector<UnitId> readAll(const OldHolderList& first, const More&... more) {
+    std::vector<UnitId> holders = first.read();
+    (append(holders, more.read()), ...);
+    return holders;
+  }
+
+ private:
+  static void append(std::vector<UnitId>& holders, const std::vector<UnitId>& more) {
+    holders.insert(holders.end(), more.begin(), more.end());
+  }
+
+  ScriptManager& engine;
+  SavedListName name;
 };
 
 /// Whether the template is a bunker or a nest, which can be cleared.
@@ -64,6 +92,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   SCRIPT_CALLBACK(Task, lossWatchDestroyed, Unit unit);
   /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for.
   SCRIPT_CALLBACK(Task, lossWatchRemoved);
+  /// Reads the saved game back, before the map's commands after a resume reach the watch.
+  SCRIPT_CALLBACK(void, lossWatchResumed);
 
  private:
   enum class Way { died, removed };

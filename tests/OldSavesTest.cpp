@@ -63,6 +63,35 @@ const OldSave oldSaves[]{
      "play before\n start\n end turn\n board 50 into 120\n"
      "play after\n end turn\n attack 120 by 12 clears 120\n expect value enemyUnitsDestroyed 1\n",
      {{"enemyCrewPostIds_1", 120}, {"enemyCrewPostIds_length", 1}}},
+    {"Map_US3_2",
+     "unit 12 US_TANK_MEDIUM player 0 at 11,3\n"
+     "unit 7 JP_INFANTRY_ENGINEER player 1 at 3,20\n"
+     "unit 120 JP_MG_NEST player 1 at 9,9\n"
+     "play before\n start\n end turn\n board 7 into 120\n"
+     "play after\n end turn\n attack 120 by 12 clears 120\n expect progress 5 1\n",
+     {{"engineerHolderIds_1", 120}, {"engineerHolderIds_length", 1}}},
+    {"Map_US3_4",
+     "unit 4 US_SHIP_AC player 0 at 5,6\n"
+     "unit 5 US_SHIP_BS player 0 at 7,8\n"
+     "unit 15 JP_INFANTRY_MG player 1 at 22,15 squad 1\n"
+     "unit 120 BUNKER player 1 at 24,12 squad 3\n"
+     "play before\n start\n end turn\n board 15 into 120\n"
+     "play after\n end turn\n attack 120 by 5 clears 120\n expect progress 5 2\n",  // the bunker and its guard
+     {{"guardedBunkerIds_1", 120}, {"guardedBunkerIds_length", 1}}},
+    {"Map_US4_4",
+     "unit 0 PRISON player 1 at 4,24\n"
+     "unit 5 JP_INFANTRY_MG player 1 at 4,23 squad 9\n"
+     "play before\n start\n unload newest US_INFANTRY_MG to 3,24\n capture 0 by newest US_INFANTRY_MG\n"
+     " board @5,24 into 102\n"
+     "play after\n move 102 to 18,31\n expect progress 3 1\n",  // counted from those followed aboard
+     {{"transporterIds_1", 102}, {"transporterIds_length", 1}}},
+    {"Map_US4_5",
+     "unit 1 JP_HARBOR player 1 at 6,10\n"
+     "unit 18 JP_INFANTRY_MG player 1 at 5,9 squad 7\n"
+     "unit 120 JP_MG_NEST player 1 at 5,18 squad 5\n"
+     "play before\n start\n attack 120 by newest US_TANK_MEDIUM clears 120\n board newest US_INFANTRY_MG into 120\n"
+     "play after\n end turn\n attack 120 by 18 clears 120\n expect value remainingLandUnits 9\n",
+     {{"crewedNestIds_1", 120}, {"crewedNestIds_length", 1}}},
     {"Map_US1_5",
      "unit 5 US_INFANTRY_ENGINEER player 0 at 25,23\n"
      "unit 6 US_TANK_MEDIUM player 0 at 24,22\n"
@@ -158,7 +187,7 @@ const OldSave oldSaves[]{
 void forgetTheWatch(HeadlessEngine& game) {
   std::erase_if(game.world.values, [](const auto& value) { return value.first.starts_with("lossWatch"); });
   for (const std::string_view name :
-       {"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared", "lossWatchDestroyed"}) {
+       {"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared", "lossWatchDestroyed", "lossWatchResumed"}) {
     game.dispatcher.registry.remove(name);
   }
 }

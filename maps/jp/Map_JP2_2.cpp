@@ -104,8 +104,7 @@ class Map_JP2_2 final : public CampaignMap {
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
   /// A game saved before `losses` heard of defenders lost in a nest listed the nests here, once for each defender.
-  SavedListName oldDefenderCrews{*this, "defenderCrewIds"};
-  SavedKey<int> oldDefenderCrewCount{*this, "defenderCrewIds_length"};
+  OldHolderList oldDefenderCrews{*this, "defenderCrewIds"};
 
   // ---- Start
 
@@ -138,11 +137,7 @@ class Map_JP2_2 final : public CampaignMap {
             {{AI_ID}, onEnemyDestroyed},
             {{PLAYER_ID, Units::JP_SUPPLYTRUCK}, onTruckDestroyed}};
   }
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldDefenderCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldDefenderCrews, nests);
-    return nests;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldDefenderCrews.read(); }
 
   OVERRIDE_CALLBACK(void, loadValues) {
     playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName);

@@ -133,15 +133,10 @@ class Map_JP2_4 final : public CampaignMap {
   // A reinforcement that dies aboard a holder or in a cleared bunker is killed too; under the name of the count,
   // so that it ends with it.
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyDestroyed}}; }
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> bunkers(static_cast<std::size_t>(std::max(oldReinforcementCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldReinforcementCrews, bunkers);
-    return bunkers;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldReinforcementCrews.read(); }
 
   /// A game saved before `losses` heard of reinforcements lost in a bunker listed the bunkers here, once for each.
-  SavedListName oldReinforcementCrews{*this, "reinforcementCrewIds"};
-  SavedKey<int> oldReinforcementCrewCount{*this, "reinforcementCrewIds_length"};
+  OldHolderList oldReinforcementCrews{*this, "reinforcementCrewIds"};
 
   void addAiOrders() override {
     orders.giveAll(startOrders);

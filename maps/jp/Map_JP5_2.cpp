@@ -92,10 +92,8 @@ class Map_JP5_2 final : public CampaignMap {
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
   // A game saved before `losses` heard of beach defenders lost in a cleared defence kept the defences here, once for
   // each defender inside.
-  SavedListName oldEastCrews{*this, "eastCrewIds"};
-  SavedListName oldWestCrews{*this, "westCrewIds"};
-  SavedKey<int> oldEastCrewCount{*this, "eastCrewIds_length"};
-  SavedKey<int> oldWestCrewCount{*this, "westCrewIds_length"};
+  OldHolderList oldEastCrews{*this, "eastCrewIds"};
+  OldHolderList oldWestCrews{*this, "westCrewIds"};
 
   // ---- Start
 
@@ -147,14 +145,7 @@ class Map_JP5_2 final : public CampaignMap {
   /// Beach defenders lost aboard a holder or in a cleared defence count as well.
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, countDefender}}; }
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> east(static_cast<std::size_t>(std::max(oldEastCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldEastCrews, east);
-    std::vector<UnitId> west(static_cast<std::size_t>(std::max(oldWestCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldWestCrews, west);
-    east.insert(east.end(), west.begin(), west.end());
-    return east;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldEastCrews, oldWestCrews); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

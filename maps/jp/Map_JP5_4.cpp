@@ -87,10 +87,8 @@ class Map_JP5_4 final : public CampaignMap {
   SavedUnitMarks countedCleared{*this, "countedCleared"};
   // A game saved before `losses` heard of crews lost in a cleared bunker or nest kept the bunkers here, once for
   // each counted unit inside.
-  SavedListName oldLineCrews{*this, "lineCrewIds"};
-  SavedListName oldDepotCrews{*this, "depotCrewIds"};
-  SavedKey<int> oldLineCrewCount{*this, "lineCrewIds_length"};
-  SavedKey<int> oldDepotCrewCount{*this, "depotCrewIds_length"};
+  OldHolderList oldLineCrews{*this, "lineCrewIds"};
+  OldHolderList oldDepotCrews{*this, "depotCrewIds"};
 
   // ---- Start
 
@@ -114,14 +112,7 @@ class Map_JP5_4 final : public CampaignMap {
   // Units lost aboard a holder or in a cleared bunker or nest count, and end the player's game, as destroyed ones do.
   std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyLost}}; }
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> line(static_cast<std::size_t>(std::max(oldLineCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldLineCrews, line);
-    std::vector<UnitId> depot(static_cast<std::size_t>(std::max(oldDepotCrewCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldDepotCrews, depot);
-    line.insert(line.end(), depot.begin(), depot.end());
-    return line;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldLineCrews, oldDepotCrews); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -79,8 +79,7 @@ class Map_JP5_5 final : public CampaignMap {
   SavedUnitMarks countedNest{*this, "countedNest"};
   // A game saved before `losses` heard of engineers lost in a nest kept the nests here: those that engineers manned
   // in a list, and the nest that an engineer dug in with under "crewOfNest_<nest id>".
-  SavedListName oldPosts{*this, "engineerPostIds"};
-  SavedKey<int> oldPostCount{*this, "engineerPostIds_length"};
+  OldHolderList oldPosts{*this, "engineerPostIds"};
   SavedListName oldCrewOfNest{*this, "crewOfNest"};
 
   // ---- Start
@@ -117,8 +116,7 @@ class Map_JP5_5 final : public CampaignMap {
   }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(oldPosts, nests);
+    std::vector<UnitId> nests = oldPosts.read();
     // The nests were made during the game, from id 100 on, and their keys are found only by trying the ids.
     for (int id = 0; id <= highestIdOfAnOldNest; ++id) {
       if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});

@@ -119,14 +119,9 @@ class Map_US1_5 final : public CampaignMap {
   }
 
   /// Such a game kept the nests of the beach infantry in this list, once for each one aboard.
-  SavedListName oldBeachNests{*this, "crewedBeachNestIds"};
-  SavedKey<int> oldBeachNestCount{*this, "crewedBeachNestIds_length"};
+  OldHolderList oldBeachNests{*this, "crewedBeachNestIds"};
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests(static_cast<std::size_t>(std::max(oldBeachNestCount.read(), 0)));
-    utils.loadValuesFromSavefileIntoExistingTable(oldBeachNests, nests);
-    return nests;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldBeachNests.read(); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

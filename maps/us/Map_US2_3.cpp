@@ -107,21 +107,10 @@ class Map_US2_3 final : public CampaignMap {
 
   /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers in these lists,
   /// once for each one aboard.
-  SavedListName oldGuardPosts{*this, "bridgeGuardPostIds"};
-  SavedKey<int> oldGuardPostCount{*this, "bridgeGuardPostIds_length"};
-  SavedListName oldSniperHolders{*this, "sniperHolderIds"};
-  SavedKey<int> oldSniperHolderCount{*this, "sniperHolderIds_length"};
+  OldHolderList oldGuardPosts{*this, "bridgeGuardPostIds"};
+  OldHolderList oldSniperHolders{*this, "sniperHolderIds"};
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders;
-    for (const auto& [list, length] :
-         {std::pair{&oldGuardPosts, &oldGuardPostCount}, std::pair{&oldSniperHolders, &oldSniperHolderCount}}) {
-      std::vector<UnitId> entries(static_cast<std::size_t>(std::max(length->read(), 0)));
-      utils.loadValuesFromSavefileIntoExistingTable(*list, entries);
-      holders.insert(holders.end(), entries.begin(), entries.end());
-    }
-    return holders;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldGuardPosts, oldSniperHolders); }
 
   void addAiOrders() override {
     orders.strikeAndHold(enemySquadIds.firstAttackers, huntedPlayerUnitId, 2, searchAndKill);

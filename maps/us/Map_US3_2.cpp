@@ -1,4 +1,3 @@
-#include "library/HolderList.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
 
@@ -107,14 +106,16 @@ constexpr TemplateList attackWaves[]{attackWaveUnits1, attackWaveUnits2, attackW
 class Map_US3_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
-  /// A holder stands here once for each engineer aboard: they die with it, also with a nest that is cleared.
-  HolderList engineerHolders{*this, "engineerHolderIds", "engineerHolderIds_length"};
+  // A game saved before `losses` heard of engineers lost in a holder kept each holder here once for each aboard.
+  OldHolderList oldEngineerHolders{*this, "engineerHolderIds"};
 
   // ---- Start
 
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lostUnits(Race::open);
+    losses.add(lost);
     addAiOrders();
     camouflageSquads();
     engine.gainGold(PLAYER_ID, 1500);
@@ -143,18 +144,23 @@ class Map_US3_2 final : public CampaignMap {
     addTileLine(ambushLine, Stop::no, startAmbush);
     engine.addOnAiCalculationTrigger(checkWaypoints);
     engine.addOnSquadDestroyedTrigger(ANY, waveSquadDestroyed);
-    // Under the name of the engineer count, so that they end with the race.
-    engine.addOnUnitOccupiedTrigger({AI_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerBoarded, onEngineerDestroyed);
-    engine.addOnUnitUnloadedTrigger({AI_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerUnloaded, onEngineerDestroyed);
-    engine.addOnUnitDestroyedTrigger({AI_ID}, onEngineerHolderLost, onEngineerDestroyed);
-    engine.addOnBunkerClearedTrigger({AI_ID}, onEngineerNestCleared, onEngineerDestroyed);
-    engine.addOnGameResumeTrigger(loadValues);
+    engine.addOnGameResumeTrigger(loadValues);  // `losses` reads the saved game back
   }
 
-  void loadValuesSteps() override {
-    CampaignMap::loadValuesSteps();
-    engineerHolders.load();
+  // Units that die aboard a holder or in a cleared nest are lost as well. An engineer counts while the race runs.
+  /// Asked on every resume. Only a game saved before `losses` kept them lacks them, and the race may be over there.
+  std::vector<LossTrigger> lossTriggers() override {
+    const bool over =
+        losses.absentFromSave() && (hasFailed(missionIds.stopEngis) || isAccomplished(missionIds.stopEngis));
+    return lostUnits(over ? Race::over : Race::open);
   }
+  enum class Race { open, over };
+  std::vector<LossTrigger> lostUnits(Race race) {
+    std::vector<LossTrigger> lost{{{PLAYER_ID}, checkForEnd}};
+    if (race == Race::open) lost.push_back({{AI_ID, Units::JP_INFANTRY_ENGINEER}, onEngineerDestroyed});
+    return lost;
+  }
+  std::vector<UnitId> oldCrewHolders() override { return oldEngineerHolders.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
@@ -253,31 +259,7 @@ class Map_US3_2 final : public CampaignMap {
     armSpawner(engiBuildingDone, engiMissionTime);
   }
 
-  SCRIPT_CALLBACK(void, onEngineerDestroyed) {
-    count(engiCounter, prepareEngiMissionProgress);
-    if (!engineerHolders.empty()) engineerHolders.forgetTheFallen(isEngineer);
-  }
-
-  static bool isEngineer(Unit unit) { return unit.getTemplateId() == Units::JP_INFANTRY_ENGINEER; }
-
-  SCRIPT_CALLBACK(void, onEngineerBoarded, Transported boarding) { engineerHolders.add(boarding.holder.getId()); }
-
-  SCRIPT_CALLBACK(void, onEngineerUnloaded, Transported unloading) {
-    engineerHolders.strikeOff(unloading.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onEngineerHolderLost, Unit holder) { countEngineersIn(holder.getId()); }
-
-  /// The crew dies with the clearing, and is gone from the nest before this runs.
-  SCRIPT_CALLBACK(void, onEngineerNestCleared, BunkerCleared clearance) { countEngineersIn(clearance.bunker.getId()); }
-
-  /// Engineers aboard die with their holder, without an event of their own.
-  void countEngineersIn(UnitId holder) {
-    const int engineers = engineerHolders.takeAll(holder);
-    if (engineers == 0) return;
-    engineerHolders.store();
-    for (int engineer = 0; engineer < engineers; ++engineer) count(engiCounter, prepareEngiMissionProgress);
-  }
+  SCRIPT_CALLBACK(void, onEngineerDestroyed) { count(engiCounter, prepareEngiMissionProgress); }
 
   PREPARE_CALLBACK(prepareEngiMissionProgress, showEngiMissionProgress);
 

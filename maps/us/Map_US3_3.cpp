@@ -112,6 +112,13 @@ class Map_US3_3 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, onEnemyTurnStart);
   }
 
+  // Infantry that dies aboard a holder or in a cleared nest is killed as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    std::vector<LossTrigger> lost;
+    for (const TemplateId infantry : enemyInfantry) lost.push_back({{AI_ID, infantry}, onInfantryDestroyed});
+    return lost;
+  }
+
   void addAiOrders() override { orders.giveAll(startOrders); }
 
   // ---- Intro
@@ -141,6 +148,8 @@ class Map_US3_3 final : public CampaignMap {
 
   void startTheMission() {
     setTriggers();  // only now, so that the skirmish counts for nothing
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     engine.setMissionStatus(missionIds.defendHq, MissionStatus::IN_PROGRESS);
     utils.setMissionProgress(waveSquadCounter, 0, -1);
     resetCounter(infantryCounter);

@@ -1,4 +1,3 @@
-#include "library/HolderList.h"
 #include "library/PlaneWaves.h"
 #include "library/mission_framework.h"
 #include "library/text/US3.h"
@@ -106,8 +105,8 @@ class Map_US3_4 final : public CampaignMap {
   SavedUnitMarks countedHarbors{*this, "countedHarbor"};
   /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
   SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
-  /// A bunker or nest stands here once for each guard who mans it again: they die when it is cleared.
-  HolderList guardedBunkers{*this, "guardedBunkerIds", "guardedBunkerIds_length"};
+  // A game saved before `losses` heard of guards lost in a holder kept each bunker here once for each who manned it.
+  OldHolderList oldGuardedBunkers{*this, "guardedBunkerIds"};
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
@@ -121,6 +120,8 @@ class Map_US3_4 final : public CampaignMap {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lostDefenders();
+    losses.add(lost);
     addAiOrders();
     storeValues();
     engine.gainGold(PLAYER_ID, 2000);
@@ -130,7 +131,6 @@ class Map_US3_4 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    guardedBunkers.load();
     // A defeat may wait in the saved game, and the island must not be taken after it.
     if (!engine.getUnitById(acId)) ending.decide(Ending::defeat);
   }
@@ -151,14 +151,21 @@ class Map_US3_4 final : public CampaignMap {
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID, Units::US_PLANE_BOMBER}, planeHasAttacked);  // no heavy planes
     engine.addOnUnitDestroyedTrigger({AI_ID}, onEnemyDestroyed);
     engine.addOnBunkerClearedTrigger({AI_ID}, onBunkerCleared);
-    engine.addOnUnitOccupiedTrigger({AI_ID}, onGuardManning);
-    engine.addOnUnitUnloadedTrigger({AI_ID}, onGuardLeaving);
     engine.addOnUnitHasAttackedTrigger({PLAYER_ID}, onPlayerHasAttacked);
     // These planes answer no calls for support.
     engine.addOnAiCalculationTrigger(waves.checkWaypoints);
     engine.addOnSquadDestroyedTrigger(enemySquadIds.planeAttackWave, waves.waveSquadDestroyed);
     engine.addOnTurnStartTrigger({AI_ID}, onEnemyTurnStart);
   }
+
+  // Guards who die aboard a holder or in a cleared bunker or nest are killed as well, each once.
+  std::vector<LossTrigger> lostDefenders() { return {{{AI_ID}, onEnemyDestroyed}}; }
+  /// Asked on every resume. Only a game saved before `losses` kept them lacks them, and the goal may be met there.
+  std::vector<LossTrigger> lossTriggers() override {
+    if (losses.absentFromSave() && isAccomplished(missionIds.destroyAllDefenders)) return {};
+    return lostDefenders();
+  }
+  std::vector<UnitId> oldCrewHolders() override { return oldGuardedBunkers.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
@@ -275,48 +282,11 @@ class Map_US3_4 final : public CampaignMap {
     const SquadId squad = enemy.getSquadId();
     const bool isPost = squad == enemySquadIds.depotBunker || squad == enemySquadIds.airfieldMgNest;
     if (guardsABuilding(squad) || (isPost && !countedIslandBunkers.has(enemy.getId()))) countDefender();
-    if (guardsABuilding(squad) && !guardedBunkers.empty()) guardedBunkers.forgetTheFallen(isGuard);
-    if (isBunker(enemy)) {
-      countGuardsIn(enemy.getId());
-    } else {
-      countGuardsAboard(enemy);
-    }
   }
 
+  /// The guards who manned it are heard of from `losses`.
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
     if (countedIslandBunkers.markFirstTime(clearance.bunker.getId())) countDefender();
-    countGuardsIn(clearance.bunker.getId());
-  }
-
-  static bool isBunker(Unit unit) {
-    const TemplateId kind = unit.getTemplateId();
-    return kind == Units::BUNKER || kind == Units::JP_MG_NEST || kind == Units::US_MG_NEST;
-  }
-
-  static bool isGuard(Unit unit) { return guardsABuilding(unit.getSquadId()); }
-
-  SCRIPT_CALLBACK(void, onGuardManning, Transported boarding) {
-    if (isBunker(boarding.holder) && isGuard(boarding.unit)) guardedBunkers.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, onGuardLeaving, Transported unloading) {
-    if (isBunker(unloading.holder) && isGuard(unloading.unit)) guardedBunkers.strikeOff(unloading.holder.getId());
-  }
-
-  /// The guards who manned the bunker die with it, whether it is cleared or destroyed.
-  void countGuardsIn(UnitId bunker) {
-    const int guards = guardedBunkers.takeAll(bunker);
-    if (guards == 0) return;
-    guardedBunkers.store();
-    for (int guard = 0; guard < guards; ++guard) countDefender();
-  }
-
-  /// Guards aboard another holder die with it, and raise no event of their own.
-  void countGuardsAboard(Unit holder) {
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      const auto guard = holder.getLoadedUnitAt(slot);
-      if (guard && guardsABuilding(guard->getSquadId())) countDefender();
-    }
   }
 
   void countDefender() { count(defenderCounter, prepareDefenderMissionProgress); }

@@ -69,6 +69,11 @@ class Map_US4_3 final : public US4Map {
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TANK_MEDIUM}, tankDestroyed);
   }
 
+  // A tank or an artillery piece that dies aboard a holder is lost as well.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{ANY, Units::JP_ARTILLERY}, artilleryDestroyed}, {{ANY, Units::US_TANK_MEDIUM}, tankDestroyed}};
+  }
+
   void addAiOrders() override {
     orders.holdTile(enemySquadIds.easternVillageDefenders, {26, 11}, 1);
     orders.holdTile(enemySquadIds.easternSniper, {23, 16}, 1);

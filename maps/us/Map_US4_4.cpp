@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "library/HolderList.h"
 #include "library/text/US4.h"
 #include "maps/us/US4Map.h"
 
@@ -56,18 +55,16 @@ constexpr int raidsInAll = 5;
 constexpr SpawnRow raider{AI_ID, Units::JP_PLANE_LIGHT, {15, 17}, enemySquadIds.warplane};
 constexpr OrderRow raidOrder{enemySquadIds.warplane, Tile{13, 26}, 8, AiOrder::ATTACK, killAndSearch};
 
-constexpr std::string_view transporterListName = "transporterIds";
-constexpr std::string_view survivorHolderListName = "survivorHolderIds";
-
 /// Capture a prison and bring its three survivors out under air raids. One who gets through is enough.
 class Map_US4_4 final : public US4Map {
   using US4Map::US4Map;
   TriggerLabel stopAttackingOutpostHint{*this, "stopAttackingOutpostHint"};
 
-  /// A transporter stands here once for each survivor aboard.
-  HolderList transporterIds{*this, transporterListName, "transporterIds_length"};
-  /// Only a transporter takes survivors out, but they may ride in a truck or man a nest, and die with it.
-  HolderList survivorHolders{*this, survivorHolderListName, "survivorHolderIds_length"};
+  // A game saved before `losses` followed the survivors kept their holders in these lists, each once for each aboard.
+  OldHolderList oldTransporters{*this, "transporterIds"};
+  OldHolderList oldSurvivorHolders{*this, "survivorHolderIds"};
+  /// Those aboard a lost transporter, which it has counted, until `losses` brings them in the same event.
+  std::vector<UnitId> countedWithTransporter;
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -82,6 +79,8 @@ class Map_US4_4 final : public US4Map {
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     engine.gainGold(PLAYER_ID, 500);
     remainingSurvivors.store(survivors);
@@ -100,8 +99,6 @@ class Map_US4_4 final : public US4Map {
     engine.addOnUnitSightedTrigger({ANY, Units::PRISON}, Announce::yes, prisonSighted);
     engine.addOnUnitCapturedTrigger({ANY, Units::PRISON}, prisonCaptured);
     engine.addOnUnitDestroyedTrigger({ANY, Units::PRISON}, prisonDestroyed);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_SURVIVORS}, unitEnteredTransporter);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID, Units::US_SURVIVORS}, unitLeftTransporter);
     engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_SURVIVORS}, Stop::yes, survivorEvacuated);
     engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_TRANSPORTER}, Stop::yes, transporterOnTarget);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_SURVIVORS}, survivorDestroyed);
@@ -113,12 +110,12 @@ class Map_US4_4 final : public US4Map {
     engine.addOnTurnStartTrigger({AI_ID}, reduceDepotGuardActionPoints);
   }
 
-  /// Neither count is stored at the start, so either may read -1.
-  OVERRIDE_CALLBACK(void, loadValues) {
-    transporterIds.load();
-    maxPlanes = std::max(savedMaxPlanes.read(), 0);
-    survivorHolders.load();
-  }
+  /// A survivor who dies in a holder or in a cleared nest is lost as well.
+  std::vector<LossTrigger> lossTriggers() override { return {{{ANY, Units::US_SURVIVORS}, survivorDestroyed}}; }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldTransporters, oldSurvivorHolders); }
+
+  /// The raid count is not stored at the start, so it may read -1.
+  OVERRIDE_CALLBACK(void, loadValues) { maxPlanes = std::max(savedMaxPlanes.read(), 0); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 
@@ -212,38 +209,12 @@ class Map_US4_4 final : public US4Map {
 
   // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
-  HolderList& listFor(Unit holder) {
-    return holder.getTemplateId() == Units::US_TRANSPORTER ? transporterIds : survivorHolders;
+  /// The survivors aboard, in the order they went in.
+  std::vector<UnitId> survivorsIn(UnitId holder) {
+    std::vector<UnitId> aboard = losses.aboard(holder);
+    std::erase_if(aboard, [this](UnitId unit) { return Unit{engine, unit}.getTemplateId() != Units::US_SURVIVORS; });
+    return aboard;
   }
-
-  SCRIPT_CALLBACK(void, unitEnteredTransporter, Transported boarding) {
-    engine.print("unit entered transporter");
-    if (boarding.holder.getTemplateId() != Units::US_TRANSPORTER) watchOtherHolders();
-    listFor(boarding.holder).add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, unitLeftTransporter, Transported unloading) {
-    listFor(unloading.holder).strikeOff(unloading.holder.getId());
-  }
-
-  /// Cargo dies without an event of its own. Registered anew, so that it stands once.
-  void watchOtherHolders() {
-    engine.removeTrigger(survivorHolderDestroyed);
-    engine.removeTrigger(survivorHolderCleared);
-    engine.addOnUnitDestroyedTrigger({ANY}, survivorHolderDestroyed);
-    engine.addOnBunkerClearedTrigger({ANY}, survivorHolderCleared);
-  }
-
-  SCRIPT_CALLBACK(Task, survivorHolderDestroyed, Unit holder) {
-    if (loseSurvivorsIn(survivorHolders, holder.getId())) co_await checkForVictory();  // no transporter is listed
-  }
-
-  /// The nest's crew dies, the nest stays.
-  SCRIPT_CALLBACK(Task, survivorHolderCleared, BunkerCleared clearance) {
-    if (loseSurvivorsIn(survivorHolders, clearance.bunker.getId())) co_await checkForVictory();
-  }
-
-  static bool isSurvivor(Unit unit) { return unit.getTemplateId() == Units::US_SURVIVORS; }
 
   // ---- The rescue
 
@@ -254,10 +225,9 @@ class Map_US4_4 final : public US4Map {
   }
 
   SCRIPT_CALLBACK(Task, transporterOnTarget, EnterTile entry) {
-    const int aboard = transporterIds.takeAll(entry.unitId);
+    const int aboard = static_cast<int>(survivorsIn(entry.unitId).size());
     if (aboard == 0) co_return;
     countRescued(aboard);
-    transporterIds.store();
     engine.removeUnitEx(entry.unitId, Animate::yes);
     co_await checkForVictory();
   }
@@ -267,25 +237,21 @@ class Map_US4_4 final : public US4Map {
     remainingSurvivors.store(remainingSurvivors.read() - rescued);
   }
 
-  SCRIPT_CALLBACK(Task, survivorDestroyed) {
+  SCRIPT_CALLBACK(Task, survivorDestroyed, Unit survivor) {
+    if (std::erase(countedWithTransporter, survivor.getId()) > 0) co_return;
     countLoss();
-    if (!survivorHolders.empty()) survivorHolders.forgetTheFallen(isSurvivor);
     co_await checkForVictory();
   }
 
+  /// Its survivors count one by one, with one victory test after them all.
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
-    if (loseSurvivorsIn(transporterIds, transporter.getId())) co_await checkForVictory();
-  }
-
-  /// True if there were any.
-  bool loseSurvivorsIn(HolderList& list, UnitId holder) {
-    int aboard = list.count(holder);
-    if (aboard == 0) return false;
-    for (; aboard > 0; --aboard) {
+    const std::vector<UnitId> aboard = survivorsIn(transporter.getId());
+    if (aboard.empty()) co_return;
+    for (const UnitId survivor : aboard) {
+      countedWithTransporter.push_back(survivor);
       countLoss();
-      list.strikeOff(holder);
     }
-    return true;
+    co_await checkForVictory();
   }
 
   void countLoss() {

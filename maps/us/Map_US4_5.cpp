@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "library/HolderList.h"
 #include "library/text/US4.h"
 #include "maps/us/US4Map.h"
 
@@ -68,9 +67,6 @@ constexpr TemplateId countedWhenEvacuated[]{Units::US_INFANTRY_AT,     Units::US
                                             Units::US_INFANTRY_MORTAR, Units::US_SURVIVORS,      Units::US_TANK_MEDIUM,
                                             Units::US_TRANSPORTER,     Units::US_MOBILE_AA,      Units::US_SUPPLYTRUCK};
 
-constexpr TemplateId nests[]{Units::JP_MG_NEST, Units::US_MG_NEST, Units::BUNKER};
-constexpr std::string_view crewedNestListName = "crewedNestIds";
-
 constexpr TemplateId blockadeTemplates[]{Units::JP_SHIP_BS, Units::JP_SHIP_DESTROYER};
 // These two popups show what is left, not the count.
 constexpr Counter artilleryCounter{missionIds.destroyArtillery, 3, Text::T_CAMP_US4_5_SECONDARY2_COUNTER};
@@ -93,14 +89,18 @@ class Map_US4_5 final : public US4Map {
   SavedTile byShipAttackedUnit{*this, "byShipAttackedUnitX", "byShipAttackedUnitY"};
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
-  /// A nest stands here once for each land unit that mans it.
-  HolderList crewedNests{*this, crewedNestListName, "crewedNestIds_length"};
+  // A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
+  OldHolderList oldCrewedNests{*this, "crewedNestIds"};
+  /// Passengers counted with their holder, until `losses` brings them in the same event.
+  std::vector<UnitId> countedWithHolder;
 
   // ---- Start
 
   void onGameStart() override {
     utils.createMissions(missions);
     setTriggers();
+    const std::vector<LossTrigger> lost = lossTriggers();
+    losses.add(lost);
     addAiOrders();
     engine.gainGold(PLAYER_ID, 800);
     LCTsAfloat.store(0);
@@ -142,10 +142,6 @@ class Map_US4_5 final : public US4Map {
     engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::US_SHIP_LCT}, LCTDestroyed);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_TRANSPORTER}, transporterDestroyed);
     for (const TemplateId unit : countedWhenLost) engine.addOnUnitDestroyedTrigger({ANY, unit}, landUnitDestroyed);
-    engine.addOnUnitOccupiedTrigger({PLAYER_ID}, landUnitMansNest);
-    engine.addOnUnitUnloadedTrigger({PLAYER_ID}, landUnitLeavesNest);
-    engine.addOnBunkerClearedTrigger({PLAYER_ID}, crewedNestCleared);
-    engine.addOnUnitDestroyedTrigger({PLAYER_ID}, crewedNestDestroyed);
     engine.addOnUnitMovedTrigger({ANY, Units::US_SHIP_AC}, ACMoved);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_SHIP_AC}, ACDestroyed);
     engine.addOnTurnStartTrigger({PLAYER_ID}, enemyReinforcements);
@@ -157,8 +153,15 @@ class Map_US4_5 final : public US4Map {
     if (const UnitId carrier = ACId.read(); carrier != NO_UNIT) utils.removeLandUnitsFromBase(carrier);
     // The defeat waits in the saved game, and an enemy carrier sunk before it must not win the map.
     if (hasFailed(missionIds.protectAC)) ending.decide(Ending::defeat);
-    crewedNests.load();
   }
+
+  /// A land unit that dies in a cleared nest, or aboard a holder that the map does not count itself, is lost too.
+  std::vector<LossTrigger> lossTriggers() override {
+    std::vector<LossTrigger> lost{{{ANY, Units::US_TRANSPORTER}, landUnitLost}};
+    for (const TemplateId unit : countedWhenLost) lost.push_back({{ANY, unit}, landUnitLost});
+    return lost;
+  }
+  std::vector<UnitId> oldCrewHolders() override { return oldCrewedNests.read(); }
 
   void addAiOrders() override {
     orders.giveAll(startOrders);
@@ -393,20 +396,32 @@ class Map_US4_5 final : public US4Map {
   }
 
   /// A supply truck's passengers are lost with it, as a transporter's are.
-  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) {
-    if (!crewedNests.empty()) crewedNests.forgetTheFallen(isLandUnit);
-    co_await loseLandUnits(1 + passengersOf(unit));
+  SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) { co_await loseLandUnits(1 + passengersCountedWith(unit)); }
+
+  /// Brought by `losses`: a unit counted with its holder counts no more, and one lost otherwise counts as if destroyed.
+  SCRIPT_CALLBACK(Task, landUnitLost, Unit unit) {
+    if (std::erase(countedWithHolder, unit.getId()) > 0) co_return;
+    co_await loseLandUnits(1 + passengersCountedWith(unit));
+  }
+
+  /// Each one counts with the holder, which `losses` then brings again.
+  int passengersCountedWith(Unit holder) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto passenger = holder.getLoadedUnitAt(slot)) countedWithHolder.push_back(passenger->getId());
+    }
+    return passengersOf(holder);
   }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
-    co_await loseLandUnits(1 + passengersOf(transporter));
+    co_await loseLandUnits(1 + passengersCountedWith(transporter));
   }
 
   SCRIPT_CALLBACK(Task, LCTDestroyed, Unit lct) {
     // No lookup finds the load any more, so it is read from the wreck.
     const auto load = lct.getLoadedUnitAt(0);
     const bool isTransporter = load && load->getTemplateId() == Units::US_TRANSPORTER;
-    const int passengers = load ? passengersOf(*load) : 0;
+    if (load) countedWithHolder.push_back(load->getId());
+    const int passengers = load ? passengersCountedWith(*load) : 0;
     countLCTs(-1);
     co_await engine.wait(0.5s);
     if (LCTsAfloat.read() < maxLCTs) engine.runForPlayer(PLAYER_ID, spawnLCT);
@@ -420,31 +435,6 @@ class Map_US4_5 final : public US4Map {
   Task transporterInLCTDestroyed(UnitId transporter, int passengers) {
     transporterId.store(transporter);
     co_await loseLandUnits(1 + passengers);
-  }
-
-  // ---- Land units that man a nest. Its crew dies with it when it is cleared, and raises no event.
-
-  static bool isNest(Unit unit) { return std::ranges::count(nests, unit.getTemplateId()) > 0; }
-  static bool isLandUnit(Unit unit) { return std::ranges::count(countedWhenLost, unit.getTemplateId()) > 0; }
-
-  SCRIPT_CALLBACK(void, landUnitMansNest, Transported boarding) {
-    if (!isNest(boarding.holder) || !isLandUnit(boarding.unit)) return;
-    crewedNests.add(boarding.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(void, landUnitLeavesNest, Transported unloading) {
-    if (isNest(unloading.holder) && isLandUnit(unloading.unit)) crewedNests.strikeOff(unloading.holder.getId());
-  }
-
-  SCRIPT_CALLBACK(Task, crewedNestCleared, BunkerCleared clearance) { co_await loseCrewOf(clearance.bunker.getId()); }
-
-  SCRIPT_CALLBACK(Task, crewedNestDestroyed, Unit unit) { co_await loseCrewOf(unit.getId()); }
-
-  Task loseCrewOf(UnitId nest) {
-    const int crew = crewedNests.takeAll(nest);
-    if (crew == 0) co_return;
-    crewedNests.store();
-    co_await loseLandUnits(crew);
   }
 
   // ---- The end of the evacuation

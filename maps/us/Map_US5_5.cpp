@@ -72,19 +72,10 @@ class Map_US5_5 final : public CampaignMap {
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
 
   // A game saved before `losses` heard of such defenders kept their bunkers and nests under these keys.
-  SavedListName northLandingPosts{*this, "northLandingPostIds"};
-  SavedKey<int> northLandingPostCount{*this, "northLandingPostIds_length"};
-  SavedListName southLandingPosts{*this, "southLandingPostIds"};
-  SavedKey<int> southLandingPostCount{*this, "southLandingPostIds_length"};
+  OldHolderList northLandingPosts{*this, "northLandingPostIds"};
+  OldHolderList southLandingPosts{*this, "southLandingPostIds"};
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> north(static_cast<std::size_t>(std::max(northLandingPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(northLandingPosts, north);
-    std::vector<UnitId> south(static_cast<std::size_t>(std::max(southLandingPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(southLandingPosts, south);
-    north.insert(north.end(), south.begin(), south.end());
-    return north;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(northLandingPosts, southLandingPosts); }
 
   void addAiOrders() override {
     orders.holdBuilding(enemySquadIds.cratesNW, crates.NW, northWestCrateTile, 2);

@@ -111,8 +111,7 @@ class Map_US6_3 final : public US6Map {
   // A game saved before `losses` heard of units lost in a holder kept the holders of engineers and city defenders
   // under these keys.
   SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
-  SavedListName cityDefenderPosts{*this, "cityDefenderPostIds"};
-  SavedKey<int> cityDefenderPostCount{*this, "cityDefenderPostIds_length"};
+  OldHolderList cityDefenderPosts{*this, "cityDefenderPostIds"};
 
   // ---- Start
 
@@ -142,8 +141,7 @@ class Map_US6_3 final : public US6Map {
   }
 
   std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(cityDefenderPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(cityDefenderPosts, holders);
+    std::vector<UnitId> holders = cityDefenderPosts.read();
     // The marks are kept by unit id, and built nests have ids of their own above the placed units'.
     constexpr int highestMarkedId = 999;
     for (int id = 0; id <= highestMarkedId; ++id) {

@@ -125,8 +125,7 @@ class Map_US6_4 final : public US6Map {
   SavedUnitMarks mineLayerOff{*this, "heavyPlaneMineLayerOff"};
   SavedKey<int> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
   // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
-  SavedListName enemyCrewPosts{*this, "enemyCrewPostIds"};
-  SavedKey<int> enemyCrewPostCount{*this, "enemyCrewPostIds_length"};
+  OldHolderList enemyCrewPosts{*this, "enemyCrewPostIds"};
 
   // ---- Start
 
@@ -175,11 +174,7 @@ class Map_US6_4 final : public US6Map {
   // An attacker that dies aboard a holder or in a cleared bunker or nest is lost as well.
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders(static_cast<std::size_t>(std::max(enemyCrewPostCount.read(), 0)), NO_UNIT);
-    utils.loadValuesFromSavefileIntoExistingTable(enemyCrewPosts, holders);
-    return holders;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return enemyCrewPosts.read(); }
 
   void addAiOrders() override { orders.holdTile(enemySquadIds.MG_NEST_AIRFIELD, {12, 6}, 3); }
 
