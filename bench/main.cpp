@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,35 @@ class TalkativeMap final : public MapTemplate {
   SCRIPT_CALLBACK(Task, tenSubtitles) {
     for (int i = 0; i < 10; ++i) co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_1, 4s);
   }
+
+  SCRIPT_CALLBACK(Task, oneSubtitle) { co_await utils.displaySubtitleWithDuration(Text::T_SUBTITLE_PRAISE_2, 4s); }
+};
+
+/// A game that keeps the clock and resumes what waits in the order of its time, so that runs can wait for each other.
+class TimedEngine final : public ClockEngine {
+ public:
+  /// Starts the tasks one after the other, each as the game would start a callback, and runs them all to their end.
+  void runAll(std::vector<Task>& tasks) {
+    for (Task& task : tasks) task.start();
+    while (!due.empty()) {
+      const auto next = due.begin();
+      clock = next->first;
+      const std::coroutine_handle<> waiting = next->second;
+      due.erase(next);
+      waiting.resume();
+    }
+    for (const Task& task : tasks) task.rethrowFailure();
+  }
+
+  int waits = 0;
+
+ private:
+  void resumeAfter(Seconds delay, std::coroutine_handle<> coroutine) override {
+    ++waits;
+    due.emplace(clock + delay, coroutine);
+  }
+
+  std::multimap<Seconds, std::coroutine_handle<>> due;
 };
 
 struct LoadedMap {
@@ -50,6 +80,21 @@ void scene(benchmark::State& state) {
   if (engine.clock != state.iterations() * 50s) state.SkipWithError("the scene did not play to its end");
 }
 
+/// A scene of one subtitle asked for while the ten subtitles play: it waits behind them.
+void queuedScene(benchmark::State& state) {
+  TimedEngine engine;
+  const TalkativeMap map{engine};
+  for (auto _ : state) {
+    engine.clock = {};
+    std::vector<Task> tasks;
+    tasks.push_back(map.findCallback("tenSubtitles")->run({}));
+    tasks.push_back(map.findCallback("oneSubtitle")->run({}));
+    engine.runAll(tasks);
+  }
+  state.counters["ends at s"] = engine.clock.count();
+  state.counters["waits"] = benchmark::Counter(engine.waits, benchmark::Counter::kAvgIterations);
+}
+
 /// The start of the map that takes longest to start.
 void start(benchmark::State& state) {
   const auto maps = loadAllMaps();
@@ -77,6 +122,7 @@ void firstPlays(benchmark::State& state) {
 }
 
 BENCHMARK(scene);
+BENCHMARK(queuedScene);
 BENCHMARK(start)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstPlays)->Name("campaign")->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,11 @@ void HeadlessEngine::setMissionStatus(MissionId mission, MissionStatus status) {
   }
   if (!accept("setMissionStatus", mission, status) || !world.missions.contains(mission)) return;
   MissionState& state = world.missions[mission];
-  if (state.status == status) return;
+  if (state.status == status) {
+    if (status != MissionStatus::NOT_STARTED)
+      scenes.statusAgain(number(mission), word(status), dispatcher.now(), dispatcher.runs);
+    return;
+  }
   const bool finished = state.status == MissionStatus::ACCOMPLISHED || state.status == MissionStatus::FAILED;
   if (finished && status == MissionStatus::IN_PROGRESS) journal.reopened.push_back(mission);
   state.status = status;

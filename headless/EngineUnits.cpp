@@ -43,17 +43,20 @@ bool HeadlessEngine::noUnitsLeftExt(PlayerId player, const std::vector<TemplateI
 Unit HeadlessEngine::spawnUnit(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                                std::optional<AiState> state) {
   if (!accept("spawnUnit", player, templateId, tile, squad, state)) return stillborn(player, templateId, tile);
+  watchSpawn(player, templateId, tile, squad);
   return spawn(player, templateId, tile, squad);
 }
 
 void HeadlessEngine::spawnUnits(PlayerId player, TemplateId templateId, Tile tile, SquadId squad,
                                 std::optional<AiState> state, int count) {
   if (!accept("spawnUnits", player, templateId, tile, squad, state, count)) return;
+  watchSpawn(player, templateId, tile, squad);
   for (int made = 0; made < count; ++made) spawn(player, templateId, tile, squad);
 }
 
 Unit HeadlessEngine::spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
   if (!accept("spawnUnitFreeTileSearch", player, templateId, tile, squad)) return stillborn(player, templateId, tile);
+  watchSpawn(player, templateId, tile, squad);
   return spawn(player, templateId, world.board.freeTileNear(tile), squad);
 }
 
@@ -62,6 +65,7 @@ Unit HeadlessEngine::spawnUnitWithTransporter(PlayerId player, TemplateId transp
   if (!accept("spawnUnitWithTransporter", player, transporter, cargo, tile, squad)) {
     return stillborn(player, transporter, tile);
   }
+  watchSpawn(player, transporter, tile, squad);
   return spawnLoaded(player, transporter, cargo, tile, squad);
 }
 
@@ -70,7 +74,13 @@ Unit HeadlessEngine::spawnUnitWithTransporterFreeTileSearch(PlayerId player, Tem
   if (!accept("spawnUnitWithTransporterFreeTileSearch", player, transporter, cargo, tile, squad)) {
     return stillborn(player, transporter, tile);
   }
+  watchSpawn(player, transporter, tile, squad);
   return spawnLoaded(player, transporter, cargo, world.board.freeTileNear(tile), squad);
+}
+
+void HeadlessEngine::watchSpawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
+  scenes.spawned(words(templateId, "of player", player, "at", tile, "into squad", squad), dispatcher.turn().round,
+                 dispatcher.now(), dispatcher.runs);
 }
 
 Unit HeadlessEngine::spawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {

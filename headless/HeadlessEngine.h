@@ -231,6 +231,8 @@ class HeadlessEngine final : public ScriptManager {
     scenes.switched(controls.inputBlocked, controls.inCutscene, dispatcher.now(), dispatcher.runs);
   }
   Unit spawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad);
+  /// Tells the scene watch of a group that the script spawns.
+  void watchSpawn(PlayerId player, TemplateId templateId, Tile tile, SquadId squad);
   Unit spawnLoaded(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile, SquadId squad);
   /// Stands in for a unit that a script spawns after the end of the game.
   Unit stillborn(PlayerId player, TemplateId templateId, Tile tile);

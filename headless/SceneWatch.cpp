@@ -147,6 +147,46 @@ bool SceneWatch::belongsToEnding(int run, const Runs& runs) const {
   return runs.descendsFrom(run, ending->run) || runs.descendsFrom(ending->run, run);
 }
 
+void SceneWatch::once(Once first, bool byOneRunToo) {
+  const auto earlier = std::ranges::find_if(seen, [&](const Once& each) {
+    return each.what == first.what && each.detail == first.detail && (byOneRunToo || each.run != first.run);
+  });
+  if (earlier == seen.end()) {
+    seen.push_back(std::move(first));
+  } else {
+    repeats.emplace_back(*earlier, std::move(first));
+  }
+}
+
+void SceneWatch::shown(std::string_view text, bool withParameters, Seconds time, const Runs& runs) {
+  // A popup that counts shows its text with a new number each time. The shared texts (warnings, praise, the endings,
+  // the tutorials' turn end) are there to be shown again.
+  const bool mapsOwn =
+      text.starts_with("T_CAMP_") || (text.starts_with("T_TUTORIAL") && !text.starts_with("T_TUTORIAL_"));
+  if (withParameters || !mapsOwn) return;
+  once({std::string{text}, "shown", time, runs.running, runs[runs.running].root}, true);
+}
+
+void SceneWatch::spawned(std::string_view group, int round, Seconds time, const Runs& runs) {
+  // What one run spawns several times is one group, such as the rows of one wave.
+  const std::string what{group.substr(0, group.find(' '))};
+  once({what, words("spawned", group, "in round", round), time, runs.running, runs[runs.running].root}, false);
+}
+
+void SceneWatch::statusAgain(int mission, std::string_view status, Seconds time, const Runs& runs) {
+  repeats.push_back({{word(mission), words("set", status), time, 0, "before"},
+                     {word(mission), words("set", status, "again"), time, runs.running, runs[runs.running].root}});
+}
+
+std::optional<std::string> SceneWatch::repeated(const std::vector<std::string>& allowed) const {
+  for (const auto& [first, again] : repeats) {
+    if (std::ranges::count(allowed, first.what) > 0) continue;
+    return words("happened twice:", first.what, again.detail, at(again.time), "by", again.root, "after", at(first.time),
+                 "by", first.root);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> SceneWatch::fault(const Runs& runs) const {
   if (sceneFault) return sceneFault;
   if (!ending) return std::nullopt;

@@ -36,6 +36,16 @@ class SceneWatch {
   /// The first fault, as a message that names the time, the two runs and their calls.
   [[nodiscard]] std::optional<std::string> fault(const Runs& runs) const;
 
+  // ---- What happens once: a map's own text without popup parameters, a group that two runs spawn on one tile into
+  // one squad in one round, a mission's status. A scenario names what its map repeats on purpose.
+
+  void shown(std::string_view text, bool withParameters, Seconds time, const Runs& runs);
+  void spawned(std::string_view group, int round, Seconds time, const Runs& runs);
+  /// A status set that the mission has already.
+  void statusAgain(int mission, std::string_view status, Seconds time, const Runs& runs);
+  /// The first repeat of a text key, a spawned template or a mission that `allowed` does not name.
+  [[nodiscard]] std::optional<std::string> repeated(const std::vector<std::string>& allowed) const;
+
  private:
   struct Call {
     Seconds time{};
@@ -52,6 +62,17 @@ class SceneWatch {
   std::optional<int> endingRun;     ///< Once `endGame` has been called.
   std::optional<bool> victory;      ///< The outcome, once told.
   Settling settling = Settling::none;
+
+  struct Once {
+    std::string what;  ///< The text key, the template, or the mission.
+    std::string detail;
+    Seconds time{};
+    int run = 0;
+    std::string root;
+  };
+  std::vector<Once> seen;
+  std::vector<std::pair<Once, Once>> repeats;  ///< The first and the second time.
+  void once(Once first, bool byOneRunToo);
 };
 
 }  // namespace campaign

@@ -55,6 +55,13 @@ void Stage::waits(Run run) {
   if (releasing && holder == run) release();
 }
 
+bool Stage::passes(Run run) {
+  if (forGood || holder != run || waiting.empty() || input.on || cutscene.on) return false;
+  release();
+  waiting.push_back(run);
+  return true;
+}
+
 Stage::Run Stage::current() const {
   const Run run = CurrentRun::get();
   return std::ranges::find(live, run) == live.end() ? 0 : run;
@@ -63,6 +70,7 @@ Stage::Run Stage::current() const {
 void Stage::finished(Run run) {
   std::erase(live, run);
   if (owner == run) ownerAlive = false;
+  if (ahead == run) ahead = 0;
   std::erase(waiting, run);
   if (holder == run && !forGood) release();
 }
@@ -74,6 +82,7 @@ void Stage::take(Run run) {
 }
 
 void Stage::release() {
+  if (ahead == holder) ahead = 0;
   holder = 0;
   holderAlive = false;
   releasing = false;
@@ -83,7 +92,7 @@ void Stage::release() {
 
 bool Stage::storyOpenFor(Run run) {
   if (!decided()) return true;
-  return run && run == owner && ownerAlive;
+  return run && ((run == owner && ownerAlive) || run == ahead);
 }
 
 std::optional<Stage::Outcome> Stage::decided() {
@@ -96,11 +105,23 @@ std::optional<Stage::Outcome> Stage::decided() {
   return *outcome;
 }
 
-void Stage::decide(Outcome decision, bool owned) {
+void Stage::decide(Outcome decision, bool owned, bool behindTheScene) {
   outcome = decision;
   game.storeValue(decidedEndingKey, static_cast<int>(decision));
   owner = owned ? current() : 0;
   ownerAlive = owned;
+  if (behindTheScene && holder && holderAlive && !forGood) ahead = holder;
+}
+
+void Stage::holdDefeat() {
+  held = true;
+  game.storeValue(Stage::heldDefeatKey, 1);
+}
+
+bool Stage::defeatHeld() {
+  if (!holdsDefeats) return false;
+  if (!held) held = game.getValue(Stage::heldDefeatKey) > 0;
+  return *held;
 }
 
 void Stage::beginEnding() {
@@ -108,11 +129,13 @@ void Stage::beginEnding() {
   ownerAlive = true;
   take(owner);
   forGood = true;
+  ahead = 0;
   waiting.clear();
 }
 
 void Stage::noteNewGame() {
   if (!outcome) outcome.emplace();
+  if (!held) held = false;
 }
 
 // ---- StagedEngine
@@ -131,6 +154,11 @@ Task StagedEngine::queueForStage() {
   do {
     co_await wait(stagePoll);
   } while (!enterStage());
+}
+
+Task StagedEngine::passStage() {
+  if (!story() || !stage.passes(stage.current())) co_return;
+  co_await queueForStage();
 }
 
 bool StageEntry::await_ready() { return engine.enterStage(); }
@@ -207,11 +235,16 @@ void StagedEngine::deleteValue(std::string_view key) {
 }
 
 void StagedEngine::createMission(MissionId mission, Rank rank, TextKey title) {
-  if (story()) game.createMission(mission, rank, title);
+  if (!story()) return;
+  game.createMission(mission, rank, title);
+  std::erase_if(statuses, [&](const auto& each) { return each.first == mission; });
+  statuses.emplace_back(mission, MissionStatus::NOT_STARTED);
 }
 
 void StagedEngine::removeMission(MissionId mission) {
-  if (story()) game.removeMission(mission);
+  if (!story()) return;
+  game.removeMission(mission);
+  std::erase_if(statuses, [&](const auto& each) { return each.first == mission; });
 }
 
 void StagedEngine::setMissionXp(MissionId mission, int xp) {
@@ -219,7 +252,14 @@ void StagedEngine::setMissionXp(MissionId mission, int xp) {
 }
 
 void StagedEngine::setMissionStatus(MissionId mission, MissionStatus status) {
-  if (!ended && (story() || settles(mission, status))) game.setMissionStatus(mission, status);
+  if (ended || !(story() || settles(mission, status))) return;
+  auto known = std::ranges::find(statuses, mission, &std::pair<MissionId, MissionStatus>::first);
+  if (known == statuses.end()) known = statuses.emplace(statuses.end(), mission, game.getMissionStatus(mission));
+  // A goal met or lost is so once; a game shows each time it is set.
+  const bool over = status == MissionStatus::ACCOMPLISHED || status == MissionStatus::FAILED;
+  if (over && known->second == status) return;
+  known->second = status;
+  game.setMissionStatus(mission, status);
 }
 
 bool StagedEngine::settles(MissionId mission, MissionStatus status) {

@@ -26,6 +26,8 @@ class Stage {
   enum class Outcome { victory, defeat };
   /// The key of the decision in the saved game.
   static constexpr std::string_view decisionKey = "decidedEnding";
+  /// Where `holdDefeat` keeps a defeat that is held.
+  static constexpr std::string_view heldDefeatKey = "heldDefeat";
 
   /// Input block or cutscene mode, and the run that switched it on.
   struct Switch {
@@ -42,6 +44,9 @@ class Stage {
   bool mayTurn(Switch& which, Run run, bool on);
   /// The run waits: a scene that it has ended leaves the stage to the next now.
   void waits(Run run);
+  /// The run holds the stage between two of its scenes, and runs wait for it: the next takes it, and the run queues
+  /// behind them. False if it holds none, is in a scene, plays the ending, or none waits.
+  bool passes(Run run);
   /// A run that the game started has begun, or has ended.
   void started(Run run) { live.push_back(run); }
   void finished(Run run);
@@ -54,8 +59,15 @@ class Stage {
   [[nodiscard]] bool surelyOpen() const { return !keepsEndings || (outcome && !*outcome); }
   /// Nothing for a map that keeps no ending, or until one is decided.
   [[nodiscard]] std::optional<Outcome> decided();
-  /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`.
-  void decide(Outcome outcome, bool owned);
+  /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`, and so does the run
+  /// that plays a scene now if `behindTheScene`, until it leaves the stage: the cutscene queue's, which plays the
+  /// ending after the scenes queued ahead of it.
+  void decide(Outcome outcome, bool owned, bool behindTheScene = false);
+  /// For a map whose defeat waits behind the scenes asked for before it: no victory can be decided once it is held,
+  /// and the story goes on until it is decided. It is in the saved game under "heldDefeat".
+  void holdDefeat();
+  [[nodiscard]] bool defeatHeld();
+  void holdDefeats() { holdsDefeats = true; }
   /// The running run plays the ending, and holds the stage from now on.
   void beginEnding();
   /// For a map whose endings go through `decide`.
@@ -86,6 +98,10 @@ class Stage {
   Run owner = 0;
   bool ownerAlive = false;
   bool forGood = false;
+  Run ahead = 0;  ///< Plays its scene to its end although the ending is decided.
+
+  bool holdsDefeats = false;
+  std::optional<bool> held;  ///< Unknown until read from the saved game, or until a new game.
 };
 
 class StagedEngine;
@@ -135,6 +151,8 @@ class StagedEngine final : public ScriptManager {
   bool enterStage();
   /// Waits its turn for the stage.
   Task queueForStage();
+  /// See `Utils::passStage`.
+  Task passStage();
   /// One observer at most, which outlives the engine's use.
   void observe(EngineObserver& watcher) { observer = &watcher; }
 
@@ -267,6 +285,9 @@ class StagedEngine final : public ScriptManager {
 
   bool ended = false;
   EngineObserver* observer = nullptr;
+  /// The status of each mission as the script has set it, so that none is set twice: a game shows every change. A
+  /// mission that a resumed game has not set yet is read once.
+  std::vector<std::pair<MissionId, MissionStatus>> statuses;
 };
 
 /// Constructed ahead of the script, so that the script's `engine` can be the staged one.
@@ -281,6 +302,7 @@ class StagedScript : private StagedEngineHolder, public MapScript {
  public:
   explicit StagedScript(ScriptManager& game) : StagedEngineHolder{game}, MapScript{staged} {
     declareName(NameKind::savedKey, Stage::decisionKey);
+    declareName(NameKind::savedKey, Stage::heldDefeatKey);
   }
 
   [[nodiscard]] Stage& stage() { return staged.stage; }

@@ -51,6 +51,9 @@ class Utils : public ScriptPart {
   StageEntry takeStage() { return staged.takeStage(); }
   /// Whether this run may show something now without waiting.
   [[nodiscard]] bool onStage() { return staged.stage.mayShow(CurrentRun::get()); }
+  /// Between two scenes of one run: the scenes that wait for the stage play first, and then this run takes it back.
+  /// Nothing, and no time, when none waits.
+  [[nodiscard]] Task passStage() { return staged.passStage(); }
 
   // ---- Missions (Missions.cpp)
 

@@ -2,9 +2,16 @@
 
 namespace campaign {
 
-bool Ending::settle(Outcome wanted, bool owned) {
+bool Ending::settle(Outcome wanted, bool owned, bool behindTheScene) {
   if (isDecided()) return false;
-  stage.decide(static_cast<Stage::Outcome>(wanted), owned);
+  if (wanted == victory && stage.defeatHeld()) return false;
+  stage.decide(static_cast<Stage::Outcome>(wanted), owned, behindTheScene);
+  return true;
+}
+
+bool Ending::holdDefeat() {
+  if (isDecided() || stage.defeatHeld()) return false;
+  stage.holdDefeat();
   return true;
 }
 
@@ -75,7 +82,13 @@ Task CampaignMap::victoryEndGame() {
 }
 
 void CampaignMap::askForDefeat() {
-  if (ending.decideForLater(Ending::defeat)) transitionToFailSteps();
+  const bool first = defeatWaits ? ending.holdDefeat() : ending.decideForLater(Ending::defeat);
+  if (first) transitionToFailSteps();
+}
+
+void CampaignMap::defeatWaitsItsTurn() {
+  defeatWaits = true;
+  stage().holdDefeats();
 }
 
 void CampaignMap::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, missionFailed); }

@@ -21,8 +21,13 @@ class Ending {
   explicit Ending(Stage& stage) : stage{stage} {}
 
   /// Settles the outcome ahead of its scene, which the calling run goes on to play or to ask for. True if nothing
-  /// was decided before.
+  /// was decided before. A victory is not decided once a defeat is held.
   bool decide(Outcome wanted) { return settle(wanted, true); }
+  /// The same, for an ending that is queued behind the scene that plays now: that scene plays to its end first.
+  bool decideBehindTheScene(Outcome wanted) { return settle(wanted, true, true); }
+  /// A defeat that waits behind the scenes asked for before it: until it is decided, the story goes on and no
+  /// victory can be decided. True the first time.
+  bool holdDefeat();
   /// The same for an outcome whose scene another run will play: until it begins, no run goes on with the story.
   bool decideForLater(Outcome wanted) { return settle(wanted, false); }
   /// Ask at the start of an ending's scene. True once, and only if the other outcome has not been decided. The
@@ -33,7 +38,7 @@ class Ending {
   [[nodiscard]] bool is(Outcome asked) { return stage.decided() == static_cast<Stage::Outcome>(asked); }
 
  private:
-  bool settle(Outcome wanted, bool owned);
+  bool settle(Outcome wanted, bool owned, bool behindTheScene = false);
 
   Stage& stage;
   bool begun = false;
@@ -97,6 +102,9 @@ class CampaignMap : public BasicMap {
   /// Decides the defeat, unless an ending is decided already, and asks for `missionFailed` in the player's turn.
   Callback<void()> transitionToFail{*this, "transitionToFail", [this] { askForDefeat(); }};
   virtual void transitionToFailSteps();
+  /// For a map whose text plays its defeat after the scenes asked for before it: the defeat is held, not decided,
+  /// until its scene takes its place (`Ending::holdDefeat`). Call it in the map's constructor.
+  void defeatWaitsItsTurn();
   /// Plays once, and only if no victory has been decided: input blocked, `hideDialogue`, `endGameWith` its text.
   Callback<Task()> missionFailed{*this, "missionFailed", [this] { return playEnding(Ending::defeat); }};
   virtual Task missionFailedSteps();
@@ -122,6 +130,7 @@ class CampaignMap : public BasicMap {
 
  private:
   void askForDefeat();
+  bool defeatWaits = false;
   void resumeLossTriggers();
   Task playEnding(Ending::Outcome outcome);
   Task endInVictoryAfter(Task scene);

@@ -84,6 +84,9 @@ class ScenarioReader {
     } else if (reader.take("may reopen")) {
       do scenario.mayReopen.push_back(reader.mission());
       while (!reader.atEnd());
+    } else if (reader.take("may repeat")) {
+      do scenario.mayRepeat.push_back(reader.word("a text key, a template or a mission"));
+      while (!reader.atEnd());
     } else if (reader.take("aid")) {
       do scenario.aids.push_back(reader.word("the name of a callback"));
       while (!reader.atEnd());
@@ -91,7 +94,7 @@ class ScenarioReader {
       reader.requireEnd();
       scenario.guided = true;
     } else {
-      reader.fail("'unit', 'new ids from', 'may reopen', 'aid', 'guided', 'play' or 'part'");
+      reader.fail("'unit', 'new ids from', 'may reopen', 'may repeat', 'aid', 'guided', 'play' or 'part'");
     }
   }
 

@@ -152,6 +152,7 @@ Deed sound(WordReader&) {
     const HeadlessEngine& game = play.game;
     expectThat(game.journal.endings.size() <= 1, "a second ending was shown");
     if (const auto fault = game.scenes.fault(game.dispatcher.runs)) expectThat(false, *fault);
+    if (const auto fault = game.scenes.repeated(play.scenario.mayRepeat)) expectThat(false, *fault);
     for (const MissionId id : game.journal.reopened) {
       expectThat(std::ranges::count(play.scenario.mayReopen, id) > 0, "finished mission", id, "was reopened");
     }

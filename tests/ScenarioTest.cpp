@@ -20,7 +20,8 @@ TEST(Scenario, MalformedLinesAreToldWithTheirPlace) {
       {"", "f:1: the file has no play"},
       {"play p", "f:1: expected 'map', found 'play'"},
       {"map M\nstart",
-       "f:2: expected 'unit', 'new ids from', 'may reopen', 'aid', 'guided', 'play' or 'part', found 'start'"},
+       "f:2: expected 'unit', 'new ids from', 'may reopen', 'may repeat', 'aid', 'guided', 'play' or 'part', found "
+       "'start'"},
       {"map M\nunit 1 TANK player 0 at 1,1", "f:2: expected a unit template, found 'TANK'"},
       {"map M\nunit 1 1 BUNKER player 0 at 1,1", "f:2: unit 1 is placed twice"},
       {"map M\nunit 1-3 BUNKER player 0 at 1,1 2,2", "f:2: give one tile, or one for each unit"},

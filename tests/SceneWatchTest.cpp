@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "library/Text.h"
+#include "library/Units.h"
+#include "library/text/US1.h"
 #include "tests/support/Probe.h"
 
 namespace campaign {
@@ -186,6 +188,75 @@ TEST(SceneWatch, FindsScenesThatMeetAndStoryInsideAnEnding) {
   for (const Case& each : cases) {
     SCOPED_TRACE(each.shape);
     const InlinePlay played{probe(each.script), skirmish + "start; move 1 to 1,2; expect sound"};
+    if (std::string_view{each.fault}.empty()) {
+      EXPECT_EQ(played.error, "");
+    } else {
+      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
+    }
+  }
+}
+
+struct RepeatCase {
+  const char* shape;
+  Behaviour script;
+  const char* allowed;  ///< A `may repeat` line, or empty.
+  const char* fault;    ///< Empty for a sound game.
+};
+
+Task show(Probe& p, TextKey text) {
+  p.engine.displaySubtitle(text);
+  co_await p.engine.wait(1s);
+}
+
+Task spawnGroup(Probe& p) {
+  p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {6, 6}, SquadId{3});
+  p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {6, 6}, SquadId{3});  // one group of two
+  co_return;
+}
+
+TEST(SceneWatch, FindsWhatHappensOnceDoneTwice) {
+  const RepeatCase cases[]{
+      {"a map's own text shown by two runs",
+       both([](Probe& p) { return show(p, T_CAMP_US1_1_PRIMARY1_FLAVOR1); },
+            [](Probe& p) { return show(p, T_CAMP_US1_1_PRIMARY1_FLAVOR1); }),
+       "", "happened twice: T_CAMP_US1_1_PRIMARY1_FLAVOR1 shown at 0s by second after at 0s by first"},
+      {"the same, declared",
+       both([](Probe& p) { return show(p, T_CAMP_US1_1_PRIMARY1_FLAVOR1); },
+            [](Probe& p) { return show(p, T_CAMP_US1_1_PRIMARY1_FLAVOR1); }),
+       "may repeat T_CAMP_US1_1_PRIMARY1_FLAVOR1", ""},
+      {"shared praise, and a counter's text with its number",
+       both(
+           [](Probe& p) -> Task {
+             co_await show(p, T_SUBTITLE_PRAISE_1);
+             p.engine.preparePopupText();
+             p.engine.addPopupTextParameter("x", 1);
+             co_await show(p, T_CAMP_US1_2_SECONDARY1_COUNTER);
+           },
+           [](Probe& p) -> Task {
+             co_await show(p, T_SUBTITLE_PRAISE_1);
+             p.engine.preparePopupText();
+             p.engine.addPopupTextParameter("x", 2);
+             co_await show(p, T_CAMP_US1_2_SECONDARY1_COUNTER);
+           }),
+       "", ""},
+      {"one group spawned by one run, and again by another in the same round", both(spawnGroup, spawnGroup), "",
+       "happened twice: JP_TANK_LIGHT spawned JP_TANK_LIGHT of player 1 at 6 6 into squad 3 in round 0"},
+      {"a goal met twice",
+       both(
+           [](Probe& p) -> Task {
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+             co_return;
+           },
+           [](Probe& p) -> Task {
+             p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+             co_return;
+           }),
+       "", "happened twice: 1 set ACCOMPLISHED again at 0s by second"},
+  };
+  for (const RepeatCase& each : cases) {
+    SCOPED_TRACE(each.shape);
+    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
+    const InlinePlay played{probe(each.script), text};
     if (std::string_view{each.fault}.empty()) {
       EXPECT_EQ(played.error, "");
     } else {

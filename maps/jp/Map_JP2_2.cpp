@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "library/mission_framework.h"
@@ -291,7 +292,13 @@ class Map_JP2_2 final : public CampaignMap {
 
   // ---- The bridge
 
+  bool bridgeSceneBegun = false;
+
+  // Its trigger goes only at the end of the scene, so a second entry meanwhile comes here too: the first to take the
+  // stage plays it. No save comes while a run waits, so the flag needs none.
   SCRIPT_CALLBACK(Task, nearBridge, EnterTile entry) {
+    co_await utils.takeStage();
+    if (std::exchange(bridgeSceneBegun, true)) co_return;
     co_await utils.startCutscene();
     co_await utils.revealArea(bridgeArea, 3s, 2, Block::yes);
     co_await engine.wait(1s);

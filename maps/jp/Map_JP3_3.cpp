@@ -116,6 +116,8 @@ class Map_JP3_3 final : public CampaignMap {
 
   SavedVariable<bool> spawnMoreReinforcements{*this, "spawnMoreReinforcements", true};
   SavedVariable<bool> planesHaveMoved{*this, "planesHaveMoved", false};
+  /// Set only when it sinks; a game saved before then reads it as off.
+  SavedKey<bool> carrierSunkBeforeItsMission{*this, "carrierSunkBeforeItsMission"};
   PendingPopups sunkBattleships{*this};
   PendingPopups sunkSupplyships{*this};
 
@@ -335,7 +337,7 @@ class Map_JP3_3 final : public CampaignMap {
   Task countBattleship() {
     utils.incrementMissionProgress(missionIds.destroyBattleships);
     const int sunk = engine.getMissionProgress(missionIds.destroyBattleships);
-    if (sunk >= oneBattleShipDestroyed && isNew(missionIds.destroyAC)) {
+    if (sunk >= oneBattleShipDestroyed && carrierMissionUnstarted()) {
       engine.addOnTurnStartTrigger({AI_ID}, spawnReinforcements);
     }
     if (sunk < battleshipsToDestroy) {
@@ -515,8 +517,8 @@ class Map_JP3_3 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onEnemyACsighted) {
     engine.removeTrigger(onEnemyACsighted);
+    co_await utils.takeStage();  // the reinforcements' scene may show the carrier meanwhile
     if (!isNew(missionIds.destroyAC)) co_return;
-    co_await utils.takeStage();
     utils.disablePlayerInteraction();
     co_await engine.moveCameraEx(enemyCarrier, 0.7, 2s, Block::yes);
     co_await engine.wait(1s);
@@ -528,7 +530,15 @@ class Map_JP3_3 final : public CampaignMap {
   /// Sunk before its mission has started, unseen or while it is shown, the carrier meets its goal all the same.
   SCRIPT_CALLBACK(Task, onEnemyACdestroyed) {
     engine.removeTrigger(onEnemyACdestroyed);
+    if (isNew(missionIds.destroyAC)) carrierSunkBeforeItsMission.store(true);
     co_await utils.setMissionStatus(missionIds.destroyAC, MissionStatus::ACCOMPLISHED);
+  }
+
+  /// Its scene has not started the carrier's mission: the mission is new, or was met by a carrier sunk before it.
+  bool carrierMissionUnstarted() {
+    const MissionStatus status = engine.getMissionStatus(missionIds.destroyAC);
+    if (status == MissionStatus::ACCOMPLISHED) return carrierSunkBeforeItsMission.read();
+    return status == MissionStatus::NOT_STARTED;
   }
 
   // ---- Victory

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "library/UnitSlots.h"
 #include "library/mission_framework.h"
 #include "library/text/JP3.h"
@@ -454,8 +456,14 @@ class Map_JP3_4 final : public CampaignMap {
 
   SCRIPT_CALLBACK(Task, onHarborSighted) { co_await startHarborCutscene(); }
 
+  bool harborCutsceneBegun = false;
+
   Task startHarborCutscene() {
     engine.removeTrigger(onHarborSighted);
+    // Once, from the sighting or the truck's arrival, whichever takes the stage first. The flag needs no saving: only a
+    // run that waits for the stage can come second, and a game is saved while none does.
+    co_await utils.takeStage();
+    if (std::exchange(harborCutsceneBegun, true)) co_return;
     co_await utils.startCutscene();
     co_await utils.revealArea(enemyHarbor, 3s, 1, Block::yes);
     co_await engine.wait(2s);

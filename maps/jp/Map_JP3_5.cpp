@@ -355,12 +355,18 @@ class Map_JP3_5 final : public CampaignMap {
     if (!isAccomplished(missionIds.defeatPlanes)) {
       engine.removeTrigger(onEnemyPlaneDestroyed);
       engine.removeTrigger(spawnPlanes);
+      planesGoalMetByAirfield = true;
       co_await playCutscene(Subtitle{Text::T_CAMP_JP3_5_PRIMARY3_FLAVOR1, 5s});
       co_await utils.setMissionStatus(missionIds.defeatPlanes, MissionStatus::ACCOMPLISHED);
+      planesGoalMetByAirfield = false;
     }
     orders.strike(enemySquadIds.shipReinforcements, NO_TILE, 3, noFlags);  // whether they have come or not
     co_await checkForVictory();
   }
+
+  /// The airfield has fallen and its scene plays before the planes' goal is marked, so a victory that cuts the scene
+  /// short marks it. No save comes while the scene plays.
+  bool planesGoalMetByAirfield = false;
 
   // ---- The enemy harbor
 
@@ -428,6 +434,10 @@ class Map_JP3_5 final : public CampaignMap {
   }
 
   /// A building that the enemy has taken is lost too, though it stands.
+  void settleQueuedGoals() override {
+    if (planesGoalMetByAirfield) engine.setMissionStatus(missionIds.defeatPlanes, MissionStatus::ACCOMPLISHED);
+  }
+
   void settleOpenGoals() override {
     if (isStillOurs(playerUnitIds.playerAirfield)) utils.missionCheckerAccomplish(missionIds.doNotLoseAirfield);
     if (isStillOurs(playerUnitIds.playerHarbor)) utils.missionCheckerAccomplish(missionIds.doNotLoseHarbor);

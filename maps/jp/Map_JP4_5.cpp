@@ -281,6 +281,7 @@ class Map_JP4_5 final : public CampaignMap {
   // ---- The carrier and the harbor: whichever is shown first leads into the other
 
   SCRIPT_CALLBACK(Task, startACcutscene) {
+    co_await utils.takeStage();  // the other discovery may lead into this one meanwhile
     if (!isNew(missionIds.destroyAC)) co_return;
     engine.removeTrigger(startACcutscene);
     co_await utils.startCutscene();
@@ -300,6 +301,7 @@ class Map_JP4_5 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(Task, startHarborCutscene) {
+    co_await utils.takeStage();  // the other discovery may lead into this one meanwhile
     if (!isNew(missionIds.destroyHarbor)) co_return;
     engine.removeTrigger(startHarborCutscene);
     co_await utils.startCutscene();

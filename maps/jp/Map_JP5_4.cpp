@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "library/mission_framework.h"
 #include "library/text/JP5.h"
@@ -152,9 +153,14 @@ class Map_JP5_4 final : public CampaignMap {
 
   // ---- In front of the line
 
+  bool fortificationsShown = false;
+
+  /// An entry in the quarter second before the trigger goes comes here too, and finds the scene begun. No save comes
+  /// while a run waits, so the flag needs none.
   SCRIPT_CALLBACK(Task, startNearFortificationsCutscene, EnterTile entry) {
     co_await engine.wait(0.25s);
     engine.removeTrigger(startNearFortificationsCutscene);
+    if (std::exchange(fortificationsShown, true)) co_return;
 
     co_await utils.startCutscene();
     co_await sayWhileMoving(Text::T_CAMP_JP5_4_PRIMARY1_FLAVOR1, lineCenter, 4s);

@@ -125,6 +125,7 @@ void TutorialMap::clearForVictory() {
 Task TutorialMap::startVictoryCutsceneBody() {
   clearForVictory();
   co_await utils.setMissionStatus(missionIds.followInstructions, MissionStatus::ACCOMPLISHED);
+  co_await utils.passStage();                               // the last line of a step that the winning move answers too
   co_await playCutscene(Subtitle{lesson.victoryText, 8s});  // in place of the campaigns' victory text
   utils.disablePlayerInteraction();
   utils.endGame();

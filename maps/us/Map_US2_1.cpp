@@ -124,7 +124,12 @@ class Map_US2_1 final : public CampaignMap {
 
   SCRIPT_CALLBACK(void, onDetected) { engine.runForPlayer(PLAYER_ID, prepareDetectedCutscene); }
 
-  PREPARE_CALLBACK(prepareDetectedCutscene, startDetectedCutscene);
+  /// A detection before the missions start, as in the intro, changes nothing: the scene would read the goal only
+  /// once the intro has left the stage.
+  SCRIPT_CALLBACK(Task, prepareDetectedCutscene) {
+    if (isNew(missionIds.avoidDetection)) co_return;
+    co_await queueScene(startDetectedCutscene);
+  }
 
   SCRIPT_CALLBACK(Task, startDetectedCutscene) {
     if (!isUndetected()) co_return;

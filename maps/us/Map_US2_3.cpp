@@ -292,6 +292,7 @@ class Map_US2_3 final : public CampaignMap {
   Task showArtyMissionProgress(Counter group, MissionId otherMission) {
     co_await utils.antiRush();  // until every piece that one attack has destroyed is counted
     const int progress = engine.getMissionProgress(group.mission);
+    if (progress > group.target && isAccomplished(group.mission)) co_return;  // praised once, when the group fell
     if (progress >= group.target) {
       co_await startArtyDestroyedCutscene(group.mission, otherMission);
     } else {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "library/TrackedUnits.h"
 #include "library/mission_framework.h"
@@ -245,7 +246,13 @@ class Map_US2_4 final : public CampaignMap {
 
   // ---- The airfield
 
+  bool airfieldSceneBegun = false;
+
+  // Its trigger goes only at the end of the scene, so a second entry meanwhile comes here too: the first to take the
+  // stage plays it. No save comes while a run waits, so the flag needs none.
   SCRIPT_CALLBACK(Task, nearAirfield) {
+    co_await utils.takeStage();
+    if (std::exchange(airfieldSceneBegun, true)) co_return;
     co_await utils.startCutscene();
     co_await showBuilding(Text::T_CAMP_US2_4_SECONDARY1_FLAVOR1, airfieldTile, 4s);
     co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US2_4_SECONDARY1_FLAVOR2, 6s);

@@ -57,7 +57,7 @@ void US6Map::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMis
 
 Task US6Map::prepareMissionFailedBody() {
   // A game resumed in the computer's turn has forgotten the defeat, and a counter ahead in the queue might win it.
-  ending.decide(Ending::defeat);
+  ending.decideBehindTheScene(Ending::defeat);  // a popup that plays now plays to its end, and the queue goes on
   co_await queueScene(missionFailed);
 }
 
