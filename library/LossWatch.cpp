@@ -58,7 +58,7 @@ bool passes(int filter, int value) { return filter == -1 || filter == value; }
 
 }  // namespace
 
-std::vector<UnitId> OldHolderList::read() const {
+std::vector<UnitId> OldHolderIds::read() const {
   const auto length = static_cast<int>(engine.getValue(formatText("%s_length", {name.text()})));
   std::vector<UnitId> holders;
   for (int position = 1; position <= length; ++position) {

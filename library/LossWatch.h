@@ -28,16 +28,16 @@ struct LossTrigger {
 
 /// The holders of counted units that a map listed itself before the loss watch, as its old saves hold them: by
 /// position under "<name>_<i>", with their number under "<name>_length". For `CampaignMap::oldCrewHolders`.
-class OldHolderList {
+class OldHolderIds {
  public:
   /// The name must outlive the script.
-  OldHolderList(MapScript& script, std::string_view name) : engine{script.engine}, name{script, name} {}
+  OldHolderIds(MapScript& script, std::string_view name) : engine{script.engine}, name{script, name} {}
 
   /// Empty if the game holds no such list.
   [[nodiscard]] std::vector<UnitId> read() const;
   /// Those of several lists, in the order given.
-  template <std::same_as<OldHolderList>... More>
-  [[nodiscard]] static std::vector<UnitId> readAll(const OldHolderList& first, const More&... more) {
+  template <std::same_as<OldHolderIds>... More>
+  [[nodiscard]] static std::vector<UnitId> readAll(const OldHolderIds& first, const More&... more) {
     std::vector<UnitId> holders = first.read();
     (append(holders, more.read()), ...);
     return holders;

@@ -104,7 +104,7 @@ class Map_JP2_2 final : public CampaignMap {
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
   /// A game saved before `losses` heard of defenders lost in a nest listed the nests here, once for each defender.
-  OldHolderList oldDefenderCrews{*this, "defenderCrewIds"};
+  OldHolderIds oldDefenderCrews{*this, "defenderCrewIds"};
 
   // ---- Start
 

@@ -136,7 +136,7 @@ class Map_JP2_4 final : public CampaignMap {
   std::vector<UnitId> oldCrewHolders() override { return oldReinforcementCrews.read(); }
 
   /// A game saved before `losses` heard of reinforcements lost in a bunker listed the bunkers here, once for each.
-  OldHolderList oldReinforcementCrews{*this, "reinforcementCrewIds"};
+  OldHolderIds oldReinforcementCrews{*this, "reinforcementCrewIds"};
 
   void addAiOrders() override {
     orders.giveAll(startOrders);

@@ -92,8 +92,8 @@ class Map_JP5_2 final : public CampaignMap {
   SavedUnitMarks countedAirfield{*this, "countedAirfield"};
   // A game saved before `losses` heard of beach defenders lost in a cleared defence kept the defences here, once for
   // each defender inside.
-  OldHolderList oldEastCrews{*this, "eastCrewIds"};
-  OldHolderList oldWestCrews{*this, "westCrewIds"};
+  OldHolderIds oldEastCrews{*this, "eastCrewIds"};
+  OldHolderIds oldWestCrews{*this, "westCrewIds"};
 
   // ---- Start
 
@@ -145,7 +145,7 @@ class Map_JP5_2 final : public CampaignMap {
   /// Beach defenders lost aboard a holder or in a cleared defence count as well.
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, countDefender}}; }
 
-  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldEastCrews, oldWestCrews); }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(oldEastCrews, oldWestCrews); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

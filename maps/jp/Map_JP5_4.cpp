@@ -87,8 +87,8 @@ class Map_JP5_4 final : public CampaignMap {
   SavedUnitMarks countedCleared{*this, "countedCleared"};
   // A game saved before `losses` heard of crews lost in a cleared bunker or nest kept the bunkers here, once for
   // each counted unit inside.
-  OldHolderList oldLineCrews{*this, "lineCrewIds"};
-  OldHolderList oldDepotCrews{*this, "depotCrewIds"};
+  OldHolderIds oldLineCrews{*this, "lineCrewIds"};
+  OldHolderIds oldDepotCrews{*this, "depotCrewIds"};
 
   // ---- Start
 
@@ -112,7 +112,7 @@ class Map_JP5_4 final : public CampaignMap {
   // Units lost aboard a holder or in a cleared bunker or nest count, and end the player's game, as destroyed ones do.
   std::vector<LossTrigger> lossTriggers() override { return {{{PLAYER_ID}, checkForEnd}, {{AI_ID}, onEnemyLost}}; }
 
-  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldLineCrews, oldDepotCrews); }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(oldLineCrews, oldDepotCrews); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -79,7 +79,7 @@ class Map_JP5_5 final : public CampaignMap {
   SavedUnitMarks countedNest{*this, "countedNest"};
   // A game saved before `losses` heard of engineers lost in a nest kept the nests here: those that engineers manned
   // in a list, and the nest that an engineer dug in with under "crewOfNest_<nest id>".
-  OldHolderList oldPosts{*this, "engineerPostIds"};
+  OldHolderIds oldPosts{*this, "engineerPostIds"};
   SavedListName oldCrewOfNest{*this, "crewOfNest"};
 
   // ---- Start

@@ -119,7 +119,7 @@ class Map_US1_5 final : public CampaignMap {
   }
 
   /// Such a game kept the nests of the beach infantry in this list, once for each one aboard.
-  OldHolderList oldBeachNests{*this, "crewedBeachNestIds"};
+  OldHolderIds oldBeachNests{*this, "crewedBeachNestIds"};
 
   std::vector<UnitId> oldCrewHolders() override { return oldBeachNests.read(); }
 

@@ -107,10 +107,10 @@ class Map_US2_3 final : public CampaignMap {
 
   /// A game saved before `losses` heard of them kept the holders of barricade guards and of snipers in these lists,
   /// once for each one aboard.
-  OldHolderList oldGuardPosts{*this, "bridgeGuardPostIds"};
-  OldHolderList oldSniperHolders{*this, "sniperHolderIds"};
+  OldHolderIds oldGuardPosts{*this, "bridgeGuardPostIds"};
+  OldHolderIds oldSniperHolders{*this, "sniperHolderIds"};
 
-  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldGuardPosts, oldSniperHolders); }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(oldGuardPosts, oldSniperHolders); }
 
   void addAiOrders() override {
     orders.strikeAndHold(enemySquadIds.firstAttackers, huntedPlayerUnitId, 2, searchAndKill);

@@ -107,7 +107,7 @@ class Map_US3_2 final : public CampaignMap {
   using CampaignMap::CampaignMap;
 
   // A game saved before `losses` heard of engineers lost in a holder kept each holder here once for each aboard.
-  OldHolderList oldEngineerHolders{*this, "engineerHolderIds"};
+  OldHolderIds oldEngineerHolders{*this, "engineerHolderIds"};
 
   // ---- Start
 

@@ -106,7 +106,7 @@ class Map_US3_4 final : public CampaignMap {
   /// A cleared bunker or nest has no owner: it counted when it was cleared, and does not count again.
   SavedUnitMarks countedIslandBunkers{*this, "countedIslandBunker"};
   // A game saved before `losses` heard of guards lost in a holder kept each bunker here once for each who manned it.
-  OldHolderList oldGuardedBunkers{*this, "guardedBunkerIds"};
+  OldHolderIds oldGuardedBunkers{*this, "guardedBunkerIds"};
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,

@@ -61,8 +61,8 @@ class Map_US4_4 final : public US4Map {
   TriggerLabel stopAttackingOutpostHint{*this, "stopAttackingOutpostHint"};
 
   // A game saved before `losses` followed the survivors kept their holders in these lists, each once for each aboard.
-  OldHolderList oldTransporters{*this, "transporterIds"};
-  OldHolderList oldSurvivorHolders{*this, "survivorHolderIds"};
+  OldHolderIds oldTransporters{*this, "transporterIds"};
+  OldHolderIds oldSurvivorHolders{*this, "survivorHolderIds"};
   /// Those aboard a lost transporter, which it has counted, until `losses` brings them in the same event.
   std::vector<UnitId> countedWithTransporter;
   /// The raids sent so far.
@@ -112,7 +112,7 @@ class Map_US4_4 final : public US4Map {
 
   /// A survivor who dies in a holder or in a cleared nest is lost as well.
   std::vector<LossTrigger> lossTriggers() override { return {{{ANY, Units::US_SURVIVORS}, survivorDestroyed}}; }
-  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(oldTransporters, oldSurvivorHolders); }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(oldTransporters, oldSurvivorHolders); }
 
   /// The raid count is not stored at the start, so it may read -1.
   OVERRIDE_CALLBACK(void, loadValues) { maxPlanes = std::max(savedMaxPlanes.read(), 0); }

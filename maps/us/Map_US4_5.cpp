@@ -90,7 +90,7 @@ class Map_US4_5 final : public US4Map {
   /// The artillery pieces that the player has captured.
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
   // A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
-  OldHolderList oldCrewedNests{*this, "crewedNestIds"};
+  OldHolderIds oldCrewedNests{*this, "crewedNestIds"};
   /// Passengers counted with their holder, until `losses` brings them in the same event.
   std::vector<UnitId> countedWithHolder;
 

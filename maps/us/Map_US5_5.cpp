@@ -72,10 +72,10 @@ class Map_US5_5 final : public CampaignMap {
   std::vector<LossTrigger> lossTriggers() override { return {{{AI_ID}, onEnemyUnitDestroyed}}; }
 
   // A game saved before `losses` heard of such defenders kept their bunkers and nests under these keys.
-  OldHolderList northLandingPosts{*this, "northLandingPostIds"};
-  OldHolderList southLandingPosts{*this, "southLandingPostIds"};
+  OldHolderIds northLandingPosts{*this, "northLandingPostIds"};
+  OldHolderIds southLandingPosts{*this, "southLandingPostIds"};
 
-  std::vector<UnitId> oldCrewHolders() override { return OldHolderList::readAll(northLandingPosts, southLandingPosts); }
+  std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(northLandingPosts, southLandingPosts); }
 
   void addAiOrders() override {
     orders.holdBuilding(enemySquadIds.cratesNW, crates.NW, northWestCrateTile, 2);

@@ -111,7 +111,7 @@ class Map_US6_3 final : public US6Map {
   // A game saved before `losses` heard of units lost in a holder kept the holders of engineers and city defenders
   // under these keys.
   SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
-  OldHolderList cityDefenderPosts{*this, "cityDefenderPostIds"};
+  OldHolderIds cityDefenderPosts{*this, "cityDefenderPostIds"};
 
   // ---- Start
 

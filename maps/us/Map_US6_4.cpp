@@ -125,7 +125,7 @@ class Map_US6_4 final : public US6Map {
   SavedUnitMarks mineLayerOff{*this, "heavyPlaneMineLayerOff"};
   SavedKey<int> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
   // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
-  OldHolderList enemyCrewPosts{*this, "enemyCrewPostIds"};
+  OldHolderIds enemyCrewPosts{*this, "enemyCrewPostIds"};
 
   // ---- Start
 
