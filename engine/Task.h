@@ -96,6 +96,8 @@ class [[nodiscard]] Task {
   }
 
   [[nodiscard]] bool done() const { return frame.done(); }
+  /// The run that `start` began, as `CurrentRun` names it; 0 before.
+  [[nodiscard]] CurrentRun::Id run() const { return frame.promise().run; }
 
   /// Throws the exception that ended the task, if one did.
   void rethrowFailure() const {

@@ -166,20 +166,28 @@ void Dispatcher::call(std::string_view callbackName, Event event) {
 }
 
 void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy) {
-  const int by = requestedBy.value_or(runs.running);
+  const int by = requestedBy.value_or(runs.now());
   runs.asks(by);
   schedule(delay, words("timed call", callbackName),
            [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
-  schedule(delay, words("wait of", current->name), [this, callback = current, waiting] {
+  const Running callback = waitingTask();
+  schedule(delay, words("wait of", callback->name), [this, callback, waiting] {
     current = callback;
     runs.running = callback->run;
     checkingDrops(callback->name, [&] { waiting.resume(); });
     runs.running = 0;
-    afterRunning(callback);
+    settle();
   });
+}
+
+Dispatcher::Running Dispatcher::waitingTask() {
+  // The handle is that of the run that waits, which may be another than the one resumed (`Runs::now`).
+  const CurrentRun::Id run = CurrentRun::get();
+  const auto found = std::ranges::find_if(tasks, [&](const RunningCallback& each) { return each.task.run() == run; });
+  return run != 0 && found != tasks.end() ? found : current;
 }
 
 void Dispatcher::schedule(Seconds delay, std::string what, std::function<void()> action) {
@@ -188,7 +196,7 @@ void Dispatcher::schedule(Seconds delay, std::string what, std::function<void()>
 
 void Dispatcher::request(PlayerId player, std::string_view callbackName) {
   // A script that has ended the turn and then asks for this player means that player's next turn.
-  requests.push_back({player, std::string{callbackName}, scriptEndedTurn ? turnNumber + 1 : turnNumber, runs.running});
+  requests.push_back({player, std::string{callbackName}, scriptEndedTurn ? turnNumber + 1 : turnNumber, runs.now()});
 }
 
 void Dispatcher::removeNamed(std::string_view triggerName) {
@@ -239,16 +247,24 @@ void Dispatcher::start(std::string_view callbackName, Event event, int requested
   current = started;
   runs.running = run;
   checkingDrops(started->name, [&] { started->task.start(); });
+  runs.tie(started->task.run(), run);
   runs.running = 0;
-  afterRunning(started);
+  settle();
 }
 
-void Dispatcher::afterRunning(Running callback) {
-  if (!callback->task.done()) return;
-  const RunningCallback finished = std::move(*callback);
-  tasks.erase(callback);
-  runs.end(finished.run);
-  inCallback(finished.name, [&] { finished.task.rethrowFailure(); });
+void Dispatcher::settle() {
+  // Every task that is done, not only the one that ran: a run may end inside another (rule C of `ScriptManager`).
+  for (auto each = tasks.begin(); each != tasks.end();) {
+    if (!each->task.done()) {
+      ++each;
+      continue;
+    }
+    const RunningCallback finished = std::move(*each);
+    each = tasks.erase(each);
+    runs.end(finished.run);
+    runs.untie(finished.task.run());
+    inCallback(finished.name, [&] { finished.task.rethrowFailure(); });
+  }
 }
 
 }  // namespace campaign

@@ -132,7 +132,10 @@ class Dispatcher {
   void schedule(Seconds delay, std::string what, std::function<void()> action);
   void runAll(std::optional<Moment> limit, std::optional<long> timerCount = {});
   void start(std::string_view callbackName, Event event, int requestedBy = 0);
-  void afterRunning(Running callback);
+  /// Drops every task that is done, and throws the first failure.
+  void settle();
+  /// The task of the run that hands its handle over now.
+  Running waitingTask();
 
   std::function<void(Turn)> beforeTurn;
   std::unique_ptr<MapScript> script;

@@ -26,7 +26,7 @@ void HeadlessEngine::stopCutscene() {
 
 void HeadlessEngine::continueAfterCutscene(PlainCallback callback) {
   if (!accept("continueAfterCutscene", callback.name())) return;
-  afterCutscene.emplace_back(callback.name(), dispatcher.runs.running);
+  afterCutscene.emplace_back(callback.name(), dispatcher.runs.now());
   if (!controls.inCutscene) leaveCutscene();
 }
 

@@ -99,7 +99,7 @@ std::string describe(std::string_view operation, int run, const Runs& runs) {
 void SceneWatch::called(std::string_view operation, Seconds time, const Runs& runs) {
   const Operation* known = find(operation);
   if (!known) return;
-  const int run = runs.running;
+  const int run = runs.now();
   const Settling settles = std::exchange(settling, Settling::none);
   const bool settled = settles == Settling::failure || (victory == true && settles != Settling::none);
   if (ending && !endingRun && !settled) storyInEnding.push_back({time, run, known->name});
@@ -124,19 +124,19 @@ void SceneWatch::switched(bool inputBlocked, bool inCutscene, Seconds time, cons
     scene.reset();
   } else if (!scene) {
     // Whoever switched it on holds it, even if that was a fault.
-    scene = Call{time, runs.running, inputBlocked ? "blockUI" : "startCutscene"};
+    scene = Call{time, runs.now(), inputBlocked ? "blockUI" : "startCutscene"};
   }
 }
 
 void SceneWatch::endingBegins(std::string_view how, std::optional<bool> told, Seconds time, const Runs& runs) {
   if (ending) return;
-  ending = Call{time, runs.running, how};
+  ending = Call{time, runs.now(), how};
   victory = told;
 }
 
 void SceneWatch::gameEnds(const Runs& runs) {
-  if (!ending) ending = Call{{}, runs.running, "endGame"};
-  endingRun = runs.running;
+  if (!ending) ending = Call{{}, runs.now(), "endGame"};
+  endingRun = runs.now();
 }
 
 void SceneWatch::resumed() { scene.reset(); }
@@ -164,18 +164,18 @@ void SceneWatch::shown(std::string_view text, bool withParameters, Seconds time,
   const bool mapsOwn =
       text.starts_with("T_CAMP_") || (text.starts_with("T_TUTORIAL") && !text.starts_with("T_TUTORIAL_"));
   if (withParameters || !mapsOwn) return;
-  once({std::string{text}, "shown", time, runs.running, runs[runs.running].root}, true);
+  once({std::string{text}, "shown", time, runs.now(), runs[runs.now()].root}, true);
 }
 
 void SceneWatch::spawned(std::string_view group, int round, Seconds time, const Runs& runs) {
   // What one run spawns several times is one group, such as the rows of one wave.
   const std::string what{group.substr(0, group.find(' '))};
-  once({what, words("spawned", group, "in round", round), time, runs.running, runs[runs.running].root}, false);
+  once({what, words("spawned", group, "in round", round), time, runs.now(), runs[runs.now()].root}, false);
 }
 
 void SceneWatch::statusAgain(int mission, std::string_view status, Seconds time, const Runs& runs) {
   repeats.push_back({{word(mission), words("set", status), time, 0, "before"},
-                     {word(mission), words("set", status, "again"), time, runs.running, runs[runs.running].root}});
+                     {word(mission), words("set", status, "again"), time, runs.now(), runs[runs.now()].root}});
 }
 
 std::optional<std::string> SceneWatch::repeated(const std::vector<std::string>& allowed) const {

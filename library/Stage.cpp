@@ -9,9 +9,6 @@ namespace campaign {
 
 namespace {
 
-/// How often a scene that waits for the stage looks again.
-constexpr Seconds stagePoll = 0.1s;
-
 constexpr std::string_view decidedEndingKey = Stage::decisionKey;
 
 Task nothing() { co_return; }
@@ -26,12 +23,11 @@ bool Stage::tryTake(Run run) {
     releasing = false;
     return true;
   }
-  const bool queuedAhead = !waiting.empty() && waiting.front() != run;
-  if ((!holder || !holderAlive) && !queuedAhead) {
+  // A run that asks is not queued: it runs. Those that are queued come first.
+  if ((!holder || !holderAlive) && waiting.empty()) {
     take(run);
     return true;
   }
-  if (std::ranges::find(waiting, run) == waiting.end()) waiting.push_back(run);
   return false;
 }
 
@@ -55,10 +51,11 @@ void Stage::waits(Run run) {
   if (releasing && holder == run) release();
 }
 
+void Stage::queue(StageTurn& turn) { waiting.push_back(&turn); }
+
 bool Stage::passes(Run run) {
   if (forGood || holder != run || waiting.empty() || input.on || cutscene.on) return false;
-  release();
-  waiting.push_back(run);
+  release();  // the run queues behind them as it waits
   return true;
 }
 
@@ -71,14 +68,14 @@ void Stage::finished(Run run) {
   std::erase(live, run);
   if (owner == run) ownerAlive = false;
   if (ahead == run) ahead = 0;
-  std::erase(waiting, run);
+  std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
   if (holder == run && !forGood) release();
 }
 
 void Stage::take(Run run) {
   holder = run;
   holderAlive = true;
-  std::erase(waiting, run);
+  std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
 }
 
 void Stage::release() {
@@ -87,7 +84,32 @@ void Stage::release() {
   holderAlive = false;
   releasing = false;
   if (waiting.empty()) return;
-  take(waiting.front());
+  StageTurn* next = waiting.front();
+  waiting.pop_front();
+  holder = next->run;
+  holderAlive = true;
+  given.push_back(next);
+}
+
+StageTurn* Stage::nextToWake() {
+  if (!given.empty()) {
+    StageTurn* next = given.front();
+    given.erase(given.begin());
+    return next;
+  }
+  // Known to be decided: a run that has waited has read the decision already, so this asks the game nothing.
+  if (waiting.empty() || !keepsEndings || !outcome || !*outcome) return nullptr;
+  const auto over = std::ranges::find_if(waiting, [&](const StageTurn* turn) { return !storyOpenFor(turn->run); });
+  if (over == waiting.end()) return nullptr;
+  StageTurn* next = *over;
+  waiting.erase(over);
+  return next;
+}
+
+void Stage::leave(StageTurn& turn) {
+  std::erase(waiting, &turn);
+  const bool wasGiven = std::erase(given, &turn) > 0;
+  if (wasGiven && holder == turn.run && !forGood) release();
 }
 
 bool Stage::storyOpenFor(Run run) {
@@ -130,7 +152,7 @@ void Stage::beginEnding() {
   take(owner);
   forGood = true;
   ahead = 0;
-  waiting.clear();
+  // The runs still queued are woken to end, as the story is over for them.
 }
 
 void Stage::noteNewGame() {
@@ -151,9 +173,33 @@ bool StagedEngine::story() {
 bool StagedEngine::enterStage() { return !story() || stage.tryTake(stage.current()); }
 
 Task StagedEngine::queueForStage() {
-  do {
-    co_await wait(stagePoll);
-  } while (!enterStage());
+  StageTurn turn{*this, stage.current()};
+  co_await turn;
+}
+
+StageTurn::~StageTurn() { engine.stage.leave(*this); }
+
+void StageTurn::await_suspend(std::coroutine_handle<> waiting) {
+  handle = waiting;
+  engine.stage.queue(*this);
+  CurrentRun::set(0);
+  // A run that has passed the stage on has waited now, and the next goes on.
+  engine.wakeWaiting();
+}
+
+void StagedEngine::wakeWaiting() {
+  if (ended) return;
+  while (StageTurn* next = stage.nextToWake()) {
+    const CurrentRun::Id running = CurrentRun::get();
+    std::exchange(next->handle, {}).resume();  // it runs until it waits or ends; `next` may be gone then
+    CurrentRun::set(running);
+    if (ended) return;
+  }
+}
+
+void StagedEngine::finished(CurrentRun::Id run) {
+  stage.finished(run);
+  wakeWaiting();
 }
 
 Task StagedEngine::passStage() {
@@ -176,6 +222,7 @@ void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   if (!story()) throw RunStopped{};
   stage.waits(stage.current());
   resumeAfterIn(game, delay, waiting);
+  wakeWaiting();
 }
 
 void StagedEngine::addTrigger(Trigger trigger) {

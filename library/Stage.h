@@ -11,6 +11,30 @@
 
 namespace campaign {
 
+class StagedEngine;
+
+/// A run that waits its turn for the stage, suspended where it asked for it, with no engine call: the stage resumes
+/// it when it gives it the stage, or when the story is over for it. A task destroyed meanwhile leaves the queue.
+class StageTurn {
+ public:
+  StageTurn(StagedEngine& engine, CurrentRun::Id run) : engine{engine}, run{run} {}
+  StageTurn(const StageTurn&) = delete;
+  StageTurn& operator=(const StageTurn&) = delete;
+  ~StageTurn();
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting);
+  void await_resume() const noexcept { CurrentRun::set(run); }
+
+ private:
+  friend class Stage;
+  friend class StagedEngine;
+
+  StagedEngine& engine;
+  CurrentRun::Id run;
+  std::coroutine_handle<> handle;
+};
+
 /// Which of the script's runs may show what.
 ///
 /// A scene is what a run shows from blocking input, starting cutscene mode or asking for the stage until both
@@ -44,6 +68,8 @@ class Stage {
   bool mayTurn(Switch& which, Run run, bool on);
   /// The run waits: a scene that it has ended leaves the stage to the next now.
   void waits(Run run);
+  /// The run waits in the queue, suspended.
+  void queue(StageTurn& turn);
   /// The run holds the stage between two of its scenes, and runs wait for it: the next takes it, and the run queues
   /// behind them. False if it holds none, is in a scene, plays the ending, or none waits.
   bool passes(Run run);
@@ -82,14 +108,21 @@ class Stage {
   friend class StagedEngine;
   explicit Stage(ScriptManager& game) : game{game} {}
 
+  friend class StageTurn;
+
   void take(Run run);
   void release();
+  /// A queued run that may go on now: the one given the stage, else one for which the story is over. Null if none.
+  StageTurn* nextToWake();
+  void leave(StageTurn& turn);
+  [[nodiscard]] bool isQueued(Run run) const;
 
   ScriptManager& game;
   Run holder = 0;
   bool holderAlive = false;
   bool releasing = false;  ///< The holder has switched both off, and gives the stage up at its next wait.
-  std::deque<Run> waiting;
+  std::deque<StageTurn*> waiting;  ///< Each suspended, in the order asked.
+  std::vector<StageTurn*> given;   ///< Given the stage, to be resumed once the run that gave it up has waited.
   std::vector<Run> live;
 
   bool keepsEndings = false;
@@ -103,8 +136,6 @@ class Stage {
   bool holdsDefeats = false;
   std::optional<bool> held;  ///< Unknown until read from the saved game, or until a new game.
 };
-
-class StagedEngine;
 
 /// Hears what the script does to units and registrations, for the library's own bookkeeping of them.
 class EngineObserver {
@@ -153,6 +184,11 @@ class StagedEngine final : public ScriptManager {
   Task queueForStage();
   /// See `Utils::passStage`.
   Task passStage();
+  /// Resumes, one after the other, the queued runs that may go on: each runs until it waits or ends. Called once the
+  /// running run has handed its handle to the game, or has ended, so that one callback still runs at a time.
+  void wakeWaiting();
+  /// A run that the game started has ended.
+  void finished(CurrentRun::Id run);
   /// One observer at most, which outlives the engine's use.
   void observe(EngineObserver& watcher) { observer = &watcher; }
 
@@ -310,7 +346,7 @@ class StagedScript : private StagedEngineHolder, public MapScript {
 
  protected:
   void runStarted(CurrentRun::Id run) override { staged.stage.started(run); }
-  void runFinished(CurrentRun::Id run) override { staged.stage.finished(run); }
+  void runFinished(CurrentRun::Id run) override { staged.finished(run); }
 };
 
 }  // namespace campaign
