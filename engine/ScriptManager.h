@@ -12,8 +12,11 @@
 //     call `rethrowFailure`. Destroy suspended tasks before the script; never destroy a handle that
 //     `resumeAfter` was given, which belongs to its task. The tasks tell their runs apart by themselves
 //     (`CurrentRun`): the game only starts each callback's task with `start` and resumes the handles it is given.
-//     A task that the script stops, as it stops every other scene once the map's ending has begun, ends done and
-//     without failure.
+//     The script may go on with another run inside the one that the game runs, and finish it there, as when a scene
+//     that waited for the stage starts at the moment the scene before it ends: so after it starts a task or resumes
+//     a handle, the game settles every task that is done (`rethrowFailure`, report, drop), not only the one it ran,
+//     and ties no handle to the task it ran. A task that the script stops, as it stops every other scene once the
+//     map's ending has begun, ends done and without failure.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching

@@ -33,8 +33,9 @@ class CurrentRun {
 /// is destroyed, by `droppedUnstarted`.
 ///
 /// A task that waits hands only its innermost coroutine to `ScriptManager::resumeAfter`. When that one ends, the task
-/// that awaited it goes on, and so up to the callback's own task: so a game keeps, with each handle, the task it was
-/// running, and after resuming the handle asks that task whether it is `done`. README.md shows the whole loop.
+/// that awaited it goes on, and so up to the callback's own task. The script may go on with another run inside the one
+/// that the game runs, so after each start and resume a game asks every task it keeps whether it is `done` (rule C of
+/// `ScriptManager`). README.md shows the whole loop.
 ///
 /// A game's own command that takes time, such as `moveUnitEx`, is a coroutine too, and so begins only when awaited:
 ///

@@ -187,8 +187,7 @@ void StageTurn::await_suspend(std::coroutine_handle<> waiting) {
   engine.wakeWaiting();
 }
 
-void StagedEngine::wakeWaiting() {
-  if (ended) return;
+void StagedEngine::wakeEach() {
   while (StageTurn* next = stage.nextToWake()) {
     const CurrentRun::Id running = CurrentRun::get();
     std::exchange(next->handle, {}).resume();  // it runs until it waits or ends; `next` may be gone then

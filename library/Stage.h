@@ -114,13 +114,17 @@ class Stage {
   void release();
   /// A queued run that may go on now: the one given the stage, else one for which the story is over. Null if none.
   StageTurn* nextToWake();
+  /// Whether `nextToWake` may find one: a quick look, as every wait asks.
+  [[nodiscard]] bool mayWake() const {
+    return !given.empty() || (!waiting.empty() && keepsEndings && outcome && *outcome);
+  }
   void leave(StageTurn& turn);
   [[nodiscard]] bool isQueued(Run run) const;
 
   ScriptManager& game;
   Run holder = 0;
   bool holderAlive = false;
-  bool releasing = false;  ///< The holder has switched both off, and gives the stage up at its next wait.
+  bool releasing = false;          ///< The holder has switched both off, and gives the stage up at its next wait.
   std::deque<StageTurn*> waiting;  ///< Each suspended, in the order asked.
   std::vector<StageTurn*> given;   ///< Given the stage, to be resumed once the run that gave it up has waited.
   std::vector<Run> live;
@@ -186,7 +190,9 @@ class StagedEngine final : public ScriptManager {
   Task passStage();
   /// Resumes, one after the other, the queued runs that may go on: each runs until it waits or ends. Called once the
   /// running run has handed its handle to the game, or has ended, so that one callback still runs at a time.
-  void wakeWaiting();
+  void wakeWaiting() {
+    if (!ended && stage.mayWake()) wakeEach();
+  }
   /// A run that the game started has ended.
   void finished(CurrentRun::Id run);
   /// One observer at most, which outlives the engine's use.
@@ -316,6 +322,7 @@ class StagedEngine final : public ScriptManager {
   [[nodiscard]] bool story();
   /// Whether a run for which the story is over may still set this status.
   [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
+  void wakeEach();
   /// Tells the observer of a spawn.
   Unit spawned(Unit unit);
 

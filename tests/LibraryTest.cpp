@@ -432,6 +432,36 @@ TEST_F(Library, ScenesTakeTheStageInTurnAndOnlyItsHolderReleasesIt) {
   EXPECT_THAT(calls("blockUI"), ElementsAre("blockUI true", "3 blockUI false"));
 }
 
+// A scene that waits for the stage makes no call while it waits, and starts at the moment the scene before it ends,
+// not at the next look: here 3 s, where a look every 0.1 s from 1.05 s would come at 3.05 s.
+TEST_F(Library, AQueuedSceneStartsAsTheSceneBeforeItEndsAndWaitsWithoutCalls) {
+  calls();
+  game.sleep(0s, map->sceneA);
+  game.sleep(1.05s, map->sceneB);
+  game.dispatcher.runUntilIdle();
+  std::vector<std::pair<double, std::string>> seen;
+  for (const JournalLine& line : game.journal.lines) {
+    if (line.text.starts_with("wait") || line.text.starts_with("displaySubtitle") ||
+        line.text.starts_with("dismissSubtitle")) {
+      seen.emplace_back((line.time - game.journal.lines.front().time).count(), line.text);
+    }
+  }
+  using Seen = std::pair<double, std::string>;
+  EXPECT_THAT(seen, ElementsAre(Seen{0, "displaySubtitle a"}, Seen{0, "wait 2"}, Seen{2, "dismissSubtitle"},
+                                Seen{2, "wait 1"}, Seen{3, "displaySubtitle b"}, Seen{3, "wait 2"},
+                                Seen{5, "dismissSubtitle"}, Seen{5, "wait 1"}));
+  EXPECT_FALSE(game.dispatcher.suspended());
+}
+
+// The ending takes the stage for good: a scene queued behind it ends at once, and leaves nothing suspended.
+TEST_F(Library, AQueuedSceneEndsWhenTheEndingTakesTheStage) {
+  calls();
+  game.sleep(0s, map->startVictoryCutscene);
+  game.sleep(1s, map->sceneB);
+  EXPECT_THAT(subtitles(), ElementsAre("T_MISSION_VICTORY"));
+  EXPECT_FALSE(game.dispatcher.suspended());
+}
+
 TEST_F(Library, ADecidedEndingStopsTheRestOfTheStoryButMarksALoss) {
   calls();
   game.sleep(0s, map->sceneA);
