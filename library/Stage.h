@@ -184,7 +184,8 @@ class StagedEngine final : public ScriptManager {
   StageEntry takeStage() { return StageEntry{*this}; }
   /// Whether the running run may go on now, holding the stage.
   bool enterStage();
-  /// Waits its turn for the stage.
+  /// Waits its turn for the stage, with no engine call: it goes on at the moment the run before it leaves the stage,
+  /// at that run's wait or end, or once the story is over for it.
   Task queueForStage();
   /// See `Utils::passStage`.
   Task passStage();
