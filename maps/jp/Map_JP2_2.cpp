@@ -144,11 +144,13 @@ class Map_JP2_2 final : public CampaignMap {
     // A defeat may wait in a game saved before the decision was kept, and the escort must not be completed after
     // it. A player whose last unit was the camp or the depot, taken back by the enemy, lost no unit to destruction
     // and is not defeated, so once either has been held no unit count decides it; nor before the intro has landed
-    // anyone.
+    // anyone. A game saved since the losses were watched keeps its decision, and no unit count decides it either:
+    // the last unit may also have gone without a loss, as an empty nest that the enemy cleared.
     const bool heldABuilding =
         isAccomplished(missionIds.takeCamp) || isAccomplished(missionIds.secureLanding) || depotHeld.read();
-    const bool noUnitsLost =
-        !isNew(missionIds.secureLanding) && !heldABuilding && engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
+    const bool decisionKept = !losses.absentFromSave();
+    const bool noUnitsLost = !decisionKept && !isNew(missionIds.secureLanding) && !heldABuilding &&
+                             engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
     if (!engine.getUnitById(landingDepotId) || noUnitsLost) ending.decide(Ending::defeat);
   }
 
