@@ -128,7 +128,6 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_JP1_5", "countedBuilding"},
     {"Map_JP2_2", "clearedNest"},
     {"Map_JP2_2", "defenderCrewIds"},
-    {"Map_JP2_2", "depotHeld"},
     {"Map_JP2_2", "playerTrucks_order"},
     {"Map_JP2_4", "reinforcementCrewIds"},
     {"Map_JP3_1", "countedArtillery"},

@@ -99,8 +99,6 @@ class Map_JP2_2 final : public CampaignMap {
 
   std::vector<UnitId> playerTrucks;  ///< A destroyed truck leaves the list, a delivered one stays.
   SavedKey<UnitId> transportedUnit{*this, "transportedUnit"};
-  /// Stored once the player holds the depot: a game saved before, or by a version without it, reads it as not held.
-  SavedKey<bool> depotHeld{*this, "depotHeld"};
   /// A cleared nest is lost to the enemy. It counts once, also if the enemy mans it again and loses it again.
   SavedUnitMarks clearedNests{*this, "clearedNest"};
   /// A game saved before `losses` heard of defenders lost in a nest listed the nests here, once for each defender.
@@ -142,13 +140,14 @@ class Map_JP2_2 final : public CampaignMap {
   OVERRIDE_CALLBACK(void, loadValues) {
     playerTrucks = utils.loadValuesFromSavefileIntoeEmptyTable(truckListName);
     // A defeat may wait in a game saved before the decision was kept, and the escort must not be completed after
-    // it. A player whose last unit was the camp or the depot, taken back by the enemy, lost no unit to destruction
-    // and is not defeated, so once either has been held no unit count decides it; nor before the intro has landed
-    // anyone.
-    const bool heldABuilding =
-        isAccomplished(missionIds.takeCamp) || isAccomplished(missionIds.secureLanding) || depotHeld.read();
-    const bool noUnitsLost =
-        !isNew(missionIds.secureLanding) && !heldABuilding && engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
+    // it. A player whose last unit was the camp or the secured landing's depot, taken back by the enemy, lost no unit
+    // to destruction and is not defeated, so once either has been held no unit count decides it; nor before the
+    // intro has landed anyone. A game saved since the losses were watched keeps its decision, and no unit count decides
+    // it either: the last unit may also have gone without a loss, as an empty nest that the enemy cleared.
+    const bool heldABuilding = isAccomplished(missionIds.takeCamp) || isAccomplished(missionIds.secureLanding);
+    const bool decisionKept = !losses.absentFromSave();
+    const bool noUnitsLost = !decisionKept && !isNew(missionIds.secureLanding) && !heldABuilding &&
+                             engine.noUnitsLeftExt(PLAYER_ID, {Units::MINE_LAND});
     if (!engine.getUnitById(landingDepotId) || noUnitsLost) ending.decide(Ending::defeat);
   }
 
@@ -205,7 +204,6 @@ class Map_JP2_2 final : public CampaignMap {
   SCRIPT_CALLBACK(Task, checkLandingMission) {
     const auto building = engine.getUnitById(landingDepotId);
     if (!building || isAccomplished(missionIds.secureLanding)) co_return;
-    if (building->getPlayerId() == PLAYER_ID) depotHeld.store(true);
     const bool defendersGone = isDue(defenderCounter);
     if (defendersGone && building->getPlayerId() == PLAYER_ID) {
       co_await startLandingSecuredCutscene();

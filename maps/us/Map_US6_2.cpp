@@ -335,11 +335,14 @@ class Map_US6_2 final : public US6Map {
 
   PREPARE_CALLBACK(prepareSupplyCrateCapturedCutscene, playSupplyCrateCapturedCutscene);
 
+  /// Takes its crate on taking the stage: a watchtower sighted once the scene has begun highlights the tower for its
+  /// own scene, and this one leaves it highlighted.
   SCRIPT_CALLBACK(Task, playSupplyCrateCapturedCutscene) {
+    const UnitId crate = cutsceneHighlightUnitId;
     const Tile returnTile = cameraTile();
     co_await utils.startCutscene();
-    if (engine.getUnitById(cutsceneHighlightUnitId)) {
-      const bool isWest = cutsceneHighlightUnitId == SUPPLY_CRATE_WEST_UNIT_ID;
+    if (engine.getUnitById(crate)) {
+      const bool isWest = crate == SUPPLY_CRATE_WEST_UNIT_ID;
       const Tile site = isWest ? reinforcementSiteWest : reinforcementSiteEast;
       engine.revealFogOfWar(site, 2, Reveal::yes);  // and it stays lifted
       co_await engine.moveCameraEx(site, 0.7, 1s, Block::yes);
@@ -351,7 +354,7 @@ class Map_US6_2 final : public US6Map {
       co_await utils.displaySubtitleWithDuration(Text::T_CAMP_US6_2_REINFORCEMENTS_FLAVOR2, 3s);
     }
     co_await engine.moveCameraEx(returnTile, 0.7, 1.5s, Block::yes);
-    resetCutsceneHighlight();
+    if (cutsceneHighlightUnitId == crate) resetCutsceneHighlight();
     co_await utils.endCutscene();
   }
 
