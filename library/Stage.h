@@ -119,7 +119,6 @@ class Stage {
     return !given.empty() || (!waiting.empty() && keepsEndings && outcome && *outcome);
   }
   void leave(StageTurn& turn);
-  [[nodiscard]] bool isQueued(Run run) const;
 
   ScriptManager& game;
   Run holder = 0;
