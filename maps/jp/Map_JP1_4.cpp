@@ -468,9 +468,7 @@ class Map_JP1_4 final : public CampaignMap {
   int bunkersLeft() { return engine.getMissionProgress(missionIds.dontLoseBunker); }
 
   SCRIPT_CALLBACK(void, onBunkerCleared, BunkerCleared clearance) {
-    if (clearedBunkers.has(clearance.bunker.getId())) return;
-    clearedBunkers.mark(clearance.bunker.getId());
-    bunkerLost();
+    if (clearedBunkers.markFirstTime(clearance.bunker.getId())) bunkerLost();
   }
 
   SCRIPT_CALLBACK(void, onBunkerDestroyed, Unit bunker) {

@@ -367,9 +367,7 @@ class Map_JP2_2 final : public CampaignMap {
   }
 
   SCRIPT_CALLBACK(void, onMgNestCleared, BunkerCleared clearance) {
-    if (clearedNests.has(clearance.bunker.getId())) return;
-    clearedNests.mark(clearance.bunker.getId());
-    count(mgNestCounter, prepareMgNestMissionProgress);
+    if (clearedNests.markFirstTime(clearance.bunker.getId())) count(mgNestCounter, prepareMgNestMissionProgress);
   }
 
   SCRIPT_CALLBACK(void, onMgNestDestroyed, Unit nest) {
