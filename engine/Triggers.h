@@ -177,7 +177,7 @@ class Triggers {
   virtual void removeTriggersNamed(std::string_view triggerName) = 0;
 
   /// For an engine that stands in front of another one and hands its registrations on.
-  static void addTriggerTo(Triggers& game, Trigger trigger) { game.addTrigger(std::move(trigger)); }
+  static void addTriggerTo(Triggers& game, Trigger&& trigger) { game.addTrigger(std::move(trigger)); }
   static void removeTriggersNamedIn(Triggers& game, std::string_view triggerName) {
     game.removeTriggersNamed(triggerName);
   }

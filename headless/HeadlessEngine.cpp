@@ -121,7 +121,8 @@ void HeadlessEngine::endGame() {
 // ---- Triggers
 
 void HeadlessEngine::addTrigger(Trigger trigger) {
-  if (accept(journal.keepsCalls ? describeRegistration(trigger) : "")) dispatcher.registry.add(std::move(trigger));
+  const std::string described = journal.keepsCalls ? describeRegistration(trigger) : std::string{};
+  if (accept(CallName::unstaged(described))) dispatcher.registry.add(std::move(trigger));
 }
 
 // A name that no callback has and no registration has had can only be a slip, which would remove nothing.

@@ -203,16 +203,16 @@ class HeadlessEngine final : public ScriptManager {
 
   /// Every operation begins with this, which traces it. False once the game is over: a command then does nothing.
   template <class... Arguments>
-  bool accept(std::string_view operation, const Arguments&... arguments) {
+  bool accept(CallName operation, const Arguments&... arguments) {
     dispatcher.countWork();
     if (dispatcher.over()) return false;
     scenes.called(operation, dispatcher.now(), dispatcher.runs);
-    if (journal.keepsCalls) note(JournalLine::Kind::call, words(operation, arguments...));
+    if (journal.keepsCalls) note(JournalLine::Kind::call, words(operation.name(), arguments...));
     return true;
   }
   /// The same for a command about a unit. Null if the command is to do nothing.
   template <class... Arguments>
-  BoardUnit* acceptFor(std::string_view operation, UnitId unit, const Arguments&... arguments) {
+  BoardUnit* acceptFor(CallName operation, UnitId unit, const Arguments&... arguments) {
     return accept(operation, unit, arguments...) ? world.board.find(unit) : nullptr;
   }
   void note(JournalLine::Kind kind, std::string text);

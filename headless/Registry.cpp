@@ -34,7 +34,14 @@ bool matches(const Trigger& trigger, const Occurrence& occurrence) {
 }  // namespace
 
 void Registry::remove(std::string_view triggerName) {
-  std::erase_if(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; });
+  if (std::erase_if(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; }) > 0) {
+    removedNames.emplace(triggerName);
+  }
+}
+
+bool Registry::hasHadName(std::string_view triggerName) const {
+  return removedNames.contains(triggerName) ||
+         std::ranges::any_of(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; });
 }
 
 std::vector<int> Registry::matching(const Occurrence& occurrence) const {

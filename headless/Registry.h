@@ -34,13 +34,10 @@ class Registry {
   /// Numbers count up in the order of registration and are never reused.
   using Entries = std::map<int, Trigger>;
 
-  void add(Trigger trigger) {
-    names.insert(trigger.triggerName);
-    entries.emplace(nextNumber++, std::move(trigger));
-  }
+  void add(Trigger trigger) { entries.emplace(nextNumber++, std::move(trigger)); }
   void remove(std::string_view triggerName);
   /// Whether a registration of this game has had that trigger name, removed or not.
-  [[nodiscard]] bool hasHadName(std::string_view triggerName) const { return names.contains(triggerName); }
+  [[nodiscard]] bool hasHadName(std::string_view triggerName) const;
 
   [[nodiscard]] const Entries& all() const { return entries; }
   /// The numbers of the registrations that wait for this, in order.
@@ -51,7 +48,8 @@ class Registry {
  private:
   Entries entries;
   int nextNumber = 0;
-  std::set<std::string, std::less<>> names;
+  /// The names of the registrations removed; those of the rest are in `entries`.
+  std::set<std::string, std::less<>> removedNames;
 };
 
 }  // namespace campaign

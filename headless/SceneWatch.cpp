@@ -1,92 +1,12 @@
 #include "headless/SceneWatch.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "headless/Words.h"
 
 namespace campaign {
 namespace {
-
-enum class Reach {
-  scene,  ///< What a scene shows: it may come from the run that plays the scene only.
-  story,  ///< What carries the story on: it may come from the ending's run only, once an ending has begun.
-};
-
-struct Operation {
-  std::string_view name;
-  Reach reach;
-};
-
-// Reads, saved values, registrations, timed calls and requests, chance, the console, component switches, unit
-// flags, buttons and tile locks are neither: a resume trigger applies some of them again.
-constexpr auto operations = [] {
-  using enum Reach;
-  std::array<Operation, 54> table{{
-      {"displaySubtitle", scene},
-      {"displaySubtitleAutoEx", scene},
-      {"dismissSubtitle", scene},
-      {"preparePopupText", scene},
-      {"addPopupTextParameter", scene},
-      {"moveCameraEx", scene},
-      {"blockUI", scene},
-      {"startCutscene", scene},
-      {"stopCutscene", scene},
-      {"showMarkerAt", story},
-      {"showScaledMarkerAt", story},
-      {"hideMarkerAt", story},
-      {"removeAllMarkers", story},
-      {"revealFogOfWar", story},
-      {"showFingerAtTile", story},
-      {"moveFingerToTile", story},
-      {"loopFingerClicks", story},
-      {"hideFinger", story},
-      {"showControllerButtonAtTile", story},
-      {"hideControllerButton", story},
-      {"spawnUnit", story},
-      {"spawnUnits", story},
-      {"spawnUnitFreeTileSearch", story},
-      {"spawnUnitWithTransporter", story},
-      {"spawnUnitWithTransporterFreeTileSearch", story},
-      {"removeUnitEx", story},
-      {"addOrder", story},
-      {"removeOrder", story},
-      {"removeAllOrders", story},
-      {"enableOrderFlag", story},
-      {"disableOrderFlag", story},
-      {"changeSquadState", story},
-      {"setSquadCamouCount", story},
-      {"setSquadFortifyCount", story},
-      {"gainGold", story},
-      {"setReinforcementPoints", story},
-      {"removeReinforcementsFromBase", story},
-      {"moveUnitEx", story},
-      {"attackUnitEx", story},
-      {"unloadUnitFromTransporterEx", story},
-      {"captureUnit", story},
-      {"captureUnitEx", story},
-      {"transformUnit", story},
-      {"rotateUnit", story},
-      {"fortifyUnit", story},
-      {"camouflageUnit", story},
-      {"activateSonar", story},
-      {"detectMines", story},
-      {"createMission", story},
-      {"removeMission", story},
-      {"setMissionXp", story},
-      {"setMissionStatus", story},
-      {"setMissionProgress", story},
-      {"setMaxMissionProgress", story},
-  }};
-  std::ranges::sort(table, {}, &Operation::name);
-  return table;
-}();
-
-const Operation* find(std::string_view name) {
-  const auto found = std::ranges::lower_bound(operations, name, {}, &Operation::name);
-  return found != operations.end() && found->name == name ? &*found : nullptr;
-}
 
 std::string at(Seconds time) { return "at " + word(time) + "s"; }
 
@@ -96,14 +16,12 @@ std::string describe(std::string_view operation, int run, const Runs& runs) {
 
 }  // namespace
 
-void SceneWatch::called(std::string_view operation, Seconds time, const Runs& runs) {
-  const Operation* known = find(operation);
-  if (!known) return;
+void SceneWatch::staged(CallName operation, Seconds time, const Runs& runs) {
   const int run = runs.now();
   const Settling settles = std::exchange(settling, Settling::none);
   const bool settled = settles == Settling::failure || (victory == true && settles != Settling::none);
-  if (ending && !endingRun && !settled) storyInEnding.push_back({time, run, known->name});
-  if (known->reach != Reach::scene || !scene || sceneFault) return;
+  if (ending && !endingRun && !settled) storyInEnding.push_back({time, run, operation.name()});
+  if (operation.reach() != CallName::Reach::scene || !scene || sceneFault) return;
   // The ending comes instead of the rest of a scene that plays when it begins.
   if (ending && belongsToEnding(run, runs) && !belongsToEnding(scene->run, runs)) {
     scene->run = run;
@@ -115,7 +33,7 @@ void SceneWatch::called(std::string_view operation, Seconds time, const Runs& ru
     scene->run = run;
     return;
   }
-  sceneFault = words("two scenes at once:", at(time), describe(known->name, run, runs), "inside the scene that",
+  sceneFault = words("two scenes at once:", at(time), describe(operation.name(), run, runs), "inside the scene that",
                      describe(scene->operation, scene->run, runs), "began", at(scene->time));
 }
 

@@ -4,12 +4,102 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Types.h"
 #include "headless/Runs.h"
 
 namespace campaign {
+
+/// The name of an engine call, and what it may do to a scene or an ending. Where a name is written out, as in every
+/// command of the headless engine, that is found as the program is compiled.
+class CallName {
+ public:
+  enum class Reach {
+    none,   ///< Reads, saved values, registrations, timed calls and requests, chance, the console, component
+            ///< switches, unit flags, buttons and tile locks: a resume trigger applies some of them again.
+    scene,  ///< What a scene shows: it may come from the run that plays the scene only.
+    story,  ///< What carries the story on: it may come from the ending's run only, once an ending has begun.
+  };
+
+  consteval CallName(const char* name) : text{name}, how{reachOf(text)} {}
+  /// A name made as the game runs, such as a registration's description: none of those bears on a scene.
+  static CallName unstaged(std::string_view name) { return CallName{name, Reach::none}; }
+
+  [[nodiscard]] std::string_view name() const { return text; }
+  [[nodiscard]] Reach reach() const { return how; }
+
+ private:
+  CallName(std::string_view name, Reach reach) : text{name}, how{reach} {}
+
+  static consteval Reach reachOf(std::string_view name) {
+    using enum Reach;
+    constexpr std::pair<std::string_view, Reach> staged[]{
+        {"displaySubtitle", scene},
+        {"displaySubtitleAutoEx", scene},
+        {"dismissSubtitle", scene},
+        {"preparePopupText", scene},
+        {"addPopupTextParameter", scene},
+        {"moveCameraEx", scene},
+        {"blockUI", scene},
+        {"startCutscene", scene},
+        {"stopCutscene", scene},
+        {"showMarkerAt", story},
+        {"showScaledMarkerAt", story},
+        {"hideMarkerAt", story},
+        {"removeAllMarkers", story},
+        {"revealFogOfWar", story},
+        {"showFingerAtTile", story},
+        {"moveFingerToTile", story},
+        {"loopFingerClicks", story},
+        {"hideFinger", story},
+        {"showControllerButtonAtTile", story},
+        {"hideControllerButton", story},
+        {"spawnUnit", story},
+        {"spawnUnits", story},
+        {"spawnUnitFreeTileSearch", story},
+        {"spawnUnitWithTransporter", story},
+        {"spawnUnitWithTransporterFreeTileSearch", story},
+        {"removeUnitEx", story},
+        {"addOrder", story},
+        {"removeOrder", story},
+        {"removeAllOrders", story},
+        {"enableOrderFlag", story},
+        {"disableOrderFlag", story},
+        {"changeSquadState", story},
+        {"setSquadCamouCount", story},
+        {"setSquadFortifyCount", story},
+        {"gainGold", story},
+        {"setReinforcementPoints", story},
+        {"removeReinforcementsFromBase", story},
+        {"moveUnitEx", story},
+        {"attackUnitEx", story},
+        {"unloadUnitFromTransporterEx", story},
+        {"captureUnit", story},
+        {"captureUnitEx", story},
+        {"transformUnit", story},
+        {"rotateUnit", story},
+        {"fortifyUnit", story},
+        {"camouflageUnit", story},
+        {"activateSonar", story},
+        {"detectMines", story},
+        {"createMission", story},
+        {"removeMission", story},
+        {"setMissionXp", story},
+        {"setMissionStatus", story},
+        {"setMissionProgress", story},
+        {"setMaxMissionProgress", story},
+    };
+    for (const auto& [each, reach] : staged) {
+      if (each == name) return reach;
+    }
+    return none;
+  }
+
+  std::string_view text;
+  Reach how;
+};
 
 /// A scene is what a run shows from blocking input or starting cutscene mode until both are off again. It belongs
 /// to that run and to the runs that it asks for, which it hands the scene on to; once none of them runs or waits to
@@ -20,7 +110,9 @@ namespace campaign {
 class SceneWatch {
  public:
   /// Every call of the script, before it takes effect.
-  void called(std::string_view operation, Seconds time, const Runs& runs);
+  void called(CallName operation, Seconds time, const Runs& runs) {
+    if (operation.reach() != CallName::Reach::none) staged(operation, time, runs);
+  }
   /// After input block or cutscene mode has been switched.
   void switched(bool inputBlocked, bool inCutscene, Seconds time, const Runs& runs);
   /// A stored decision or a closing text, and the outcome if it tells one. Only the first counts.
@@ -47,6 +139,9 @@ class SceneWatch {
   [[nodiscard]] std::optional<std::string> repeated(const std::vector<std::string>& allowed) const;
 
  private:
+  /// A call that may open, show or end a scene, or carry the story on.
+  void staged(CallName operation, Seconds time, const Runs& runs);
+
   struct Call {
     Seconds time{};
     int run = 0;

@@ -87,7 +87,7 @@ void LossWatch::addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback
                            .removals = removals,
                            .callback = script.findCallback(callback.name()),
                            .serial = nextSerial++});
-  storeRegistrations();
+  storeRegistrations(registrations.size() - 1);
 }
 
 void LossWatch::addOnUnitGoneTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name) {
@@ -227,9 +227,12 @@ void LossWatch::removing(UnitId unit) {
 void LossWatch::triggersRemoved(std::string_view triggerName) {
   if (!begun) return;
   const std::uint64_t hash = hashOf(triggerName);
-  if (std::erase_if(registrations, [&](const Registration& each) { return each.nameHash == hash; }) > 0) {
-    storeRegistrations();
-  }
+  const auto named = [&](const Registration& each) { return each.nameHash == hash; };
+  const auto first = std::ranges::find_if(registrations, named);
+  if (first == registrations.end()) return;
+  const auto changed = static_cast<std::size_t>(first - registrations.begin());
+  std::erase_if(registrations, named);
+  storeRegistrations(changed);
 }
 
 // ---- Bookkeeping
@@ -285,9 +288,9 @@ void LossWatch::load() {
   }
 }
 
-void LossWatch::storeRegistrations() {
-  int index = 0;
-  for (const Registration& registration : registrations) {
+void LossWatch::storeRegistrations(std::size_t first) {
+  int index = static_cast<int>(first);
+  for (const Registration& registration : std::span{registrations}.subspan(first)) {
     ++index;
     engine.storeValue(registrationKey(index, "callback"), static_cast<double>(registration.callbackHash));
     engine.storeValue(registrationKey(index, "name"), static_cast<double>(registration.nameHash));
@@ -296,24 +299,33 @@ void LossWatch::storeRegistrations() {
   engine.storeValue(registrationsKey, index);
 }
 
-void LossWatch::storeCrews() {
-  int index = 0;
-  for (const Crew& crew : crews) {
+void LossWatch::storeCrews(std::size_t first) {
+  int index = static_cast<int>(first);
+  for (const Crew& crew : std::span{crews}.subspan(first)) {
     engine.storeValue(crewKey(++index), number(crew.holder) * idSpan + number(crew.unit));
   }
   engine.storeValue(crewsKey, index);
 }
 
 void LossWatch::follow(UnitId holder, UnitId unit) {
-  forget(unit);
+  const std::size_t changed = drop(unit).value_or(crews.size());
   crews.push_back({holder, unit});
-  storeCrews();
+  storeCrews(changed);
 }
 
 bool LossWatch::forget(UnitId unit) {
-  if (std::erase_if(crews, [&](const Crew& crew) { return crew.unit == unit; }) == 0) return false;
-  storeCrews();
-  return true;
+  const auto changed = drop(unit);
+  if (changed) storeCrews(*changed);
+  return changed.has_value();
+}
+
+std::optional<std::size_t> LossWatch::drop(UnitId unit) {
+  const auto aboard = [&](const Crew& crew) { return crew.unit == unit; };
+  const auto first = std::ranges::find_if(crews, aboard);
+  if (first == crews.end()) return std::nullopt;
+  const auto changed = static_cast<std::size_t>(first - crews.begin());
+  std::erase_if(crews, aboard);
+  return changed;
 }
 
 std::vector<UnitId> LossWatch::goingWith(UnitId holder, Followed followed) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -123,14 +125,18 @@ class LossWatch : public ScriptPart, EngineObserver {
   void begin();
   /// Reads what a saved game holds, the first time anything asks in a fresh script.
   void load();
-  void storeRegistrations();
-  void storeCrews();
+  /// Stores the registrations from the one at `first` on, which are all that changed, and their count.
+  void storeRegistrations(std::size_t first);
+  /// The same for the units followed.
+  void storeCrews(std::size_t first);
   /// The placed units and the bunkers and nests spawned since, which a spawn may man.
   [[nodiscard]] std::vector<UnitId> mannableIds() const;
 
   void follow(UnitId holder, UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
   bool forget(UnitId unit);
+  /// Takes the unit out of those followed without storing them; the place where the first change is, if any.
+  std::optional<std::size_t> drop(UnitId unit);
   enum class Followed { no, yes };
   /// The units followed aboard the holder, in the order they went in.
   std::vector<UnitId> followedIn(UnitId holder);

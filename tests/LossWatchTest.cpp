@@ -162,6 +162,23 @@ TEST_F(Losses, WhatIsFollowedAndWhoHearsItOutliveASave) {
   EXPECT_THAT(map->playerLost, IsEmpty());
 }
 
+TEST_F(Losses, ARegistrationRemovedAndAUnitThatGotOutLeaveTheRestInTheSave) {
+  start();
+  board(rifleman, transporter);
+  board(gunner, transporter);
+  Players{game}.unload(rifleman, {4, 3});
+  game.dispatcher.runUntilIdle();
+  call(map->stopHearing);  // the first of the three
+  resume();
+  endTurn();
+  destroy(transporter, enemyGun);
+  endTurn();
+  clear(enemyNest, tank);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+  EXPECT_THAT(map->removedLost, ElementsAre(gunner));
+  EXPECT_THAT(map->infantryLost, ElementsAre(enemyCrew));
+}
+
 TEST_F(Losses, CargoTakenOffWithItsHolderIsHeardOnlyWhereAsked) {
   start();
   board(rifleman, transporter);
