@@ -137,7 +137,7 @@ class ClockEngine : public ScriptManager {
   void setPlaneTurns(UnitId, int) override {}
   void setIsAttackable(UnitId, bool) override {}
   void setCanBeCaptured(UnitId, bool) override {}
-  void addTrigger(Trigger) override {}
+  void addTrigger(Trigger&&) override {}
   void removeTriggersNamed(std::string_view) override {}
 };
 

@@ -23,7 +23,7 @@ void NamedCallback::refuseEvent() const {
 }
 
 const NamedCallback* MapScript::findCallback(std::string_view name) const {
-  const auto found = std::ranges::find(callbacks, name, &NamedCallback::name);
+  const auto found = std::ranges::find_if(callbacks, [&](const NamedCallback* each) { return each->name() == name; });
   return found == callbacks.end() ? nullptr : *found;
 }
 
@@ -65,7 +65,8 @@ bool MapScript::declares(NameKind kind, std::string_view text) const {
 }
 
 void MapScript::add(const NamedCallback& callback) {
-  const auto namesake = std::ranges::find(callbacks, callback.name(), &NamedCallback::name);
+  const auto namesake =
+      std::ranges::find_if(callbacks, [&](const NamedCallback* each) { return each->name() == callback.name(); });
   if (namesake != callbacks.end()) {
     if (static_cast<std::size_t>(namesake - callbacks.begin()) >= replaceable) {
       throw std::logic_error{"callback " + std::string{callback.name()} + " is declared twice"};

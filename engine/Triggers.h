@@ -172,7 +172,7 @@ class Triggers {
 
  protected:
   /// Keeps the registration, behind all earlier ones.
-  virtual void addTrigger(Trigger trigger) = 0;
+  virtual void addTrigger(Trigger&& trigger) = 0;
   /// Does what `removeTrigger` promises.
   virtual void removeTriggersNamed(std::string_view triggerName) = 0;
 

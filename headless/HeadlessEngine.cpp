@@ -120,7 +120,7 @@ void HeadlessEngine::endGame() {
 
 // ---- Triggers
 
-void HeadlessEngine::addTrigger(Trigger trigger) {
+void HeadlessEngine::addTrigger(Trigger&& trigger) {
   const std::string described = journal.keepsCalls ? describeRegistration(trigger) : std::string{};
   if (accept(CallName::unstaged(described))) dispatcher.registry.add(std::move(trigger));
 }

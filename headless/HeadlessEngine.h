@@ -197,7 +197,7 @@ class HeadlessEngine final : public ScriptManager {
   void setCanBeCaptured(UnitId unit, bool capturable) override;
 
  private:
-  void addTrigger(Trigger trigger) override;
+  void addTrigger(Trigger&& trigger) override;
   void removeTriggersNamed(std::string_view triggerName) override;
   void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) override;
 

@@ -1,18 +1,25 @@
 #include "library/Format.h"
 
-#include <algorithm>
-
 namespace campaign {
 
 std::string formatText(std::string_view pattern, std::initializer_list<FormatValue> values) {
+  std::size_t length = pattern.size();
+  for (const FormatValue& value : values) length += value.text.size();
   std::string text;
+  text.reserve(length);
+  std::size_t copied = 0;
+  std::size_t at = 0;
   for (const FormatValue& value : values) {
-    const auto placeholder = std::min(pattern.find("%i"), pattern.find("%s"));
-    if (placeholder == std::string_view::npos) break;
-    text.append(pattern.substr(0, placeholder)).append(value.text);
-    pattern.remove_prefix(placeholder + 2);
+    while ((at = pattern.find('%', at)) != std::string_view::npos && at + 1 < pattern.size() &&
+           pattern[at + 1] != 'i' && pattern[at + 1] != 's') {
+      ++at;
+    }
+    if (at == std::string_view::npos || at + 1 >= pattern.size()) break;
+    text.append(pattern.substr(copied, at - copied)).append(value.text);
+    at += 2;
+    copied = at;
   }
-  return text.append(pattern);
+  return text.append(pattern.substr(copied));
 }
 
 }  // namespace campaign

@@ -179,7 +179,14 @@ Task LossWatch::lossWatchRemovedBody() {
 // read it by now, in a resumed game at its resume trigger.
 
 void LossWatch::spawned(Unit unit) {
-  if (!begun || number(unit.getId()) <= highestPlacedUnitId || !isBunkerOrNest(unit.getTemplateId())) return;
+  if (!begun || !isBunkerOrNest(unit.getTemplateId())) return;
+  if (number(unit.getId()) <= highestPlacedUnitId) {
+    // The game numbers its own units after the placed ones, which may leave it a placed id.
+    if (placedBunkers && std::ranges::find(*placedBunkers, unit.getId()) == placedBunkers->end()) {
+      placedBunkers->push_back(unit.getId());
+    }
+    return;
+  }
   madeBunkers.push_back(unit.getId());
   const int count = static_cast<int>(madeBunkers.size());
   engine.storeValue(madeBunkerKey(count), number(unit.getId()));
@@ -201,9 +208,14 @@ void LossWatch::spawnedAt(Tile tile) {
   }
 }
 
-std::vector<UnitId> LossWatch::mannableIds() const {
-  std::vector<UnitId> ids;
-  for (int id = 0; id <= highestPlacedUnitId; ++id) ids.push_back(UnitId{id});
+std::vector<UnitId> LossWatch::mannableIds() {
+  if (!placedBunkers) {
+    placedBunkers.emplace();
+    for (int id = 0; id <= highestPlacedUnitId; ++id) {
+      if (isBunkerOrNest(engine.readUnit(UnitId{id}).templateId)) placedBunkers->push_back(UnitId{id});
+    }
+  }
+  std::vector<UnitId> ids = *placedBunkers;
   ids.insert(ids.end(), madeBunkers.begin(), madeBunkers.end());
   return ids;
 }

@@ -129,8 +129,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   void storeRegistrations(std::size_t first);
   /// The same for the units followed.
   void storeCrews(std::size_t first);
-  /// The placed units and the bunkers and nests spawned since, which a spawn may man.
-  [[nodiscard]] std::vector<UnitId> mannableIds() const;
+  /// The bunkers and nests placed on the map and spawned since, which a spawn may man.
+  [[nodiscard]] std::vector<UnitId> mannableIds();
 
   void follow(UnitId holder, UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
@@ -154,6 +154,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   std::vector<Registration> registrations;
   std::vector<Crew> crews;
   std::vector<UnitId> madeBunkers;  ///< The bunkers and nests spawned during the game.
+  /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
+  std::optional<std::vector<UnitId>> placedBunkers;
   std::vector<Loss> removed;        ///< Heard of a removal, until `lossWatchRemoved` runs.
 };
 

@@ -224,7 +224,7 @@ void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   wakeWaiting();
 }
 
-void StagedEngine::addTrigger(Trigger trigger) {
+void StagedEngine::addTrigger(Trigger&& trigger) {
   if (!ended) addTriggerTo(game, std::move(trigger));
 }
 

@@ -313,7 +313,7 @@ class StagedEngine final : public ScriptManager {
 
  protected:
   void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) override;
-  void addTrigger(Trigger trigger) override;
+  void addTrigger(Trigger&& trigger) override;
   void removeTriggersNamed(std::string_view triggerName) override;
 
  private:

@@ -619,5 +619,20 @@ TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
   for (const auto& [kind, name, known] : cases) EXPECT_EQ(map.declares(kind, name), known) << name;
 }
 
+TEST(Format, EachValueTakesTheNextPlaceholderAndAnyOtherTextStays) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {formatText("unit_%i_%s", {7, "tile"}), "unit_7_tile"},
+      {formatText("%i%i", {-3}), "-3%i"},  // a placeholder without a value stays
+      {formatText("key", {1}), "key"},     // a value without a placeholder is left out
+      {formatText("100%% %d %s%", {"done"}), "100%% %d done%"},
+      {formatText("%%i", {2}), "%2"},
+      {formatText("", {}), ""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
+}
+
 }  // namespace
 }  // namespace campaign
