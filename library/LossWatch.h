@@ -156,7 +156,7 @@ class LossWatch : public ScriptPart, EngineObserver {
   std::vector<UnitId> madeBunkers;  ///< The bunkers and nests spawned during the game.
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
-  std::vector<Loss> removed;        ///< Heard of a removal, until `lossWatchRemoved` runs.
+  std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.
 };
 
 }  // namespace campaign
