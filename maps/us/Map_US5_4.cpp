@@ -106,8 +106,11 @@ constexpr ArrivalRow playerFleet[]{
 
 /// Capture the harbor before the enemy fleet arrives, then hold it and sink that fleet.
 class Map_US5_4 final : public CampaignMap {
-  using CampaignMap::CampaignMap;
+ public:
+  /// The defeat goes through the cutscene queue: it plays after the scenes queued before it.
+  explicit Map_US5_4(ScriptManager& engine) : CampaignMap{engine} { defeatWaitsItsTurn(); }
 
+ private:
   SavedVariable<int> roundOfEnemyHarborCapture{*this, "roundOfEnemyHarborCapture", -1};
   SavedVariable<levelPhase> currentLevelPhase{*this, "currentLevelPhase", levelPhase::CAPTURE_HARBOR};
   SavedVariable<UnitId> enemyACId{*this, "enemyACId", NO_UNIT};
@@ -153,7 +156,8 @@ class Map_US5_4 final : public CampaignMap {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    if (missionObjectiveIsLost) ending.decide(Ending::defeat);  // its scene waits in the saved game
+    // A game saved before the held defeat was kept: the failure waits in it, asked for the player's turn.
+    if (missionObjectiveIsLost) ending.holdDefeat();
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }

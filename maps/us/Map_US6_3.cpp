@@ -96,11 +96,8 @@ constexpr Counter engineerCounter{missionIds.DO_NOT_LOSE_ENGINEERS, ENGINEERS_TO
 
 /// Take the depot in the city and destroy its defenders. A convoy that gets through makes them stronger.
 class Map_US6_3 final : public US6Map {
- public:
-  /// Its defeat plays after the scenes queued before it.
-  explicit Map_US6_3(ScriptManager& engine) : US6Map{engine} { defeatWaitsItsTurn(); }
+  using US6Map::US6Map;
 
- private:
   SavedVariable<bool> enemyConvoyHasReachedDestination{*this, "enemyConvoyHasReachedDestination", false};
   SavedCount convoyUnitsDestroyed{*this, "convoyUnitsDestroyed"};
   SavedVariable<bool> playerHasEnteredCity{*this, "playerHasEnteredCity", false};

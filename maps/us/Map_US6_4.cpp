@@ -92,11 +92,8 @@ constexpr Counter mineCounter{missionIds.LET_ENEMY_DETONATE_MINES, MINES_TO_DETO
 
 /// Hold the headquarter until 45 attackers, who come from five sides and by air, are destroyed.
 class Map_US6_4 final : public US6Map {
- public:
-  /// Its defeat plays after the scenes queued before it.
-  explicit Map_US6_4(ScriptManager& engine) : US6Map{engine} { defeatWaitsItsTurn(); }
+  using US6Map::US6Map;
 
- private:
   SavedCount enemyUnitsDestroyed{*this, "enemyUnitsDestroyed", Cap{ENEMY_ATTACKERS_TO_DEFEAT}};
   SavedCount enemyTankUnitsDestroyedByAT{*this, "enemyTankUnitsDestroyedByAT", Cap{ENEMY_TANKS_TO_DESTROY_WITH_AT}};
   SavedCount enemyInfantryUnitsDestroyedByMGNest{*this, "enemyInfantryUnitsDestroyedByMGNest",

@@ -102,11 +102,8 @@ constexpr Counter antiAirCounter{missionIds.DESTROY_ENEMY_ANTI_AIR, AA_TO_DESTRO
 
 /// Take a depot and two airfields while their planes and a carrier's landing craft come at the player's base.
 class Map_US6_5 final : public US6Map {
- public:
-  /// Its defeat plays after the scenes queued before it.
-  explicit Map_US6_5(ScriptManager& engine) : US6Map{engine} { defeatWaitsItsTurn(); }
+  using US6Map::US6Map;
 
- private:
   WaveTimer northernPlanes{*this,
                            AIRCRAFT_WAVE_SPAWN_INTERVAL,
                            {.spawnIsActive = "northernAirfieldPlaneWaveSpawnIsActive",

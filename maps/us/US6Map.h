@@ -17,7 +17,8 @@ struct CountedMission {
 /// told their unit through one saved value.
 class US6Map : public CampaignMap {
  public:
-  using CampaignMap::CampaignMap;
+  /// The defeat goes through the cutscene queue: it plays after the scenes queued before it.
+  explicit US6Map(ScriptManager& engine) : CampaignMap{engine} { defeatWaitsItsTurn(); }
 
  protected:
   // ---- Missions
