@@ -1,6 +1,7 @@
 #include "headless/Dispatcher.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "headless/Errors.h"
@@ -36,6 +37,14 @@ void checkingDrops(std::string_view name, const auto& work) {
 
 }  // namespace
 
+Dispatcher::Dispatcher(std::function<void(Turn)> beforeTurn)
+    : beforeTurn{std::move(beforeTurn)}, runner{[](std::string_view callback, std::string_view failure) {
+        throw ScriptError{words("in", callback) + ": " + std::string{failure}};
+      }} {
+  runner.finished = [this](const ScriptRunner::Running& task) { runs.end(task.tag); };
+  runs.tasks = &runner;
+}
+
 void Dispatcher::startGame(std::unique_ptr<MapScript> fresh) {
   script = std::move(fresh);
   runs.running = runs.begin("onGameStart", 0);
@@ -60,7 +69,7 @@ void Dispatcher::runUntilTimer(long count) { runAll(std::nullopt, count); }
 
 bool Dispatcher::runUntilSavable() {
   work = 0;
-  while (suspended() || delivering()) {
+  while (!maySave()) {
     if (!runNext(std::nullopt, std::nullopt)) return false;
     countWork();
   }
@@ -100,11 +109,16 @@ bool Dispatcher::runNext(std::optional<Moment> limit, std::optional<long> timerC
   return true;
 }
 
-bool Dispatcher::delivering() const {
-  const bool requestDue = std::ranges::any_of(requests, [&](const Request& request) {
+bool Dispatcher::maySave() const {
+  return runner.maySave({.delivering = !matches.empty() || !stages.empty(), .requestDue = requestDue()});
+}
+
+bool Dispatcher::delivering() const { return requestDue() || !matches.empty() || !stages.empty(); }
+
+bool Dispatcher::requestDue() const {
+  return std::ranges::any_of(requests, [&](const Request& request) {
     return request.player == turn().playerId && request.earliestTurn <= turnNumber;
   });
-  return requestDue || !matches.empty() || !stages.empty();
 }
 
 std::vector<std::string> Dispatcher::pending() const {
@@ -173,21 +187,14 @@ void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::op
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
-  const Running callback = waitingTask();
-  schedule(delay, words("wait of", callback->name), [this, callback, waiting] {
-    current = callback;
-    runs.running = callback->run;
-    checkingDrops(callback->name, [&] { waiting.resume(); });
+  const ScriptRunner::Waiting handle = runner.waiting(waiting);
+  const ScriptRunner::Running* task = runner.taskOf(handle);
+  schedule(delay, words("wait of", task ? task->callback : "the engine"), [this, handle] {
+    const ScriptRunner::Running* task = runner.taskOf(handle);
+    runs.running = task ? task->tag : 0;
+    runner.resume(handle);
     runs.running = 0;
-    settle();
   });
-}
-
-Dispatcher::Running Dispatcher::waitingTask() {
-  // The handle is that of the run that waits, which may be another than the one resumed (`Runs::now`).
-  const CurrentRun::Id run = CurrentRun::get();
-  const auto found = std::ranges::find_if(tasks, [&](const RunningCallback& each) { return each.task.run() == run; });
-  return run != 0 && found != tasks.end() ? found : current;
 }
 
 void Dispatcher::schedule(Seconds delay, std::string what, std::function<void()> action) {
@@ -243,28 +250,9 @@ void Dispatcher::start(std::string_view callbackName, Event event, int requested
     return;
   }
   const int run = runs.begin(callback->name(), requestedBy);
-  const auto started = tasks.insert(tasks.end(), {callback->name(), callback->run(std::move(event)), run});
-  current = started;
   runs.running = run;
-  checkingDrops(started->name, [&] { started->task.start(); });
-  runs.tie(started->task.run(), run);
+  runner.start(*callback, std::move(event), run);
   runs.running = 0;
-  settle();
-}
-
-void Dispatcher::settle() {
-  // Every task that is done, not only the one that ran: a run may end inside another (rule C of `ScriptManager`).
-  for (auto each = tasks.begin(); each != tasks.end();) {
-    if (!each->task.done()) {
-      ++each;
-      continue;
-    }
-    const RunningCallback finished = std::move(*each);
-    each = tasks.erase(each);
-    runs.end(finished.run);
-    runs.untie(finished.task.run());
-    inCallback(finished.name, [&] { finished.task.rethrowFailure(); });
-  }
 }
 
 }  // namespace campaign

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/MapScript.h"
+#include "engine/ScriptRunner.h"
 #include "headless/Registry.h"
 #include "headless/Runs.h"
 
@@ -23,7 +24,7 @@ namespace campaign {
 class Dispatcher {
  public:
   /// `beforeTurn` is called as each turn begins, ahead of the script.
-  explicit Dispatcher(std::function<void(Turn)> beforeTurn) : beforeTurn{std::move(beforeTurn)} {}
+  explicit Dispatcher(std::function<void(Turn)> beforeTurn);
 
   // ---- Running. These throw `ScriptError` if a callback fails or the script never comes to rest.
 
@@ -77,9 +78,11 @@ class Dispatcher {
   [[nodiscard]] bool over() const { return ended; }
   [[nodiscard]] bool turnIsEnding() const { return phase != Phase::running; }
   /// Whether a callback is suspended or an action of the script is under way.
-  [[nodiscard]] bool busy() const { return !tasks.empty() || actionsUnderWay > 0; }
-  /// Whether a callback is suspended. A game may be saved when none is (rule 15 of `ScriptManager`).
-  [[nodiscard]] bool suspended() const { return !tasks.empty(); }
+  [[nodiscard]] bool busy() const { return runner.suspended() || actionsUnderWay > 0; }
+  /// Whether a callback is suspended.
+  [[nodiscard]] bool suspended() const { return runner.suspended(); }
+  /// Whether the game may be saved now (rule 15 of `ScriptManager`).
+  [[nodiscard]] bool maySave() const;
   /// Whether an event is on its way to its registrations, or a request has come due, as happens only in between
   /// two callbacks.
   [[nodiscard]] bool delivering() const;
@@ -108,13 +111,6 @@ class Dispatcher {
   using Moment = std::chrono::milliseconds;
   enum class Phase { running, endAsked, endAnnounced };
 
-  struct RunningCallback {
-    std::string_view name;
-    Task task;
-    int run = 0;
-  };
-  using Running = std::list<RunningCallback>::iterator;
-
   struct Request {
     PlayerId player;
     std::string callbackName;
@@ -123,6 +119,7 @@ class Dispatcher {
   };
 
   bool runNext(std::optional<Moment> limit, std::optional<long> timerCount);
+  [[nodiscard]] bool requestDue() const;
   bool runNextRequest();
   bool runNextMatch();
   void runNextTimer();
@@ -132,15 +129,11 @@ class Dispatcher {
   void schedule(Seconds delay, std::string what, std::function<void()> action);
   void runAll(std::optional<Moment> limit, std::optional<long> timerCount = {});
   void start(std::string_view callbackName, Event event, int requestedBy = 0);
-  /// Drops every task that is done, and throws the first failure.
-  void settle();
-  /// The task of the run that hands its handle over now.
-  Running waitingTask();
 
   std::function<void(Turn)> beforeTurn;
   std::unique_ptr<MapScript> script;
-  std::list<RunningCallback> tasks;  ///< After `script`, so that they are destroyed before it.
-  Running current;
+  /// The callbacks' tasks, each tagged with its run in `runs`. After `script`, so that they are destroyed before it.
+  ScriptRunner runner;
 
   std::vector<Request> requests;
   Event eventInHand;

@@ -1,12 +1,11 @@
 // Which callback run makes each call of the script, and which run asked for which.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/Task.h"
+#include "engine/ScriptRunner.h"
 
 namespace campaign {
 
@@ -33,9 +32,6 @@ class Runs {
     if (run != 0) records.at(run).waiting += change;
   }
   void end(int run) { records.at(run).alive = false; }
-  /// The task of the run has started, as this run of the script's (`CurrentRun`), or has been dropped.
-  void tie(CurrentRun::Id task, int run) { byTask[task] = run; }
-  void untie(CurrentRun::Id task) { byTask.erase(task); }
 
   [[nodiscard]] const Record& operator[](int run) const { return records.at(run); }
   /// Whether `later` is `run` or was asked for by it, or by one that it asked for, and so on.
@@ -59,15 +55,16 @@ class Runs {
   /// The run whose code runs now, or 0. The script may go on with another run inside the one that the engine runs,
   /// as when a scene that waited for the stage starts as the scene before it ends: its task tells which.
   [[nodiscard]] int now() const {
-    const auto tied = byTask.find(CurrentRun::get());
-    return tied == byTask.end() ? running : tied->second;
+    const ScriptRunner::Running* task = tasks ? tasks->runningNow() : nullptr;
+    return task ? task->tag : running;
   }
   /// The run that the engine started or resumed, or 0.
   int running = 0;
+  /// The tasks of the runs, each tagged with its run.
+  const ScriptRunner* tasks = nullptr;
 
  private:
   std::vector<Record> records;
-  std::map<CurrentRun::Id, int> byTask;
 };
 
 }  // namespace campaign
