@@ -13,7 +13,7 @@ class ClockEngine : public ScriptManager {
   /// Runs the task to its end. One task at a time.
   void run(Task task) {
     task.start();
-    while (waiting) std::exchange(waiting, {}).resume();
+    while (!task.done() && waiting) std::exchange(waiting, {}).resume();
     task.rethrowFailure();
   }
 

@@ -31,13 +31,19 @@ class TimedEngine final : public ClockEngine {
  public:
   /// Starts the tasks one after the other, each as the game would start a callback, and runs them all to their end.
   void runAll(std::vector<Task>& tasks) {
-    for (Task& task : tasks) task.start();
+    // After each start and resume a game asks every task whether it is done: a run may end inside another.
+    const auto askEach = [&] { return std::ranges::count_if(tasks, &Task::done); };
+    for (Task& task : tasks) {
+      task.start();
+      askEach();
+    }
     while (!due.empty()) {
       const auto next = due.begin();
       clock = next->first;
       const std::coroutine_handle<> waiting = next->second;
       due.erase(next);
       waiting.resume();
+      askEach();
     }
     for (const Task& task : tasks) task.rethrowFailure();
   }

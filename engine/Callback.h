@@ -68,7 +68,7 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
   Result operator()(Parameter... event) const { return body(std::move(event)...); }
 
   Task run([[maybe_unused]] Event event) const override {
-    const bool startedByGame = co_await Task::StartedByGame{};
+    const bool startedByGame = co_await Task::StartedByGame{.callback = name()};
     beginRun(startedByGame);
     if constexpr (std::same_as<Result, void>) {
       body(take<Parameter>(event)...);

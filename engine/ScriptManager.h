@@ -93,8 +93,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Callback.h"
@@ -114,13 +116,21 @@ class ScriptManager : public Triggers, public UnitAccess {
     ScriptManager* game;
     Seconds delay;
     CurrentRun::Id run = 0;
+    std::uint64_t checked = 0;  ///< Its number for `LoopCheck`, if that is on.
 
+    ~Wait() {
+      if (checked) LoopCheck::gone(checked);
+    }
     void await_suspend(std::coroutine_handle<> waiting) {
       run = CurrentRun::get();
+      if (LoopCheck::on()) checked = LoopCheck::waits(game, run, delay.count());
       game->resumeAfter(delay, waiting);
       CurrentRun::set(0);
     }
-    void await_resume() const noexcept { CurrentRun::set(run); }
+    void await_resume() noexcept {
+      if (checked) LoopCheck::resumes(std::exchange(checked, 0));
+      CurrentRun::set(run);
+    }
   };
 
   /// Suspends the caller while the game and other callbacks go on.

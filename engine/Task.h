@@ -1,7 +1,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace campaign {
@@ -17,13 +19,48 @@ class CurrentRun {
 
   /// 0 outside every callback, as in `onGameStart`.
   [[nodiscard]] static Id get() noexcept { return id; }
-  static void set(Id run) noexcept { id = run; }
+  static void set(Id run) noexcept;
   static Id next() noexcept { return ++started; }
 
  private:
   static inline thread_local Id id = 0;
   static inline thread_local Id started = 0;
 };
+
+/// Stops the program with a message when a game that runs the script's tasks itself gets the order of rule C of
+/// `ScriptManager` wrong, which `ScriptRunner` keeps for it; such a game would otherwise lose a scene or crash later.
+/// It catches a game that
+///  - goes on after a start or resume without asking every task that went on whether it is done, as one that
+///    settles only the task it ran: a run may go on, and end, inside another;
+///  - leaves a handle unresumed that fell due before one it has resumed, as one that ties each wait to the task that
+///    it started or resumed last and forgets the wait with that task.
+/// On where the engine folder is built without `NDEBUG`, and for each thread by `enable`.
+class LoopCheck {
+ public:
+  static void enable(bool on) noexcept { enabled = on; }
+  [[nodiscard]] static bool on() noexcept { return enabled; }
+
+  // What the tasks and waits tell it.
+  static void starting(CurrentRun::Id run);
+  static void named(CurrentRun::Id run, std::string_view callback);
+  static void wentOn(CurrentRun::Id run);
+  static void asked(CurrentRun::Id run);
+  static void dropped(CurrentRun::Id run);
+  /// A handle given to the game whose clock that is, of a wait of so many seconds. Returns its number, never 0.
+  static std::uint64_t waits(const void* clock, CurrentRun::Id run, double seconds);
+  /// The game resumes the wait of that number.
+  static void resumes(std::uint64_t wait);
+  /// The wait of that number is over, or destroyed with its task.
+  static void gone(std::uint64_t wait);
+
+ private:
+  static thread_local bool enabled;
+};
+
+inline void CurrentRun::set(Id run) noexcept {
+  id = run;
+  if (run != 0 && LoopCheck::on()) LoopCheck::wentOn(run);
+}
 
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
 ///
@@ -72,6 +109,7 @@ class [[nodiscard]] Task {
   }
   ~Task() {
     if (!frame) return;
+    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::dropped(frame.promise().run);
     const bool suspended = frame.promise().begun && !frame.done();
     if (!frame.promise().begun && !quiet && std::uncaught_exceptions() == 0) ++dropped;
     // A suspended task takes along the tasks that it holds for later: they were never forgotten.
@@ -89,6 +127,7 @@ class [[nodiscard]] Task {
   /// callback's `run` gave.
   void start() {
     frame.promise().run = CurrentRun::next();
+    if (LoopCheck::on()) LoopCheck::starting(frame.promise().run);
     frame.promise().startedByGame = true;
     frame.promise().begun = true;
     CurrentRun::set(frame.promise().run);
@@ -96,12 +135,16 @@ class [[nodiscard]] Task {
     CurrentRun::set(0);
   }
 
-  [[nodiscard]] bool done() const { return frame.done(); }
+  [[nodiscard]] bool done() const {
+    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::asked(frame.promise().run);
+    return frame.done();
+  }
   /// The run that `start` began, as `CurrentRun` names it; 0 before.
   [[nodiscard]] CurrentRun::Id run() const { return frame.promise().run; }
 
   /// Throws the exception that ended the task, if one did.
   void rethrowFailure() const {
+    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::asked(frame.promise().run);
     if (frame.promise().failure) std::rethrow_exception(frame.promise().failure);
   }
 
@@ -119,11 +162,13 @@ class [[nodiscard]] Task {
 
   /// Whether the coroutine that awaits this is the one that the game started, not one that another awaits.
   struct StartedByGame {
+    std::string_view callback;  ///< The name of the callback whose task this is.
     bool root = false;
 
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+    bool await_suspend(std::coroutine_handle<promise_type> self) {
       root = self.promise().startedByGame;
+      if (root && LoopCheck::on()) LoopCheck::named(self.promise().run, callback);
       return false;
     }
     bool await_resume() const noexcept { return root; }
