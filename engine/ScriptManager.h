@@ -8,15 +8,19 @@
 //     game. The game reaches the script through that pointer alone: `onGameStart`, `findCallback`.
 //  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version. The
 //     game reports the name and goes on without that call.
-//  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. Keep it until `done`, then
-//     call `rethrowFailure`. Destroy suspended tasks before the script; never destroy a handle that
-//     `resumeAfter` was given, which belongs to its task. The tasks tell their runs apart by themselves
-//     (`CurrentRun`): the game only starts each callback's task with `start` and resumes the handles it is given.
-//     The script may go on with another run inside the one that the game runs, and finish it there, as when a scene
-//     that waited for the stage starts at the moment the scene before it ends: so after it starts a task or resumes
-//     a handle, the game settles every task that is done (`rethrowFailure`, report, drop), not only the one it ran,
-//     and ties no handle to the task it ran. A task that the script stops, as it stops every other scene once the
-//     map's ending has begun, ends done and without failure.
+//  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. `ScriptRunner`
+//     (engine/ScriptRunner.h) keeps the tasks for the game: it starts a callback by name, ties each handle that
+//     `resumeAfter` is given to its task, resumes it when the game says that its time has come, settles every task
+//     that is done and reports a failure with its callback's name, and says whether a save is allowed (rule 15). A game
+//     that keeps the tasks itself must do the same. The tasks tell their runs apart by themselves (`CurrentRun`), and
+//     the script may go on with another run inside the one that the game runs, and finish it there, as when a scene
+//     that waited for the stage starts at the moment the scene before it ends. So after each start and resume the
+//     game asks every task whether it is `done` and settles each that is (`rethrowFailure`, report, drop), not only
+//     the one it ran; and a handle belongs to the task whose `run()` is `CurrentRun::get()` as `resumeAfter` is
+//     called, which need not be the task that the game started or resumed last. Destroy suspended tasks before the
+//     script; never destroy a handle, which belongs to its task. A task that the script stops, as it stops every
+//     other scene once the map's ending has begun, ends done and without failure. Where the engine folder is built
+//     without `NDEBUG`, `LoopCheck` stops a game that gets this order wrong, with a message.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching
@@ -55,13 +59,17 @@
 //     own, and the bunker-cleared event comes when it is gone from the bunker already. The library's loss watch
 //     (library/LossWatch.h) tells a map of both. A destroyed unit, cargo and crew included, still reads its last
 //     owner, template and squad. A unit that the map places is handed to the script from the start.
-//  9. A captured unit keeps its id and template. A cleared bunker or nest has no owner, but still reads its squad.
+//  9. A captured unit keeps its id and template. It leaves its squad, and reads `NO_SQUAD` in the callback already; a
+//     squad that it leaves empty is destroyed, and squad-destroyed comes after unit-captured. A cleared bunker or nest
+//     has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
-//     unloaded there. A stop flag halts the unit even if the callback ignores it.
+//     unloaded there, before its unit-unloaded. A stop flag halts the unit even if the callback ignores it.
 // 11. A squad's orders go with its last unit. AI-calculation comes in the computer's turn for a squad with units,
-//     whenever the computer works out its moves: after the turn's start, so that a wave spawned then is calculated
-//     in the same turn, and as often as the computer likes; never after `disableAICalculation`. Its registration's
-//     `flag` is always set and filters nothing.
+//     whenever the computer works out its moves: after the turn's start and its turn-start callbacks, each run up to
+//     its first wait or its end, so that a wave spawned then is calculated in the same turn, and as often as the
+//     computer likes; never after `disableAICalculation`. Its registration's `flag` is always set and filters nothing.
+//     The headless engine keeps one set of squad ids for both players, and no map gives one id to squads of both
+//     (the player's, where a map has one, is `PLAYER_SQUAD`, 0): a game may keep them per player or not.
 // 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
 //     events as a player's, work for either side at any time, and always return.
 //
@@ -73,20 +81,23 @@
 //     destroyed before the save as that unit last was.
 // 14. Input block and cutscene mode are switches, not counters; a resumed game begins with both off, and its
 //     game-resume triggers switch on what they need. A command about a missing unit does nothing.
-// 15. A game may be saved whenever no callback is suspended, and only then. What is pending goes on after the
-//     resume as it would have: a timed call keeps its name and the time left to it, a request waits for its turn, and
-//     an action that the script ordered without waiting (`Block::no`) goes on and raises its events when it is over.
-//     An event reaches all its registrations, and a request whose turn has come starts, before a game may be saved:
-//     no save falls between them (rules 1, 2 and 5), so a request made as its caller waits has started before any
-//     save. A save in cutscene mode arises only where a script has started a cutscene and handed its next step to a
+// 15. A game may be saved whenever no callback is suspended, no event is on its way to its registrations and no
+//     request whose turn has come waits to start, and only then: `ScriptRunner::maySave` says so. What is pending goes
+//     on after the resume as it would have: a timed call keeps its name and the time left to it, a request waits for
+//     its turn, and an action that the script ordered without waiting (`Block::no`) goes on and raises its events when
+//     it is over. An event reaches all its registrations, and a request whose turn has come starts, before a game may
+//     be saved: no save falls between them (rules 1, 2 and 5), so a request made as its caller waits has started before
+//     any save. A save in cutscene mode arises only where a script has started a cutscene and handed its next step to a
 //     timed call or to `continueAfterCutscene` with nothing suspended: the library's own scenes always have a
 //     callback suspended, so no save falls inside one. The save keeps units, missions, orders and their ids, gold,
 //     registrations, saved values, waiting requests, timed calls and actions under way, reinforcement points,
 //     fortification and the random state. It need not keep component switches, the attackable and capturable flags,
 //     button states or tile locks: the maps apply those again. A resumed game goes on in the saved turn, out of
 //     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
-//     `continueAfterCutscene` calls are made. A key that an older version of a map did not store reads -1 in its
-//     save, and the map takes that for what the older version did.
+//     `continueAfterCutscene` calls are made. A save may fall while a turn ends, as when a timed call falls due after
+//     the end was asked for: it keeps that the turn is ending, and the resumed game ends it as the plain one would,
+//     with the turn-end triggers that have not fired yet and then the next turn. A key that an older version of a map
+//     did not store reads -1 in its save, and the map takes that for what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //
 // An exception in a callback ends its task; the game reports it with the map and the callback.
@@ -143,7 +154,9 @@ class ScriptManager : public Triggers, public UnitAccess {
   [[nodiscard]] virtual int getCurrentTurn() = 0;
   /// Ends the running turn once the calling callback has returned. Requests made from now on wait for a later turn.
   virtual void endTurn() = 0;
-  /// Ends the map. The outcome is in the missions and the last subtitle.
+  /// Ends the map. The outcome is in the missions and the last closing text shown: `T_MISSION_VICTORY` (a tutorial's
+  /// "T_TUTORIAL..._VICTORY_FLAVOR") is a victory, `T_MISSION_FAILED` a defeat. A map that shows neither, as the
+  /// multiplayer and development maps, leaves the outcome to the game.
   virtual void endGame() = 0;
 
   // ---- Saved values
@@ -214,7 +227,12 @@ class ScriptManager : public Triggers, public UnitAccess {
   [[nodiscard]] virtual std::optional<Unit> getUnitById(UnitId unit) = 0;
   /// The unit on the tile, planes included; a holder or building rather than what is in it.
   [[nodiscard]] virtual std::optional<Unit> getUnitAt(Tile tile) = 0;
-  /// The unit in that slot, counted from 0, or `NO_UNIT`.
+  /// The unit in that slot, counted from 0, or `NO_UNIT`. What the maps take for holders, as the headless engine
+  /// has them: a carrier (`US_SHIP_AC`, `JP_SHIP_AC`, `TUT_US_SHIP_AC`) has five slots, for infantry, vehicles and
+  /// planes; a landing craft (`US_SHIP_LCT`, `JP_SHIP_LCT`, `TUT_US_SHIP_LCT`, `US_RUBBERBOAT`) three, for infantry
+  /// and vehicles; a truck (the transporters and supply trucks) three, for infantry and vehicles other than trucks;
+  /// a bunker or nest (`BUNKER`, `US_MG_NEST`, `JP_MG_NEST`, `TUT_US_MG_NEST`) three, for infantry. No other template
+  /// carries anything, and ships and buildings never board.
   [[nodiscard]] virtual UnitId getUnitIdFromTransporterByIndex(UnitId transporter, int slot) = 0;
   /// Whether the player owns no unit at all.
   [[nodiscard]] virtual bool noUnitsLeft(PlayerId player) = 0;
@@ -351,9 +369,9 @@ class ScriptManager : public Triggers, public UnitAccess {
     game.resumeAfter(delay, waiting);
   }
 
-  /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. It is the innermost
-  /// coroutine of the task that the game started or resumed last, so keep that task with it; once `resume` returns,
-  /// that task may be done. Never destroy the handle. If its task is destroyed, forget it.
+  /// Carries out `wait`: resumes the coroutine once after the delay, never from inside this call. Hand it to
+  /// `ScriptRunner::waiting`, and what that gives to `ScriptRunner::resume` when the time has come (rule C). Never
+  /// destroy the handle. If its task is destroyed, forget it.
   virtual void resumeAfter(Seconds delay, std::coroutine_handle<> waiting) = 0;
 };
 

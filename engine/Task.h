@@ -70,9 +70,8 @@ inline void CurrentRun::set(Id run) noexcept {
 /// is destroyed, by `droppedUnstarted`.
 ///
 /// A task that waits hands only its innermost coroutine to `ScriptManager::resumeAfter`. When that one ends, the task
-/// that awaited it goes on, and so up to the callback's own task. The script may go on with another run inside the one
-/// that the game runs, so after each start and resume a game asks every task it keeps whether it is `done` (rule C of
-/// `ScriptManager`). README.md shows the whole loop.
+/// that awaited it goes on, and so up to the callback's own task. `ScriptRunner` keeps the tasks of a game as rule C
+/// of `ScriptManager` asks.
 ///
 /// A game's own command that takes time, such as `moveUnitEx`, is a coroutine too, and so begins only when awaited:
 ///

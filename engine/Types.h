@@ -42,7 +42,8 @@ concept Enumeration = std::is_enum_v<T>;
 /// The number behind an id or a member of an enumeration.
 constexpr int number(Enumeration auto value) { return static_cast<int>(value); }
 
-/// Stands for any id or template in a trigger's filter.
+/// Stands for any id or template in a trigger's filter, where it is -1. A game tests a filter by `number(id) == -1`:
+/// `ANY` converts to an id, but does not compare with one.
 inline constexpr struct Any {
   template <Enumeration T>
   constexpr operator T() const {
