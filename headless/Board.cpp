@@ -45,11 +45,10 @@ void Board::place(const PlacedUnit& placed) {
 void Board::numberUnits(Numbering way) {
   // Placed ids go up to 999. The other way's ids are far above them, and a gap between two of them finds a script
   // that takes the next unit made for the one after the last.
-  constexpr int firstOtherId = 100'000;
   constexpr int otherIdStep = 7;
   numbering = way;
   if (way == Numbering::other) {
-    nextId = firstOtherId;
+    nextId = number(FIRST_OTHER_ID);
     idStep = otherIdStep;
   }
 }

@@ -62,9 +62,12 @@ enum class Numbering {
   /// From 100, or from just above the highest placed id, one after another; a holder fills its lowest free slot.
   usual,
   /// As another game might: far above the placed ids and not one after another, and a holder fills its highest free
-  /// slot first, so that a carrier's fifth slot is taken before its first.
+  /// slot first, so that a carrier's fifth slot is taken before its first. Ids from `FIRST_OTHER_ID` on.
   other,
 };
+
+/// The first id that the other numbering gives.
+inline constexpr UnitId FIRST_OTHER_ID{100'000};
 
 /// Units that are gone stay in here, so that a script's handles stay readable and references never dangle.
 class Board {

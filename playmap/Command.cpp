@@ -38,9 +38,10 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
   --other-numbering
              number and hold units as another game might: units made during the game get ids
              from 100000 on, 7 apart, and a holder fills its last free slot first (a carrier's
-             fifth, a landing craft's third), as `cargo N of` counts them still. A play that
+             fifth, a landing craft's third; `cargo N of` counts in the order of filling). A play that
              names a made unit by its usual id, or expects a value or an engine call to hold
-             one, stops before that step, and says so
+             one, stops before that step, and says so; ids from 100000 on are the ones that
+             this numbering gives
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
   --tally    with --random, play every seed, also if a play of the file fails, print each

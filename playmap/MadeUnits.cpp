@@ -13,6 +13,9 @@ bool isPlaced(const Scenario& scenario, UnitId id) {
   return std::ranges::find(scenario.units, id, &PlacedUnit::id) != scenario.units.end();
 }
 
+/// An id that the other numbering gives names the same unit in every run under it, as random play's runs do.
+bool isUsualMadeId(const Scenario& scenario, UnitId id) { return !isPlaced(scenario, id) && id < FIRST_OTHER_ID; }
+
 /// A number compared with the script's own that may be the id of a unit made during the game.
 struct Suspect {
   MadeUnitNamed stop;
@@ -22,7 +25,7 @@ struct Suspect {
 }  // namespace
 
 bool namesMadeUnit(const Scenario& scenario, const Step& step) {
-  return std::ranges::any_of(step.unitsNamed, [&](UnitId id) { return !isPlaced(scenario, id); });
+  return std::ranges::any_of(step.unitsNamed, [&](UnitId id) { return isUsualMadeId(scenario, id); });
 }
 
 std::optional<MadeUnitNamed> madeUnitNamed(const Scenario& scenario, const Play& play, const ScriptLoader& loader,
@@ -32,11 +35,11 @@ std::optional<MadeUnitNamed> madeUnitNamed(const Scenario& scenario, const Play&
   for (std::size_t index = 0; index < play.steps.size() && !named; ++index) {
     const Step& step = play.steps[index];
     for (const int number : step.numbersCompared) {
-      if (isPlaced(scenario, UnitId{number})) continue;
+      if (!isUsualMadeId(scenario, UnitId{number})) continue;
       suspects.push_back(
           {{index, step.line, words("it expects", number) + ", the id of a unit that the game makes"}, UnitId{number}});
     }
-    const auto unplaced = std::ranges::find_if(step.unitsNamed, [&](UnitId id) { return !isPlaced(scenario, id); });
+    const auto unplaced = std::ranges::find_if(step.unitsNamed, [&](UnitId id) { return isUsualMadeId(scenario, id); });
     if (unplaced != step.unitsNamed.end()) {
       named = {index, step.line, words("it names unit", *unplaced) + ", which no unit line places"};
     }

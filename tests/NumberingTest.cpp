@@ -62,8 +62,9 @@ TEST(Numbering, APlayThatNamesAMadeUnitByItsUsualIdStopsBeforeThatStep) {
       {"start; expect value v 102", 1, "it expects 102, the id of a unit that the game makes"},
       {"start; expect call at 0 print made 100 one 102; move 1 to 1,2", 1,
        "it expects 100, the id of a unit that the game makes"},
-      // Placed units, units named otherwise, and numbers that no unit made has
+      // Placed units, units named otherwise or by the other numbering's ids, and numbers that no unit made has
       {"start; move 1 to 1,2; expect unit newest US_PLANE_LIGHT in @4,4; expect unit cargo 1 of @4,4 exists", {}},
+      {"start; expect unit 100007 in 100000; expect value v 100014", {}},
       {"start; expect value v 103; expect call print slots 3; expect unit 1 health 100", {}},
   };
   for (const auto& each : cases) {
