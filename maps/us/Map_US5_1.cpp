@@ -221,8 +221,8 @@ class Map_US5_1 final : public CampaignMap {
     }
   }
 
-  /// The unit in the craft's lowest slot that holds one: slot 0 while the craft holds what it set out with, and the
-  /// only unit aboard in whichever slot the game seats it.
+  /// The unit in the craft's lowest slot that holds one, so that a craft's only unit is found in whichever slot the
+  /// game seats it.
   static std::optional<Unit> inFront(Unit craft) {
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
       if (auto cargo = craft.getLoadedUnitAt(slot)) return cargo;
