@@ -308,7 +308,7 @@ class Map_US6_5 final : public US6Map {
 
   void loadValuesSteps() override {
     US6Map::loadValuesSteps();
-    unscannedLandingUnits = utils.loadValuesFromSavefileIntoeEmptyTable(unscannedLandingUnitsName);
+    unscannedLandingUnits = utils.loadSavedOrder(unscannedLandingUnitsName).value_or(std::vector<UnitId>{});
   }
 
   Task spawnEnemyLandingTroops() {
