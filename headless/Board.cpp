@@ -100,8 +100,7 @@ bool Board::hasRoom(const BoardUnit& holder, TemplateId cargo) {
 
 int Board::slotFilled(const BoardUnit& holder, int nth) const {
   const int slots = cargoSlots(holder.templateId);
-  if (nth < 0 || nth >= slots) return -1;
-  return numbering == Numbering::usual ? nth : slots - 1 - nth;
+  return numbering == Numbering::other && nth >= 0 && nth < slots ? slots - 1 - nth : nth;
 }
 
 BoardUnit* Board::holderFor(const BoardUnit& unit) {

@@ -101,7 +101,7 @@ class Board {
   [[nodiscard]] Tile freeTileNear(Tile tile);
 
   [[nodiscard]] static bool hasRoom(const BoardUnit& holder, TemplateId cargo);
-  /// The slot of the holder that is the `nth` that it fills, counted from 0, or -1 beyond its slots.
+  /// The slot of the holder that is the `nth` that it fills, counted from 0.
   [[nodiscard]] int slotFilled(const BoardUnit& holder, int nth) const;
   /// A holder of the unit's side on the unit's tile that can take it in, or null.
   [[nodiscard]] BoardUnit* holderFor(const BoardUnit& unit);
