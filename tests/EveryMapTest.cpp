@@ -199,6 +199,7 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_US6_4", "heavyPlaneMineLayerOff"},
     {"Map_US6_4", "heavyPlaneMineLayerOffHighest"},
     {"Map_US6_5", "countedGun"},
+    {"Map_US6_5", "unscannedLandingUnits"},
 };
 /// The same for every map.
 constexpr std::string_view newerLibraryKeys[]{"decidedEnding", "warnedTemplate", "warnedUnit", "warningAsked"};
