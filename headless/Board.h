@@ -56,8 +56,8 @@ struct BoardUnit : UnitState {
   [[nodiscard]] SquadId membership() const { return wasCleared ? NO_SQUAD : squadId; }
 };
 
-/// How a game numbers the units that it makes, and which free slot of a holder a unit that boards takes. The contract
-/// promises neither: a script may rely on no more than that a new id is none that was ever given before.
+/// How a game numbers the units that it makes, and which free slot of a holder a unit that boards takes. Of new ids
+/// `ScriptManager` promises what its rule 13 says, and of slots nothing: both ways keep to that.
 enum class Numbering {
   /// From 100, or from just above the highest placed id, one after another; a holder fills its lowest free slot.
   usual,
