@@ -23,7 +23,8 @@ class Ending {
   /// Settles the outcome ahead of its scene, which the calling run goes on to play or to ask for. True if nothing
   /// was decided before. A victory is not decided once a defeat is held.
   bool decide(Outcome wanted) { return settle(wanted, true); }
-  /// The same, for an ending that is queued behind the scene that plays now: that scene plays to its end first.
+  /// The same, for an ending that is queued behind the scene that plays now: that scene plays to its end first, and so
+  /// do the scenes queued ahead of the ending.
   bool decideBehindTheScene(Outcome wanted) { return settle(wanted, true, true); }
   /// A defeat that waits behind the scenes asked for before it: until it is decided, the story goes on and no
   /// victory can be decided. True the first time.
