@@ -36,6 +36,9 @@ class Ending {
   [[nodiscard]] bool begin(Outcome wanted);
 
   [[nodiscard]] bool isDecided() { return stage.decided().has_value(); }
+  /// Whether the map is lost: a defeat is decided, or held. A step that leads only to the victory, such as meeting a
+  /// primary goal, then does nothing; the counts go on.
+  [[nodiscard]] bool victoryRuledOut() { return is(defeat) || stage.defeatHeld(); }
   [[nodiscard]] bool is(Outcome asked) { return stage.decided() == static_cast<Stage::Outcome>(asked); }
 
  private:
