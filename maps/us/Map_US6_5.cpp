@@ -450,7 +450,7 @@ class Map_US6_5 final : public US6Map {
 
   SCRIPT_CALLBACK(Task, showAirfieldMissionProgress) {
     co_await showCounter(airfieldCounter);
-    if (!isDue(airfieldCounter) || ending.victoryRuledOut()) co_return;  // lost: the count stands, and wins nothing
+    if (!isDue(airfieldCounter)) co_return;
     engine.removeTrigger(onEnemyAirfieldDestroyed);
     engine.removeTrigger(onEnemyAirfieldCaptured);
     co_await utils.setMissionStatus(missionIds.CAPTURE_DESTROY_AIRFIELDS, MissionStatus::ACCOMPLISHED);
