@@ -85,7 +85,8 @@ class Stage {
   [[nodiscard]] bool surelyOpen() const { return !keepsEndings || (outcome && !*outcome); }
   /// Nothing for a map that keeps no ending, or until one is decided.
   [[nodiscard]] std::optional<Outcome> decided();
-  /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`. If `behindTheScene`,
+  /// Keeps the outcome in the saved game: at once, or once the ending begins where it waits behind a scene of another
+  /// run than the queue's. The run that decides goes on with the story if `owned`. If `behindTheScene`,
   /// so does the run that plays a scene now, until it leaves the stage, and the run that plays the cutscene queue,
   /// which plays the ending after the scenes queued ahead of it: also while it still waits for the stage.
   void decide(Outcome outcome, bool owned, bool behindTheScene = false);
