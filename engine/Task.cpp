@@ -67,6 +67,13 @@ void checkAsked() {
 
 }  // namespace
 
+void LoopCheck::enable(bool on) noexcept {
+  enabled = on;
+  if (on) return;
+  roots.clear();
+  pending.clear();
+}
+
 void LoopCheck::starting(CurrentRun::Id run) {
   checkAsked();
   roots.push_back({run, {}, true});

@@ -37,7 +37,8 @@ class CurrentRun {
 /// On where the engine folder is built without `NDEBUG`, and for each thread by `enable`.
 class LoopCheck {
  public:
-  static void enable(bool on) noexcept { enabled = on; }
+  /// Switched off, it forgets what it knows, so that it starts afresh when switched on again.
+  static void enable(bool on) noexcept;
   [[nodiscard]] static bool on() noexcept { return enabled; }
 
   // What the tasks and waits tell it.
