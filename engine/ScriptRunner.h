@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/Events.h"
 #include "engine/MapScript.h"

@@ -5,7 +5,6 @@
 #include <coroutine>
 #include <deque>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
