@@ -96,6 +96,16 @@ class Board {
   void refill(PlayerId player);
   void forgetSwitches();
 
+  /// Every unit that ever was, as a save keeps them.
+  [[nodiscard]] const std::map<UnitId, BoardUnit>& everyUnit() const { return units; }
+  /// The id that the next new unit gets.
+  [[nodiscard]] int nextNewId() const { return nextId; }
+  /// The units of a save, which gives their holders and cargo as they were.
+  void restore(std::map<UnitId, BoardUnit> saved, int nextNewId) {
+    units = std::move(saved);
+    nextId = nextNewId;
+  }
+
  private:
   void leaveHolder(BoardUnit& unit);
   [[nodiscard]] std::vector<UnitId> withCargo(const BoardUnit& unit);
