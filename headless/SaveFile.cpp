@@ -287,6 +287,7 @@ BoardUnit readUnit(Line& line) {
   BoardUnit unit;
   unit.id = line.id<UnitId>();
   unit.templateId = line.member<TemplateId>("template");
+  if (!nameOf(unit.templateId)) throw line.error("no unit has template " + std::to_string(number(unit.templateId)));
   line.expect("player");
   unit.playerId = line.id<PlayerId>();
   line.expect("squad");
@@ -380,6 +381,12 @@ void checkUnits(const std::map<UnitId, BoardUnit>& units, int nextId) {
         throw SaveFileError{where + "its holder does not hold it"};
       }
     }
+    // Each holder stands on the ground or in one more holder, so that taking one off ends.
+    UnitId outer = unit.holder;
+    for (std::size_t depth = 0; outer != NO_UNIT; ++depth) {
+      if (outer == id || depth == units.size()) throw SaveFileError{where + "it is aboard itself"};
+      outer = units.at(outer).holder;
+    }
     for (const UnitId cargo : unit.cargo) {
       if (cargo == NO_UNIT) continue;
       const auto aboard = units.find(cargo);
@@ -453,7 +460,8 @@ SavedGame readSaveFile(std::string_view text) {
   int lineNumber = 0;
   while (!text.empty()) {
     const auto end = std::min(text.find('\n'), text.size());
-    const std::string_view content = text.substr(0, end);
+    std::string_view content = text.substr(0, end);
+    if (content.ends_with('\r')) content.remove_suffix(1);
     text.remove_prefix(std::min(end + 1, text.size()));
     Line line{content, ++lineNumber};
     if (lineNumber == 1) {
@@ -467,6 +475,7 @@ SavedGame readSaveFile(std::string_view text) {
       }
       continue;
     }
+    if (content.starts_with('#')) continue;  // a note for the reader
     if (ended) throw line.error("text after the end");
     if (line.atEnd()) continue;
     const std::string_view keyword = line.next();

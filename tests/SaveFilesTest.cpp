@@ -15,6 +15,7 @@
 #include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
+#include "tests/support/Probe.h"
 
 namespace campaign {
 namespace {
@@ -123,6 +124,55 @@ INSTANTIATE_TEST_SUITE_P(, SaveFiles, testing::ValuesIn(fixtures()), [](const au
   const std::string name = fixture.param.file.stem().string();
   return std::regex_replace(name, std::regex{"-"}, "_");
 });
+
+/// What the script has printed from that line of the journal on.
+Lines printedFrom(const Playthrough& playing, std::size_t line) {
+  Lines printed;
+  for (std::size_t index = line; index < playing.game.journal.lines.size(); ++index) {
+    const JournalLine& each = playing.game.journal.lines[index];
+    if (each.kind == JournalLine::Kind::call && each.text.starts_with("print ")) printed.push_back(each.text.substr(6));
+  }
+  return printed;
+}
+
+// A game built from nothing but its file goes on with what was pending: a timed call, a request, and actions that the
+// script sent off without waiting, which end and raise their events after the resume.
+TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
+  const ScriptLoader loader =
+      probe({[](Probe& p) {
+               p.engine.addOnUnitMovedTrigger({}, p.unit);
+               p.engine.addOnUnitUnloadedTrigger({}, p.carried);
+               p.engine.addOnUnitCapturedTrigger({}, p.captured);
+               p.engine.sleep(3s, p.a);
+               p.engine.runForPlayer(AI_ID, p.b);
+               p.engine.sleep(0s, p.first);
+             },
+             [](Probe& p) -> Task {
+               co_await p.engine.moveUnitEx(UnitId{1}, {1, 4}, Block::no);
+               co_await p.engine.unloadUnitFromTransporterEx(UnitId{2}, UnitId{3}, {3, 1}, Block::no);
+               co_await p.engine.captureUnitEx(UnitId{9}, UnitId{7}, Block::no);
+             }});
+  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
+  const Play& play = scenario.plays.front();
+  Playthrough plain{scenario, loader, projectTexts(), {.trace = true}};
+  Playthrough resumed{scenario, loader, projectTexts(), {.trace = true}};
+  plain.perform(play.steps[0]);
+  plain.game.dispatcher.runUntil(0.5s);
+  ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
+  const std::string text = writeSaveFile(plain.game.save());
+  EXPECT_NE(text.find("\naction unload "), std::string::npos) << text;
+  const std::size_t savedAt = plain.game.journal.lines.size();
+  resumed.resumeFrom(readSaveFile(text));
+  for (std::size_t index = 1; index < play.steps.size(); ++index) {
+    plain.perform(play.steps[index]);
+    resumed.perform(play.steps[index]);
+  }
+  plain.finish();
+  resumed.finish();
+  EXPECT_EQ(printedFrom(resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
+  EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
+  EXPECT_EQ(firstDifference(resumed, plain, 0), "");
+}
 
 // Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds
 // what they cannot see: a file read and written again is the same file.
