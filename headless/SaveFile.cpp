@@ -14,6 +14,8 @@ namespace campaign {
 namespace {
 
 constexpr std::string_view heading = "campaign save";
+/// Far beyond any game, and far from where the clock's milliseconds overflow.
+constexpr Schedule::Moment latest = std::chrono::hours{24 * 365 * 100};
 
 // In the order of `TriggerKind`.
 constexpr std::array<std::string_view, 33> kindNames{
@@ -493,7 +495,9 @@ SavedGame readSaveFile(std::string_view text) {
       schedule.scriptEndedTurn = line.yes();
       line.expect("timers-run");
       schedule.timersRun = static_cast<long>(line.integer());
-      if (schedule.clock.count() < 0 || schedule.turn < 0) throw line.error("the clock or the turn is below 0");
+      if (schedule.clock < Schedule::Moment{0} || schedule.clock > latest || schedule.turn < 0) {
+        throw line.error("the clock or the turn is out of range");
+      }
     } else if (keyword == "dice") {
       const std::string_view word = line.next();
       std::uint64_t state = 0;
@@ -576,7 +580,7 @@ SavedGame readSaveFile(std::string_view text) {
       if (timer.action) timer.action->kind = static_cast<UnitAction::Kind>(line.oneOf(actionNames, "action"));
       line.expect("at");
       timer.at = Schedule::Moment{line.integer()};
-      if (timer.at < schedule.clock) throw line.error("falls due before the clock");
+      if (timer.at < schedule.clock || timer.at > latest) throw line.error("falls due before the clock or too late");
       if (!schedule.timers.empty() && timer.at < schedule.timers.back().at) throw line.error("out of order of time");
       if (timer.action) {
         line.expect("unit");

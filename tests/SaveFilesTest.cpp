@@ -20,7 +20,8 @@
 namespace campaign {
 namespace {
 
-/// tests/saves/MAP-PLAY-STEP.save: saved before that step of the map's play, both counted from 1.
+/// tests/saves/MAP-PLAY-STEP.save: saved before that step of the map's play, both counted from 1. The play's name,
+/// which the save notes, is what finds it.
 struct Fixture {
   std::filesystem::path file;
   std::string map;
@@ -84,10 +85,14 @@ TEST_P(SaveFiles, PlayOnAsTheGameDoesWithoutTheSave) {
   const MapEntry* map = findMap(fixture.map);
   ASSERT_NE(map, nullptr);
   const Scenario scenario = readScenario(scenarioFileOf(fixture.map));
-  ASSERT_LE(fixture.play, scenario.plays.size());
-  const Play& play = scenario.plays[fixture.play - 1];
-  ASSERT_LE(fixture.step, play.steps.size());
   const std::string text = readTextFile(fixture.file);
+  // The play by the name that the save notes, where the plays have moved since.
+  std::smatch noted;
+  ASSERT_TRUE(std::regex_search(text, noted, std::regex{"\n# before step \\d+ of play '(.*)'\n"}));
+  const auto named = std::ranges::find(scenario.plays, noted[1].str(), &Play::name);
+  ASSERT_NE(named, scenario.plays.end()) << "no play is named " << noted[1];
+  const Play& play = *named;
+  ASSERT_LE(fixture.step, play.steps.size());
   const SavedGame saved = readSaveFile(text);
   EXPECT_EQ(saved.map, fixture.map);
   // Its plays put nothing aboard at a moment that may be saved.
