@@ -227,7 +227,7 @@ Schedule Dispatcher::saved() const {
   return saved;
 }
 
-void Dispatcher::restore(const Schedule& saved) {
+void Dispatcher::restore(Schedule saved) {
   if (!tasks.empty() || delivering()) throw std::logic_error{"a game is resumed with a callback suspended"};
   const auto known = [&](int run) { return runs.knows(run) ? run : 0; };
   clock = saved.clock;
@@ -238,18 +238,18 @@ void Dispatcher::restore(const Schedule& saved) {
   scriptEndedTurn = saved.scriptEndedTurn;
   timersDone = saved.timersRun;
   ended = false;
-  registry.restore(saved.registrations, saved.nextRegistration, saved.removedNames);
-  requests = saved.requests;
+  registry.restore(std::move(saved.registrations), saved.nextRegistration, std::move(saved.removedNames));
+  requests = std::move(saved.requests);
   for (Request& request : requests) request.requestedBy = known(request.requestedBy);
   timers.clear();
   actionsUnderWay = 0;
-  for (const Schedule::Timer& timer : saved.timers) {
+  for (Schedule::Timer& timer : saved.timers) {
     if (timer.action) {
       ++actionsUnderWay;
       timers.emplace(timer.at, Timer{.kind = Timer::Kind::action, .action = *timer.action});
     } else {
       timers.emplace(timer.at, Timer{.kind = Timer::Kind::call,
-                                     .callbackName = timer.callbackName,
+                                     .callbackName = std::move(timer.callbackName),
                                      .requestedBy = known(timer.requestedBy)});
     }
   }

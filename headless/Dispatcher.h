@@ -149,7 +149,7 @@ class Dispatcher {
   [[nodiscard]] Schedule saved() const;
   /// Goes on from a save: the clock, the turn, the registrations and what is pending become the saved ones. A run that
   /// this engine does not know asked for nothing.
-  void restore(const Schedule& saved);
+  void restore(Schedule saved);
 
   Registry registry;
   Runs runs;

@@ -29,31 +29,36 @@ void HeadlessEngine::start() {
 
 void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
   if (!dispatcher.started()) throw Refused{"the game has not started"};
-  SavedGame saved = save();
+  refuseUnlessSavable();
+  // The game that was is thrown away, and the save lacks these keys.
   for (const std::string& left : keysLeftOut) {
-    std::erase_if(saved.world.values, [&](const auto& entry) {
+    std::erase_if(world.values, [&](const auto& entry) {
       const std::string_view key = entry.first;
       return key == left || (key.starts_with(left) && key.substr(left.size()).starts_with('_'));
     });
   }
-  resume(readSaveFile(writeSaveFile(saved)));
+  resume(readSaveFile(writeSaveFile({}, world, dispatcher.saved(), afterCutscene)));
 }
 
-SavedGame HeadlessEngine::save(std::string_view map) const {
+void HeadlessEngine::refuseUnlessSavable() const {
   if (dispatcher.over()) throw Refused{"the game is over"};
   if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
   if (dispatcher.delivering()) throw Refused{"a game cannot be saved while an event is being delivered"};
+}
+
+SavedGame HeadlessEngine::save(std::string_view map) const {
+  refuseUnlessSavable();
   return {std::string{map}, world, dispatcher.saved(), afterCutscene};
 }
 
-void HeadlessEngine::resume(const SavedGame& saved) {
+void HeadlessEngine::resume(SavedGame saved) {
   if (dispatcher.suspended() || dispatcher.delivering()) throw Refused{"a callback is suspended"};
-  world = saved.world;
+  world = std::move(saved.world);
   world.board.forgetSwitches();
-  dispatcher.restore(saved.schedule);
+  dispatcher.restore(std::move(saved.schedule));
   afterCutscene.clear();
-  for (const auto& [name, requestedBy] : saved.afterCutscene) {
-    afterCutscene.emplace_back(name, dispatcher.runs.knows(requestedBy) ? requestedBy : 0);
+  for (auto& [name, requestedBy] : saved.afterCutscene) {
+    afterCutscene.emplace_back(std::move(name), dispatcher.runs.knows(requestedBy) ? requestedBy : 0);
   }
   // What a save forgets is thrown away.
   leaveCutscene();

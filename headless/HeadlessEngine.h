@@ -51,7 +51,7 @@ class HeadlessEngine final : public ScriptManager {
   [[nodiscard]] SavedGame save(std::string_view map = {}) const;
   /// Goes on from the save with a fresh script, whether this engine has played before or not: only what the save
   /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's.
-  void resume(const SavedGame& saved);
+  void resume(SavedGame saved);
   [[nodiscard]] Outcome outcome() const;
 
   World world;
@@ -244,6 +244,7 @@ class HeadlessEngine final : public ScriptManager {
   Unit spawnLoaded(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile, SquadId squad);
   /// Stands in for a unit that a script spawns after the end of the game.
   Unit stillborn(PlayerId player, TemplateId templateId, Tile tile);
+  void refuseUnlessSavable() const;
   void finishAction(const UnitAction& action);
   void finishAttack(UnitId attacker, UnitId target);
   /// Lets the time of an action pass, unseen by the trace.

@@ -62,96 +62,117 @@ constexpr std::array<std::string_view, 3> turnEndNames{"none", "asked", "announc
 
 // ---- Writing
 
-std::string quoted(std::string_view text) {
-  std::string out{'"'};
-  for (const char each : text) {
-    if (each == '"' || each == '\\') {
-      out += '\\';
-      out += each;
-    } else if (each == '\n') {
-      out += "\\n";
-    } else {
-      out += each;
-    }
-  }
-  return out + '"';
-}
+/// A text in quotes, with `"`, `\\` and line breaks escaped.
+struct Quoted {
+  std::string_view text;
+};
 
 /// The shortest digits that read back as the same number.
-std::string exact(double value) {
-  std::array<char, 32> digits{};
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  return {digits.data(), written.ptr};
-}
+struct Exact {
+  double value;
+};
 
-template <Enumeration E>
-std::string member(E value) {
-  const auto name = nameOf(value);
-  return name ? std::string{*name} : std::to_string(number(value));
-}
-
-std::string yesNo(bool value) { return value ? "yes" : "no"; }
-
+/// Appends to one string, which a save is written and read back at every resume.
 class Writer {
  public:
-  /// A line of words; a string goes in quotes.
+  /// A line of words.
   template <class... Parts>
-  void line(const Parts&... parts) {
-    std::string each;
-    ((each += (each.empty() ? "" : " ") + text(parts)), ...);
-    out += each + '\n';
+  void line(std::string_view keyword, const Parts&... parts) {
+    out += keyword;
+    ((out += ' ', put(parts)), ...);
+    out += '\n';
   }
+  /// The same, with more words to come.
+  template <class... Parts>
+  void begin(std::string_view keyword, const Parts&... parts) {
+    line(keyword, parts...);
+    out.pop_back();
+  }
+  template <class... Parts>
+  void more(const Parts&... parts) {
+    ((out += ' ', put(parts)), ...);
+  }
+  void end() { out += '\n'; }
+
   std::string out;
 
  private:
-  static std::string text(const std::string& part) { return part; }
-  static std::string text(const char* part) { return part; }
-  static std::string text(int part) { return std::to_string(part); }
-  static std::string text(long part) { return std::to_string(part); }
-  static std::string text(Tile tile) { return place(tile); }
+  void put(std::string_view part) { out += part; }
+  void put(const char* part) { out += part; }
+  void put(bool part) { out += part ? "yes" : "no"; }
+  void put(long long part) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), part);
+    out.append(digits.data(), written.ptr);
+  }
+  void put(int part) { put(static_cast<long long>(part)); }
+  void put(std::uint64_t part) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), part);
+    out.append(digits.data(), written.ptr);
+  }
+  void put(Exact part) {
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), part.value);
+    out.append(digits.data(), written.ptr);
+  }
+  void put(Tile tile) {
+    put(tile.x);
+    out += ',';
+    put(tile.y);
+  }
+  void put(Quoted part) {
+    out += '"';
+    for (const char each : part.text) {
+      if (each == '\n') {
+        out += "\\n";
+        continue;
+      }
+      if (each == '"' || each == '\\') out += '\\';
+      out += each;
+    }
+    out += '"';
+  }
   template <Enumeration E>
-  static std::string text(E part) {
+  void put(E part) {
     if constexpr (std::is_same_v<E, PlayerId> || std::is_same_v<E, UnitId> || std::is_same_v<E, SquadId> ||
-                  std::is_same_v<E, MissionId> || std::is_same_v<E, OrderId>) {
-      return std::to_string(number(part));
+                  std::is_same_v<E, MissionId> || std::is_same_v<E, OrderId> || std::is_same_v<E, InteractionButton>) {
+      put(number(part));
+    } else if (const auto name = nameOf(part)) {
+      out += *name;
     } else {
-      return member(part);
+      put(number(part));
     }
   }
 };
 
 void writeUnit(Writer& writer, const BoardUnit& unit) {
-  std::string rest;
-  const auto add = [&](const std::string& part) { rest += ' ' + part; };
-  if (!unit.cargo.empty()) {
-    add("cargo");
-    for (const UnitId id : unit.cargo) add(std::to_string(number(id)));
-  }
-  if (unit.fortified) add("fortified");
-  if (unit.camouflaged) add("camouflaged");
-  if (unit.reinforcementTile != NO_TILE) add("reinforcements " + place(unit.reinforcementTile));
-  for (const TemplateId withheld : unit.notForSale) add("sells-no " + member(withheld));
-  if (!unit.placedSwitches.attackable) add("unattackable");
-  if (!unit.placedSwitches.capturable) add("uncapturable");
+  writer.begin("unit", unit.id, unit.templateId, "player", unit.playerId, "squad", unit.squadId, "at", unit.tile,
+               "facing", unit.rotation, "health", unit.health, "points", Exact{unit.actionPoints}, "of",
+               Exact{unit.actionPointsPerTurn}, "attacks", unit.attacksMade, "of", unit.attacksPerTurn, "in",
+               unit.holder);
+  if (!unit.cargo.empty()) writer.more("cargo");
+  for (const UnitId id : unit.cargo) writer.more(id);
+  if (unit.fortified) writer.more("fortified");
+  if (unit.camouflaged) writer.more("camouflaged");
+  if (unit.reinforcementTile != NO_TILE) writer.more("reinforcements", unit.reinforcementTile);
+  for (const TemplateId withheld : unit.notForSale) writer.more("sells-no", withheld);
+  if (!unit.placedSwitches.attackable) writer.more("unattackable");
+  if (!unit.placedSwitches.capturable) writer.more("uncapturable");
   for (const auto& [component, index] : unit.placedSwitches.disabledComponents) {
-    add("cannot " + member(component) + ' ' + std::to_string(index));
+    writer.more("cannot", component, index);
   }
-  if (unit.wasCleared) add("cleared");
-  if (!unit.alive) add("gone");
-  writer.line("unit", unit.id, unit.templateId, "player", unit.playerId, "squad", unit.squadId, "at", unit.tile,
-              "facing", unit.rotation, "health", unit.health, "points", exact(unit.actionPoints), "of",
-              exact(unit.actionPointsPerTurn), "attacks", unit.attacksMade, "of", unit.attacksPerTurn, "in",
-              unit.holder);
-  writer.out.pop_back();
-  writer.out += rest + '\n';
+  if (unit.wasCleared) writer.more("cleared");
+  if (!unit.alive) writer.more("gone");
+  writer.end();
 }
 
 void writeRegistration(Writer& writer, int numberInOrder, const Trigger& trigger) {
-  writer.line("registration", numberInOrder, std::string{kindNames.at(number(trigger.kind))}, "player",
-              trigger.unit.player, "template", trigger.unit.templateId, "unit", trigger.unit.id, "tile", trigger.tile,
-              "when", trigger.when.player, trigger.when.turn, trigger.when.round, "squad", trigger.squad, "button",
-              number(trigger.button), "controller", trigger.controllerButton, "flag", yesNo(trigger.flag), "callback",
-              quoted(trigger.callbackName), "name", quoted(trigger.triggerName));
+  writer.line("registration", numberInOrder, kindNames.at(number(trigger.kind)), "player", trigger.unit.player,
+              "template", trigger.unit.templateId, "unit", trigger.unit.id, "tile", trigger.tile, "when",
+              trigger.when.player, trigger.when.turn, trigger.when.round, "squad", trigger.squad, "button",
+              trigger.button, "controller", trigger.controllerButton, "flag", trigger.flag, "callback",
+              Quoted{trigger.callbackName}, "name", Quoted{trigger.triggerName});
 }
 
 // ---- Reading
@@ -239,18 +260,17 @@ class Line {
     skipSpaces();
     if (!rest.starts_with('"')) throw error("a quoted text expected");
     std::string out;
-    for (std::size_t at = 1; at < rest.size(); ++at) {
-      const char each = rest[at];
-      if (each == '"') {
-        rest.remove_prefix(at + 1);
+    for (std::size_t at = 1;;) {
+      const std::size_t special = rest.find_first_of("\"\\", at);
+      if (special == std::string_view::npos) break;
+      out.append(rest.substr(at, special - at));
+      if (rest[special] == '"') {
+        rest.remove_prefix(special + 1);
         return out;
       }
-      if (each == '\\') {
-        if (++at == rest.size()) break;
-        out += rest[at] == 'n' ? '\n' : rest[at];
-      } else {
-        out += each;
-      }
+      if (special + 1 == rest.size()) break;  // a backslash that escapes nothing
+      out += rest[special + 1] == 'n' ? '\n' : rest[special + 1];
+      at = special + 2;
     }
     throw error("a text without its closing quote");
   }
@@ -400,52 +420,55 @@ void checkUnits(const std::map<UnitId, BoardUnit>& units, int nextId) {
 }  // namespace
 
 std::string writeSaveFile(const SavedGame& game) {
+  return writeSaveFile(game.map, game.world, game.schedule, game.afterCutscene);
+}
+
+std::string writeSaveFile(std::string_view map, const World& world, const Schedule& schedule,
+                          const std::vector<std::pair<std::string, int>>& afterCutscene) {
   Writer writer;
-  const World& world = game.world;
-  const Schedule& schedule = game.schedule;
-  writer.line(std::string{heading}, saveFileVersion);
-  writer.line("map", quoted(game.map));
-  writer.line("clock", static_cast<long>(schedule.clock.count()), "turn", schedule.turn, "ending",
-              std::string{turnEndNames.at(static_cast<int>(schedule.turnEnd))}, "by-script",
-              yesNo(schedule.scriptEndedTurn), "timers-run", schedule.timersRun);
-  writer.line("dice", std::to_string(world.dice.saved()));
-  writer.line("computer-calculates", yesNo(world.aiCalculates));
+  writer.out.reserve(16'384);
+  writer.line(heading, saveFileVersion);
+  writer.line("map", Quoted{map});
+  writer.line("clock", static_cast<long long>(schedule.clock.count()), "turn", schedule.turn, "ending",
+              turnEndNames.at(static_cast<int>(schedule.turnEnd)), "by-script", schedule.scriptEndedTurn, "timers-run",
+              static_cast<long long>(schedule.timersRun));
+  writer.line("dice", world.dice.saved());
+  writer.line("computer-calculates", world.aiCalculates);
   writer.line("camera", world.camera);
   writer.line("next-unit", world.board.nextNewId());
   for (const auto& [id, unit] : world.board.everyUnit()) writeUnit(writer, unit);
   for (const auto& [id, mission] : world.missions) {
     writer.line("mission", id, mission.rank == Rank::primary ? "primary" : "secondary", mission.status, "xp",
-                mission.xp, "progress", mission.progress, "of", mission.maxProgress, "title", quoted(mission.title));
+                mission.xp, "progress", mission.progress, "of", mission.maxProgress, "title", Quoted{mission.title});
   }
-  for (const auto& [key, value] : world.values) writer.line("value", quoted(key), exact(value));
+  for (const auto& [key, value] : world.values) writer.line("value", Quoted{key}, Exact{value});
   for (const auto& [player, amount] : world.gold) writer.line("gold", player, amount);
   writer.line("next-order", world.nextOrderId);
   for (const SquadOrder& order : world.orders) {
-    std::string flags;
-    for (const AiOrderFlag flag : order.flags) flags += ' ' + member(flag);
-    writer.line("order", order.id, "squad", order.squad, "at", order.target.tile, "unit", order.target.unit, "radius",
-                order.radius, order.kind);
-    writer.out.insert(writer.out.size() - 1, flags);
+    writer.begin("order", order.id, "squad", order.squad, "at", order.target.tile, "unit", order.target.unit, "radius",
+                 order.radius, order.kind);
+    for (const AiOrderFlag flag : order.flags) writer.more(flag);
+    writer.end();
   }
   writer.line("next-registration", schedule.nextRegistration);
   for (const auto& [numberInOrder, trigger] : schedule.registrations) writeRegistration(writer, numberInOrder, trigger);
-  for (const std::string& name : schedule.removedNames) writer.line("removed", quoted(name));
+  for (const std::string& name : schedule.removedNames) writer.line("removed", Quoted{name});
   for (const Schedule::Request& request : schedule.requests) {
     writer.line("request", "player", request.player, "turn", request.earliestTurn, "by", request.requestedBy,
-                "callback", quoted(request.callbackName));
+                "callback", Quoted{request.callbackName});
   }
   for (const Schedule::Timer& timer : schedule.timers) {
-    const long at = static_cast<long>(timer.at.count());
+    const auto at = static_cast<long long>(timer.at.count());
     if (timer.action) {
       const UnitAction& action = *timer.action;
-      writer.line("action", std::string{actionNames.at(static_cast<int>(action.kind))}, "at", at, "unit", action.unit,
-                  "other", action.other, "tile", action.tile);
+      writer.line("action", actionNames.at(static_cast<int>(action.kind)), "at", at, "unit", action.unit, "other",
+                  action.other, "tile", action.tile);
     } else {
-      writer.line("timed-call", "at", at, "by", timer.requestedBy, "callback", quoted(timer.callbackName));
+      writer.line("timed-call", "at", at, "by", timer.requestedBy, "callback", Quoted{timer.callbackName});
     }
   }
-  for (const auto& [name, requestedBy] : game.afterCutscene) {
-    writer.line("after-cutscene", "by", requestedBy, "callback", quoted(name));
+  for (const auto& [name, requestedBy] : afterCutscene) {
+    writer.line("after-cutscene", "by", requestedBy, "callback", Quoted{name});
   }
   writer.line("end");
   return std::move(writer.out);

@@ -33,6 +33,9 @@ struct SaveFileError : std::runtime_error {
 };
 
 [[nodiscard]] std::string writeSaveFile(const SavedGame& game);
+/// The same for a game's parts where they are.
+[[nodiscard]] std::string writeSaveFile(std::string_view map, const World& world, const Schedule& schedule,
+                                        const std::vector<std::pair<std::string, int>>& afterCutscene);
 /// Throws `SaveFileError`, which names the line, for anything that `writeSaveFile` would not have written.
 [[nodiscard]] SavedGame readSaveFile(std::string_view text);
 

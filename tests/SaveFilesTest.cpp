@@ -190,6 +190,15 @@ TEST(SaveFile, ReadsBackWhatItWrites) {
     }
     EXPECT_EQ(writeSaveFile(readSaveFile(text)), withoutNotes) << fixture.file;
   }
+  // Texts and numbers as they are, whatever they hold.
+  SavedGame odd = readSaveFile(readTextFile(fixtures().front().file));
+  const std::string key = "a \"quoted\" key\\ with a\nbreak";
+  odd.world.values[key] = 0.1 + 0.2;
+  odd.world.values["tiny"] = -5e-324;
+  odd.world.missions[MissionId{77}].title = "\\";
+  const SavedGame back = readSaveFile(writeSaveFile(odd));
+  EXPECT_EQ(back.world.values, odd.world.values);
+  EXPECT_EQ(back.world.missions.at(MissionId{77}).title, "\\");
 }
 
 TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
