@@ -7,7 +7,6 @@
 #include <set>
 #include <type_traits>
 
-#include "headless/Words.h"
 #include "library/Names.h"
 
 namespace campaign {
