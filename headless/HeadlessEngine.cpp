@@ -53,6 +53,7 @@ SavedGame HeadlessEngine::save(std::string_view map) const {
 
 void HeadlessEngine::resume(SavedGame saved) {
   if (dispatcher.suspended() || dispatcher.delivering()) throw Refused{"a callback is suspended"};
+  saved.world.board.numberLike(world.board);
   world = std::move(saved.world);
   world.board.forgetSwitches();
   dispatcher.restore(std::move(saved.schedule));
