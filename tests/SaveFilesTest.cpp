@@ -47,24 +47,30 @@ std::vector<Fixture> fixtures() {
 
 /// What the player sees, and what the game holds of the story: all of `describeGame` but the saved values, the
 /// registrations and what is pending, which a newer version of the map may keep otherwise.
+/// The units that the map's data places today and the saved game never had are left out too.
 std::vector<std::string> shown(const Playthrough& playing, std::size_t subtitlesFrom,
-                               const std::vector<InteractionButton>& buttons) {
+                               const std::vector<InteractionButton>& buttons, const Board& saved) {
   std::vector<std::string> lines = describeGame(playing.game, subtitlesFrom, buttons);
-  std::erase_if(lines, [](const std::string& line) {
+  std::erase_if(lines, [&](const std::string& line) {
+    if (line.starts_with("unit ")) {
+      const int id = std::stoi(line.substr(5));
+      return id < saved.nextNewId() && !saved.everyUnit().contains(UnitId{id});
+    }
     return line.starts_with("value ") || line.starts_with("registration ") || line.starts_with("pending ");
   });
   return lines;
 }
 
 /// The first line in which the resumed game differs, or "".
-std::string firstDifference(const Playthrough& resumed, const Playthrough& plain, std::size_t plainSubtitles) {
+std::string firstDifference(const Playthrough& resumed, const Playthrough& plain, std::size_t plainSubtitles,
+                            const Board& saved) {
   std::set<InteractionButton> named;
   for (const Playthrough* playing : {&resumed, &plain}) {
     for (const auto& [button, state] : playing->game.controls.buttons) named.insert(button);
   }
   const std::vector<InteractionButton> buttons{named.begin(), named.end()};
-  const auto after = shown(resumed, 0, buttons);
-  const auto before = shown(plain, plainSubtitles, buttons);
+  const auto after = shown(resumed, 0, buttons, saved);
+  const auto before = shown(plain, plainSubtitles, buttons, saved);
   const auto [first, second] = std::ranges::mismatch(before, after);
   if (first == before.end() && second == after.end()) return "";
   return "plainly '" + (first == before.end() ? "nothing more" : *first) + "', resumed '" +
@@ -111,15 +117,16 @@ TEST_P(SaveFiles, PlayOnAsTheGameDoesWithoutTheSave) {
     plain.letRun();
     const std::size_t subtitles = plain.game.journal.subtitles.size();
     resumed.resumeFrom(saved);
-    ASSERT_EQ(firstDifference(resumed, plain, subtitles), "") << "as resumed";
+    ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "") << "as resumed";
     for (; index < play.steps.size(); ++index) {
       resumed.perform(play.steps[index]);
       plain.perform(play.steps[index]);
-      ASSERT_EQ(firstDifference(resumed, plain, subtitles), "") << "after '" << play.steps[index].text << "'";
+      ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "")
+          << "after '" << play.steps[index].text << "'";
     }
     resumed.finish();
     plain.finish();
-    ASSERT_EQ(firstDifference(resumed, plain, subtitles), "") << "at the end";
+    ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "") << "at the end";
   } catch (const ScenarioError& failure) {
     FAIL() << failure.what();
   }
@@ -176,7 +183,7 @@ TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
   resumed.finish();
   EXPECT_EQ(printedFrom(resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
   EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
-  EXPECT_EQ(firstDifference(resumed, plain, 0), "");
+  EXPECT_EQ(firstDifference(resumed, plain, 0, resumed.game.world.board), "");
 }
 
 // Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds
