@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 
 #include "library/Names.h"
 
@@ -279,9 +280,15 @@ class Line {
     int value = 0;
     const auto read = std::from_chars(word.data(), word.data() + word.size(), value);
     if (read.ec == std::errc{} && read.ptr == word.data() + word.size()) return static_cast<E>(value);
-    const auto named = memberNamed<E>(word);
-    if (!named) throw error("no " + std::string{what} + " is named " + std::string{word});
-    return *named;
+    // A save names hundreds of members, each looked up among a few hundred names.
+    static const auto byName = [] {
+      std::unordered_map<std::string_view, E> members;
+      for (const auto& member : membersOf<E>()) members.emplace(member.name, member.value);
+      return members;
+    }();
+    const auto named = byName.find(word);
+    if (named == byName.end()) throw error("no " + std::string{what} + " is named " + std::string{word});
+    return named->second;
   }
   template <Enumeration E>
   E id() {
