@@ -28,8 +28,6 @@ struct UnitAction {
   UnitId unit = NO_UNIT;   ///< The unit that moves, attacks, is unloaded or captures.
   UnitId other = NO_UNIT;  ///< The target, the transporter or the building.
   Tile tile = NO_TILE;     ///< Where it moves or is unloaded.
-
-  bool operator==(const UnitAction&) const = default;
 };
 
 /// What a saved game keeps of the clock, the turns, the registrations and what is pending.
