@@ -43,11 +43,7 @@ bool UnitScan::playerHasUnitsLeft(bool (*counts)(TemplateId)) {
   return !engine.noUnitsLeftExt(PLAYER_ID, notCounted);
 }
 
-void UnitScan::madeEarlier(std::span<const UnitId> units) {
-  for (const UnitId unit : units) {
-    if (number(unit) > HIGHEST_ID && std::ranges::find(earlier, unit) == earlier.end()) earlier.push_back(unit);
-  }
-}
+void UnitScan::madeEarlier(std::span<const UnitId> units) { earlier.assign(units.begin(), units.end()); }
 
 // A transporter spawned with its cargo brings the cargo aboard, in whichever slots the game puts it.
 void UnitScan::spawned(Unit unit) {
@@ -60,8 +56,7 @@ void UnitScan::spawned(Unit unit) {
 void UnitScan::follow(UnitId unit) {
   if (number(unit) <= HIGHEST_ID) return;
   followed();
-  if (std::ranges::find(*made, unit) != made->end()) return;
-  made->push_back(unit);
+  made->push_back(unit);  // a spawn gives new units only, as no id is used twice
   const int count = static_cast<int>(made->size());
   engine.storeValue(name.key(count), number(unit));
   engine.storeValue(lengthKey(), count);

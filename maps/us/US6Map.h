@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,9 @@ class US6Map : public CampaignMap {
   /// Half a second, then the fog around the highlighted unit is covered. Nothing if it is gone.
   Task coverHighlight(int revealRadius);
 
+  // ---- Saved values
+
+  /// At the start of a new game; it tells the map's scan, if it has one, that nothing has been made yet.
   void storeValues() override;
 
   // ---- Defeat
