@@ -35,12 +35,12 @@ bool matches(const Trigger& trigger, const Occurrence& occurrence) {
 
 void Registry::remove(std::string_view triggerName) {
   if (std::erase_if(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; }) > 0) {
-    removedNames.emplace(triggerName);
+    removed.emplace(triggerName);
   }
 }
 
 bool Registry::hasHadName(std::string_view triggerName) const {
-  return removedNames.contains(triggerName) ||
+  return removed.contains(triggerName) ||
          std::ranges::any_of(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; });
 }
 
