@@ -243,7 +243,7 @@ void StagedEngine::addTrigger(Trigger&& trigger) {
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
   if (ended) return;
   removeTriggersNamedIn(game, triggerName);
-  if (observer) observer->triggersRemoved(triggerName);
+  for (EngineObserver* observer : observers) observer->triggersRemoved(triggerName);
 }
 
 void StagedEngine::blockUI(bool block) {
@@ -416,7 +416,7 @@ void StagedEngine::spawnUnits(PlayerId player, TemplateId templateId, Tile tile,
                               std::optional<AiState> state, int count) {
   if (!story()) return;
   game.spawnUnits(player, templateId, tile, squad, state, count);
-  if (observer) observer->spawnedAt(tile);
+  for (EngineObserver* observer : observers) observer->spawnedAt(tile);
 }
 
 Unit StagedEngine::spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
@@ -437,15 +437,16 @@ Unit StagedEngine::spawnUnitWithTransporterFreeTileSearch(PlayerId player, Templ
 }
 
 Unit StagedEngine::spawned(Unit unit) {
-  if (!observer) return unit;
-  observer->spawned(unit);
-  observer->spawnedAt(unit.getTile());
+  for (EngineObserver* observer : observers) {
+    observer->spawned(unit);
+    observer->spawnedAt(unit.getTile());
+  }
   return unit;
 }
 
 void StagedEngine::removeUnitEx(UnitId unit, Animate animate) {
   if (!story()) return;
-  if (observer) observer->removing(unit);
+  for (EngineObserver* observer : observers) observer->removing(unit);
   game.removeUnitEx(unit, animate);
 }
 

@@ -201,8 +201,8 @@ class StagedEngine final : public ScriptManager {
   }
   /// A run that the game started has ended.
   void finished(CurrentRun::Id run);
-  /// One observer at most, which outlives the engine's use.
-  void observe(EngineObserver& watcher) { observer = &watcher; }
+  /// Each observer outlives the engine's use, and hears in the order in which it began to observe.
+  void observe(EngineObserver& watcher) { observers.push_back(&watcher); }
 
   void sleep(Seconds delay, PlainCallback callback) override;
   void runForPlayer(PlayerId player, PlainCallback callback) override;
@@ -329,11 +329,11 @@ class StagedEngine final : public ScriptManager {
   /// Whether a run for which the story is over may still set this status.
   [[nodiscard]] bool settles(MissionId mission, MissionStatus status);
   void wakeEach();
-  /// Tells the observer of a spawn.
+  /// Tells the observers of a spawn.
   Unit spawned(Unit unit);
 
   bool ended = false;
-  EngineObserver* observer = nullptr;
+  std::vector<EngineObserver*> observers;
   /// The status of each mission as the script has set it, so that none is set twice: a game shows every change. A
   /// mission that a resumed game has not set yet is read once.
   std::vector<std::pair<MissionId, MissionStatus>> statuses;

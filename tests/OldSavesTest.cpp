@@ -237,5 +237,33 @@ TEST(OldSaves, TheHoldersThatAMapKeptItselfAreFollowedOnResume) {
   }
 }
 
+// US6_5 kept the landing units that its scan of ids does not reach in a list of its own, by value, before the scan
+// followed the units that the map makes: a game saved then slows them still.
+TEST(OldSaves, US6_5SlowsTheLandingUnitsThatItsOwnListKept) {
+  const Scenario scenario = parseScenario(
+      "map Map_US6_5\n"
+      "new ids from 200\n"
+      "unit 8 US_HEADQUARTER player 0 at 3,6\n"
+      "unit 9 US_AIRFIELD player 0 at 3,10\n"
+      "unit 12 US_PLANE_BOMBER player 0 at 2,9\n"
+      "unit 0 JP_SHIP_AC player 1 at 3,21 squad 61\n"
+      "play before\n start\n skip to round 2 player 1\n expect count 6 squad 53\n end turn\n"
+      "play after\n end turn\n expect unit squad 53 points 5\n",
+      "");
+  Playthrough playthrough{scenario, findMap("Map_US6_5")->load, projectTexts()};
+  try {
+    playthrough.run(scenario.plays.at(0));
+    auto& values = playthrough.game.world.values;
+    const std::vector<int> landing{204, 205, 206, 207, 208, 209};  // each craft and its troops; the planes came first
+    std::erase_if(values, [](const auto& value) { return value.first.starts_with("madeAboveTheScan"); });
+    for (const auto& [key, value] : savedList("unscannedLandingUnits", landing, 0)) values[key] = value;
+    playthrough.game.resume();
+    playthrough.letRun();
+    playthrough.run(scenario.plays.at(1));
+  } catch (const ScenarioError& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+}
+
 }  // namespace
 }  // namespace campaign

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "library/Names.h"
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 
@@ -108,6 +107,7 @@ class Map_US6_2 final : public US6Map {
   SavedUnitMarks countedSupplyCrates{*this, "countedSupplyCrate"};
   // A watchtower that the player captured counted then, also if it was taken back since.
   SavedUnitMarks capturedWatchtowers{*this, "capturedWatchtower"};
+  UnitScan scan{*this};
 
   // ---- Start
 
@@ -388,23 +388,10 @@ class Map_US6_2 final : public US6Map {
     if (!checkForPlayerUnitsLeft()) endWithoutUnits();
   }
 
-  /// Captured crates and the like do not count. Nor does the scan see every unit: a game may number those that it
-  /// makes, such as the crates' reinforcements, above it. So where the scan finds nobody, the game is asked.
-  bool checkForPlayerUnitsLeft() {
-    const bool scanFindsOne = std::ranges::any_of(
-        scanUnits(), [](Unit unit) { return unit.getPlayerId() == PLAYER_ID && counts(unit.getTemplateId()); });
-    return scanFindsOne || !engine.noUnitsLeftExt(PLAYER_ID, uncounted());
-  }
+  /// Captured crates and the like do not count.
+  bool checkForPlayerUnitsLeft() { return scan.playerHasUnitsLeft(counts); }
 
   static bool counts(TemplateId kind) { return isBetween(kind, Units::ALMIGHTY_GOD, Units::US_HEADQUARTER); }
-
-  static std::vector<TemplateId> uncounted() {
-    std::vector<TemplateId> kinds;
-    for (const auto& [kind, name] : membersOf<Units>()) {
-      if (!counts(kind)) kinds.push_back(kind);
-    }
-    return kinds;
-  }
 
   void endWithoutUnits() {
     if (enoughHaveEscaped()) {

@@ -109,6 +109,7 @@ class Map_US6_3 final : public US6Map {
   // under these keys.
   SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
   OldHolderIds cityDefenderPosts{*this, "cityDefenderPostIds"};
+  UnitScan scan{*this};
 
   // ---- Start
 
@@ -237,7 +238,7 @@ class Map_US6_3 final : public US6Map {
 
   void reduceMovementPointsOfConvoyUnits() {
     constexpr double speedFactor = 0.4;
-    for (const Unit truck : scanSquad(enemySquadIds.CONVOY)) {
+    for (const Unit truck : scan.squad(enemySquadIds.CONVOY)) {
       truck.setActionPoints(truck.getActionPoints() * speedFactor);
     }
   }
@@ -297,7 +298,7 @@ class Map_US6_3 final : public US6Map {
   }
 
   Task despawnEnemyConvoy() {
-    const std::vector<Unit> trucks = scanSquad(enemySquadIds.CONVOY);
+    const std::vector<Unit> trucks = scan.squad(enemySquadIds.CONVOY);
     for (const Unit truck : trucks) {
       co_await engine.moveUnitEx(truck.getId(), {15, 0}, Block::yes);
       engine.removeUnitEx(truck.getId(), Animate::yes);
@@ -306,7 +307,7 @@ class Map_US6_3 final : public US6Map {
 
   void healEnemyCityDefenderUnits() {
     constexpr double healFactor = 0.3;
-    for (const Unit unit : scanUnits()) {
+    for (const Unit unit : scan.units()) {
       if (!isCityDefender(unit)) continue;
       const int health = unit.getHealth();
       unit.setHealth(health + static_cast<int>(std::lround(health * healFactor)));
@@ -464,12 +465,10 @@ class Map_US6_3 final : public US6Map {
   // ---- Defeat
 
   /// Of the buildings only a captured depot keeps the player in the game.
-  bool checkForPlayerUnitsLeft() {
-    return std::ranges::any_of(scanUnits(), [](Unit unit) {
-      const TemplateId kind = unit.getTemplateId();
-      return unit.getPlayerId() == PLAYER_ID &&
-             (isBetween(kind, Units::ALMIGHTY_GOD, Units::US_TRANSPORTER) || kind == Units::JP_HEADQUARTER);
-    });
+  bool checkForPlayerUnitsLeft() { return scan.playerHasUnitsLeft(keepsThePlayerIn); }
+
+  static bool keepsThePlayerIn(TemplateId kind) {
+    return isBetween(kind, Units::ALMIGHTY_GOD, Units::US_TRANSPORTER) || kind == Units::JP_HEADQUARTER;
   }
 };
 

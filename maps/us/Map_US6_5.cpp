@@ -127,9 +127,10 @@ class Map_US6_5 final : public US6Map {
   // A gun that the player captured has counted, also if the enemy takes it back.
   SavedUnitMarks countedGuns{*this, "countedGun"};
   SavedCount enemyLandingTroopsSpawned{*this, "enemyLandingTroopsSpawned"};
-  /// The landing units with ids above the scan's, which a game may give the units that it makes, dead ones included.
+  UnitScan scan{*this};
+  /// The landing units with ids above those that the scan looks up, dead ones included, as a game saved before the
+  /// scan followed them kept them.
   SavedListName unscannedLandingUnitsName{*this, "unscannedLandingUnits"};
-  std::vector<UnitId> unscannedLandingUnits;
   SavedVariable<bool> landingTroopsWarningCutsceneShown{*this, "landingTroopsWarningCutsceneShown", false};
   SavedVariable<bool> aircraftWarningCutsceneShown{*this, "aircraftWarningCutsceneShown", false};
 
@@ -285,30 +286,14 @@ class Map_US6_5 final : public US6Map {
   static void halveActionPoints(Unit unit) { unit.setActionPoints(unit.getActionPoints() * 0.5); }
 
   void reduceMovementPointsOfLandingUnits() {
-    for (const Unit unit : scanSquad(enemySquadIds.LANDING_TROOP)) halveActionPoints(unit);
-    for (const UnitId id : unscannedLandingUnits) {
-      const auto unit = engine.getUnitById(id);
-      if (unit && unit->getSquadId() == enemySquadIds.LANDING_TROOP) halveActionPoints(*unit);
-    }
-  }
-
-  /// Keeps the craft and the troops aboard it that the scan does not reach.
-  void keepUnscanned(Unit craft) {
-    std::vector<UnitId> landing{craft.getId()};
-    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto troops = craft.getLoadedUnitAt(slot)) landing.push_back(troops->getId());
-    }
-    const auto isScanned = [](UnitId id) { return number(id) <= HIGHEST_SCANNED_ID; };
-    if (std::ranges::all_of(landing, isScanned)) return;
-    for (const UnitId id : landing) {
-      if (!isScanned(id)) unscannedLandingUnits.push_back(id);
-    }
-    utils.saveValuesFromTableIntoSavefile(unscannedLandingUnitsName, unscannedLandingUnits);
+    for (const Unit unit : scan.squad(enemySquadIds.LANDING_TROOP)) halveActionPoints(unit);
   }
 
   void loadValuesSteps() override {
     US6Map::loadValuesSteps();
-    unscannedLandingUnits = utils.loadSavedOrder(unscannedLandingUnitsName).value_or(std::vector<UnitId>{});
+    const std::vector<UnitId> unscanned =
+        utils.loadSavedOrder(unscannedLandingUnitsName).value_or(std::vector<UnitId>{});
+    scan.madeEarlier(unscanned);
   }
 
   Task spawnEnemyLandingTroops() {
@@ -318,10 +303,8 @@ class Map_US6_5 final : public US6Map {
     const Tile launchTile{carrier->x, carrier->y - 1};
     const Tile landingPoint = pickAtRandom(landingPoints);
     for (const TemplateId troops : enemyLandingTroops) {
-      const Unit spawned =
-          engine.spawnUnitWithTransporterFreeTileSearch(AI_ID, Units::JP_SHIP_LCT, troops, launchTile, squad);
-      keepUnscanned(spawned);
-      const UnitId craftId = spawned.getId();
+      const UnitId craftId =
+          engine.spawnUnitWithTransporterFreeTileSearch(AI_ID, Units::JP_SHIP_LCT, troops, launchTile, squad).getId();
       co_await engine.wait(0.5s);
       if (const auto craft = engine.getUnitById(craftId)) halveActionPoints(*craft);
     }

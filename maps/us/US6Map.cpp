@@ -1,6 +1,84 @@
 #include "maps/us/US6Map.h"
 
+#include <algorithm>
+#include <string>
+
+#include "library/Format.h"
+#include "library/Names.h"
+
 namespace campaign {
+
+UnitScan::UnitScan(US6Map& map) : engine{map.engine}, name{map, "madeAboveTheScan"} {
+  map.scan = this;
+  map.stagedEngine().observe(*this);
+}
+
+std::vector<Unit> UnitScan::units() {
+  std::vector<Unit> found;
+  for (int id = 0; id <= HIGHEST_ID; ++id) {
+    if (const auto unit = engine.getUnitById(UnitId{id})) found.push_back(*unit);
+  }
+  const auto addIfThere = [&](UnitId id) {
+    if (const auto unit = engine.getUnitById(id)) found.push_back(*unit);
+  };
+  std::ranges::for_each(earlier, addIfThere);
+  std::ranges::for_each(followed(), addIfThere);
+  return found;
+}
+
+std::vector<Unit> UnitScan::squad(SquadId squad) {
+  std::vector<Unit> found = units();
+  std::erase_if(found, [squad](Unit unit) { return unit.getSquadId() != squad; });
+  return found;
+}
+
+bool UnitScan::playerHasUnitsLeft(bool (*counts)(TemplateId)) {
+  const bool scanFindsOne = std::ranges::any_of(
+      units(), [counts](Unit unit) { return unit.getPlayerId() == PLAYER_ID && counts(unit.getTemplateId()); });
+  if (scanFindsOne) return true;
+  std::vector<TemplateId> notCounted;
+  for (const auto& [kind, name] : membersOf<Units>()) {
+    if (!counts(kind)) notCounted.push_back(kind);
+  }
+  return !engine.noUnitsLeftExt(PLAYER_ID, notCounted);
+}
+
+void UnitScan::madeEarlier(std::span<const UnitId> units) { earlier.assign(units.begin(), units.end()); }
+
+// A transporter spawned with its cargo brings the cargo aboard, in whichever slots the game puts it.
+void UnitScan::spawned(Unit unit) {
+  follow(unit.getId());
+  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+    if (const auto cargo = unit.getLoadedUnitAt(slot)) follow(cargo->getId());
+  }
+}
+
+void UnitScan::follow(UnitId unit) {
+  if (number(unit) <= HIGHEST_ID) return;
+  followed();
+  made->push_back(unit);  // a spawn gives new units only, as no id is used twice
+  const int count = static_cast<int>(made->size());
+  engine.storeValue(name.key(count), number(unit));
+  engine.storeValue(lengthKey(), count);
+}
+
+const std::vector<UnitId>& UnitScan::followed() {
+  if (made) return *made;
+  made.emplace();
+  const auto length = static_cast<int>(engine.getValue(lengthKey()));
+  for (int position = 1; position <= length; ++position) {
+    const double unit = engine.getValue(name.key(position));
+    if (unit != -1) made->push_back(UnitId{static_cast<int>(unit)});
+  }
+  return *made;
+}
+
+std::string UnitScan::lengthKey() const { return formatText("%s_length", {name.text()}); }
+
+void US6Map::storeValues() {
+  CampaignMap::storeValues();
+  if (scan) scan->startsAnew();
+}
 
 void US6Map::startMission(MissionId mission) { startIfNew(mission); }
 
@@ -36,20 +114,6 @@ Task US6Map::coverHighlight(int revealRadius) {
   if (!unit) co_return;
   co_await engine.wait(0.5s);
   engine.revealFogOfWar(unit->getTile(), revealRadius, Reveal::no);
-}
-
-std::vector<Unit> US6Map::scanUnits() {
-  std::vector<Unit> units;
-  for (int id = 0; id <= HIGHEST_SCANNED_ID; ++id) {
-    if (const auto unit = engine.getUnitById(UnitId{id})) units.push_back(*unit);
-  }
-  return units;
-}
-
-std::vector<Unit> US6Map::scanSquad(SquadId squad) {
-  std::vector<Unit> units = scanUnits();
-  std::erase_if(units, [squad](Unit unit) { return unit.getSquadId() != squad; });
-  return units;
 }
 
 void US6Map::transitionToFailSteps() { engine.runForPlayer(PLAYER_ID, prepareMissionFailed); }

@@ -1,11 +1,66 @@
 // What the maps of US campaign 6 have in common beyond the skeleton.
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/mission_framework.h"
 
 namespace campaign {
+
+class US6Map;
+
+/// Finds units by looking up the ids 0 to `HIGHEST_ID`, and sees the units that the map made with higher ids as well,
+/// since a game may number the units that it makes above it: it follows them from their spawn, in the saved game. A
+/// map that scans holds one.
+///
+/// The units that the game makes itself, such as those bought at a base, and those of `spawnUnits`, which gives
+/// none, it sees only within the ids looked up.
+class UnitScan : private EngineObserver {
+ public:
+  static constexpr int HIGHEST_ID = 100;
+
+  explicit UnitScan(US6Map& map);
+  UnitScan(const UnitScan&) = delete;
+  UnitScan& operator=(const UnitScan&) = delete;
+
+  /// The units with the ids 0 to `HIGHEST_ID`, in that order, then those made above them, in the order made.
+  [[nodiscard]] std::vector<Unit> units();
+  /// Those of them that are in the squad.
+  [[nodiscard]] std::vector<Unit> squad(SquadId squad);
+  /// Whether the player has a unit of a kind that counts: one that the scan finds, else, as the game tells, one that
+  /// the game made above the ids looked up, such as a unit bought at the base.
+  [[nodiscard]] bool playerHasUnitsLeft(bool (*counts)(TemplateId));
+  /// Units made above the ids looked up that a game saved before the scan followed them kept under a key of the
+  /// map's own. They come before those followed since. For the map's resume.
+  void madeEarlier(std::span<const UnitId> units);
+
+ private:
+  friend class US6Map;
+
+  /// In a new game, before anything is made.
+  void startsAnew() { made.emplace(); }
+
+  void spawned(Unit unit) override;
+  void spawnedAt(Tile) override {}
+  void removing(UnitId) override {}
+  void triggersRemoved(std::string_view) override {}
+
+  /// Follows a unit that the map made, unless it is among the ids looked up.
+  void follow(UnitId unit);
+  /// A resumed game reads them from the saved game the first time they are needed.
+  const std::vector<UnitId>& followed();
+  [[nodiscard]] std::string lengthKey() const;
+
+  ScriptManager& engine;
+  /// By position from 1, "<name>_<position>", and their number under "<name>_length". Dead ones stay.
+  SavedListName name;
+  std::optional<std::vector<UnitId>> made;
+  std::vector<UnitId> earlier;
+};
 
 /// A counted mission, and how far the count has come by the time it starts.
 struct CountedMission {
@@ -50,18 +105,20 @@ class US6Map : public CampaignMap {
   /// Half a second, then the fog around the highlighted unit is covered. Nothing if it is gone.
   Task coverHighlight(int revealRadius);
 
-  // ---- Units
+  // ---- Saved values
 
-  static constexpr int HIGHEST_SCANNED_ID = 100;
-  /// The units with the ids 0 to `HIGHEST_SCANNED_ID`, in that order. Any with a higher id are not seen.
-  [[nodiscard]] std::vector<Unit> scanUnits();
-  /// Those of them that are in the squad.
-  [[nodiscard]] std::vector<Unit> scanSquad(SquadId squad);
+  /// At the start of a new game; it tells the map's scan, if it has one, that nothing has been made yet.
+  void storeValues() override;
 
   // ---- Defeat
 
   OVERRIDE_CALLBACK(void, transitionToFail);
   SCRIPT_CALLBACK(Task, prepareMissionFailed);
+
+ private:
+  friend class UnitScan;
+
+  UnitScan* scan = nullptr;
 };
 
 }  // namespace campaign
