@@ -107,6 +107,12 @@ bool Dispatcher::delivering() const {
   return requestDue || !matches.empty() || !stages.empty();
 }
 
+std::vector<std::string_view> Dispatcher::suspendedCallbacks() const {
+  std::vector<std::string_view> names;
+  for (const RunningCallback& each : tasks) names.push_back(each.name);
+  return names;
+}
+
 std::vector<std::string> Dispatcher::pending() const {
   std::vector<std::string> lines;
   for (const auto& [moment, timer] : timers) {

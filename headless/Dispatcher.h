@@ -80,6 +80,8 @@ class Dispatcher {
   [[nodiscard]] bool busy() const { return !tasks.empty() || actionsUnderWay > 0; }
   /// Whether a callback is suspended. A game may be saved when none is (rule 15 of `ScriptManager`).
   [[nodiscard]] bool suspended() const { return !tasks.empty(); }
+  /// The callbacks that the engine started and that are suspended, in the order started.
+  [[nodiscard]] std::vector<std::string_view> suspendedCallbacks() const;
   /// Whether an event is on its way to its registrations, or a request has come due, as happens only in between
   /// two callbacks.
   [[nodiscard]] bool delivering() const;

@@ -26,6 +26,7 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
   game.journal.keepsCalls = options.trace;
   game.journal.keepsStory = options.story;
   game.checksTriggerNames = true;
+  game.checksSavedKeys = true;
   if (scenario.firstNewId) board().numberNewUnitsFrom(*scenario.firstNewId);
   for (const PlacedUnit& unit : scenario.units) board().place(unit);
   if (options.resume) game.dispatcher.beforeTimer = [this] { beforeTimer(); };
