@@ -34,6 +34,10 @@ struct Step {
   /// before the timed calls due then, or else as soon as no callback is suspended.
   bool savesGame = false;
   Deed deed;
+  /// The ids by which the step names units.
+  std::vector<UnitId> unitsNamed;
+  /// The whole numbers of an expectation about saved values or engine calls, any of which may be a unit's id.
+  std::vector<int> numbersCompared;
 };
 
 struct Play {
