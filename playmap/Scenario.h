@@ -52,7 +52,8 @@ struct Scenario {
   std::vector<PlacedUnit> units;
   std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
-  /// Text keys, spawned templates and mission numbers that the map repeats on purpose.
+  /// Text keys, spawned templates and mission numbers that the map repeats on purpose. A template that it spawns again
+  /// only on some tiles is written once for each, "TEMPLATE at X Y".
   std::vector<std::string> mayRepeat;
   std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
   bool guided = false;      ///< The map leads the player from one input to the next.
