@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <exception>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ class NamedCallback {
   ~NamedCallback() = default;
 
   [[noreturn]] void refuseEvent() const;
+  /// Throws the failure again, as `std::runtime_error`, with the callback's name before its message.
+  [[noreturn]] void failInside(const std::exception& failure) const;
   /// Tell the script that a run which the game started has begun, and has come to its end.
   void beginRun(bool startedByGame) const;
   void finishRun(bool startedByGame) const;
@@ -70,15 +73,21 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
   Task run([[maybe_unused]] Event event) const override {
     const bool startedByGame = co_await Task::StartedByGame{.callback = name()};
     beginRun(startedByGame);
-    if constexpr (std::same_as<Result, void>) {
-      body(take<Parameter>(event)...);
-    } else {
-      try {
-        Task steps = body(take<Parameter>(event)...);
-        co_await steps;
-      } catch (const RunStopped&) {
-        if (!startedByGame) throw;
+    try {
+      if constexpr (std::same_as<Result, void>) {
+        body(take<Parameter>(event)...);
+      } else {
+        try {
+          Task steps = body(take<Parameter>(event)...);
+          co_await steps;
+        } catch (const RunStopped&) {
+          if (!startedByGame) throw;
+        }
       }
+    } catch (const std::exception& failure) {
+      // The game names the callback that it started; one played inside it, such as a queued scene, names itself.
+      if (startedByGame) throw;
+      failInside(failure);
     }
     finishRun(startedByGame);
   }

@@ -18,6 +18,10 @@ void NamedCallback::finishRun(bool startedByGame) const {
   if (startedByGame) script->runFinished(CurrentRun::get());
 }
 
+void NamedCallback::failInside(const std::exception& failure) const {
+  throw std::runtime_error{"in " + std::string{name()} + ": " + failure.what()};
+}
+
 void NamedCallback::refuseEvent() const {
   throw std::invalid_argument{"callback " + std::string{name()} + " does not read this kind of event"};
 }

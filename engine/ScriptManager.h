@@ -100,7 +100,9 @@
 //     did not store reads -1 in its save, and the map takes that for what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //
-// An exception in a callback ends its task; the game reports it with the map and the callback.
+// An exception in a callback ends its task; the game reports it with the map and the callback. One that fails inside
+// a callback that another plays, as a queued scene plays inside its prepare function, arrives as `std::runtime_error`
+// with "in <that callback>: " before its message.
 #pragma once
 
 #include <coroutine>

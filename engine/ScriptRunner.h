@@ -7,6 +7,7 @@
 #include <list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/Events.h"
 #include "engine/MapScript.h"
@@ -71,6 +72,12 @@ class ScriptRunner {
 
   /// Whether a callback is suspended.
   [[nodiscard]] bool suspended() const { return !tasks.empty(); }
+  /// The callbacks of the tasks that are suspended, in the order started.
+  [[nodiscard]] std::vector<std::string_view> suspendedCallbacks() const {
+    std::vector<std::string_view> names;
+    for (const Running& each : tasks) names.push_back(each.callback);
+    return names;
+  }
 
   /// What only the game knows of the moment between two callbacks.
   struct Between {

@@ -125,6 +125,8 @@ class Dispatcher {
   [[nodiscard]] bool suspended() const { return runner.suspended(); }
   /// Whether the game may be saved now (rule 15 of `ScriptManager`).
   [[nodiscard]] bool maySave() const;
+  /// The callbacks that the engine started and that are suspended, in the order started.
+  [[nodiscard]] std::vector<std::string_view> suspendedCallbacks() const { return runner.suspendedCallbacks(); }
   /// Whether an event is on its way to its registrations, or a request has come due, as happens only in between
   /// two callbacks.
   [[nodiscard]] bool delivering() const;

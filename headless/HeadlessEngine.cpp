@@ -42,7 +42,9 @@ void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
 
 void HeadlessEngine::refuseUnlessSavable() const {
   if (dispatcher.over()) throw Refused{"the game is over"};
-  if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
+  if (dispatcher.suspended()) {
+    throw Refused{words("a game cannot be saved while a callback is suspended:", dispatcher.suspendedCallbacks())};
+  }
   if (dispatcher.delivering()) throw Refused{"a game cannot be saved while an event is being delivered"};
 }
 
@@ -62,6 +64,9 @@ void HeadlessEngine::resume(SavedGame saved) {
     afterCutscene.emplace_back(std::move(name), dispatcher.runs.knows(requestedBy) ? requestedBy : 0);
   }
   // What a save forgets is thrown away.
+  sinceResume.held.clear();
+  for (const auto& [key, value] : world.values) sinceResume.held.insert(key);
+  sinceResume.read.clear();
   leaveCutscene();
   controls = {};
   popupParameters.clear();
@@ -162,8 +167,15 @@ void HeadlessEngine::removeTriggersNamed(std::string_view triggerName) {
 
 // ---- Saved values
 
+void HeadlessEngine::checkSavedKey(std::string_view key) const {
+  if (checksSavedKeys && !dispatcher.declares(NameKind::savedKey, key)) {
+    throw std::invalid_argument{words("the script declares no saved key", key)};
+  }
+}
+
 void HeadlessEngine::storeValue(std::string_view key, double value) {
   if (!accept("storeValue", key, value)) return;
+  checkSavedKey(key);
   world.values[std::string{key}] = value;
   // The library keeps an ending that it has decided under this key.
   if (key == "decidedEnding") {
@@ -173,12 +185,16 @@ void HeadlessEngine::storeValue(std::string_view key, double value) {
 
 double HeadlessEngine::getValue(std::string_view key) {
   accept("getValue", key);
+  checkSavedKey(key);
+  if (!sinceResume.held.empty() && !sinceResume.read.contains(key)) sinceResume.read.emplace(key);
   const auto found = world.values.find(key);
   return found == world.values.end() ? -1 : found->second;
 }
 
 void HeadlessEngine::deleteValue(std::string_view key) {
-  if (accept("deleteValue", key)) world.values.erase(std::string{key});
+  if (!accept("deleteValue", key)) return;
+  checkSavedKey(key);
+  world.values.erase(std::string{key});
 }
 
 // ---- Chance and the console

@@ -64,6 +64,14 @@ class HeadlessEngine final : public ScriptManager {
   /// Whether `removeTrigger` refuses a name that is none of the script's callbacks, declared names or registrations,
   /// nor "".
   bool checksTriggerNames = false;
+  /// Whether a key that the script stores, reads or deletes must be one that it declares (`MapScript::declares`): a
+  /// key written out with a slip in it would otherwise read -1 without a word.
+  bool checksSavedKeys = false;
+  /// Since the last resume: the keys that its save held, and those that the script has read.
+  struct {
+    std::set<std::string, std::less<>> held;
+    std::set<std::string, std::less<>> read;
+  } sinceResume;
 
   // Time and turns
   void sleep(Seconds delay, PlainCallback callback) override;
@@ -230,6 +238,7 @@ class HeadlessEngine final : public ScriptManager {
   }
 
   std::unique_ptr<MapScript> loadScript();
+  void checkSavedKey(std::string_view key) const;
   void beginTurn(Turn turn);
   void showSubtitle(TextKey text);
   void tellMission(const MissionState& mission);

@@ -76,6 +76,12 @@ bool isBunkerOrNest(TemplateId kind) {
 
 LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {
   staged.observe(*this);
+  for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey}) {
+    script.declareName(NameKind::savedKey, key);
+  }
+  for (const std::string_view list : {"lossWatchTrigger", "lossWatchCrew", "lossWatchBunker"}) {
+    script.declareName(NameKind::savedList, list);
+  }
 }
 
 void LossWatch::addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name, Removals removals) {

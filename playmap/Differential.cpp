@@ -128,7 +128,21 @@ void Differential::inResumed(const std::function<void()>& work) const {
   }
 }
 
+// A map that forgets to read a saved variable back compiles and plays, and goes on with its start value.
+void Differential::checkReadBack() const {
+  const HeadlessEngine& game = resumed.game;
+  for (const DeclaredName& name : game.dispatcher.declaredNames()) {
+    if (name.kind != NameKind::savedVariable || !game.sinceResume.held.contains(name.text)) continue;
+    if (game.sinceResume.read.contains(name.text)) continue;
+    const std::string where = stepInHand ? "before '" + stepInHand->text + "'" : "after the last step";
+    throw Difference{plain.scenario.fileName, lastLine,
+                     words("the resumed game never reads back the saved variable", name.text, where,
+                           "(is loadValues a game-resume trigger?)")};
+  }
+}
+
 void Differential::compare() {
+  checkReadBack();
   // The plain game goes as far as the resumed one.
   plain.catchUp(resumed.game.dispatcher.timersRun());
   std::set<InteractionButton> named;

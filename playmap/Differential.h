@@ -13,7 +13,7 @@ namespace campaign {
 /// After each resume, once the script is idle again, compares what the two games show: the texts shown since the
 /// last comparison, missions, units and their flags, registrations, saved values, gold, orders, buttons, tile locks,
 /// the camera and the time. The switches that a save forgets are compared too, so a map that fails to apply them
-/// again on resume is caught.
+/// again on resume is caught. So is a saved variable that the save holds and the resumed script does not read.
 class Differential {
  public:
   /// The options are those of the resumed game; the plain one keeps no journal lines, and numbers units alike.
@@ -32,6 +32,7 @@ class Differential {
 
  private:
   void compare();
+  void checkReadBack() const;
   void inResumed(const std::function<void()>& work) const;
 
   const Step* stepInHand = nullptr;

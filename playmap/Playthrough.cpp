@@ -27,6 +27,7 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
   game.journal.keepsCalls = options.trace;
   game.journal.keepsStory = options.story;
   game.checksTriggerNames = true;
+  game.checksSavedKeys = true;
   board().numberUnits(options.numbering);
   // Another game knows nothing of the ids that a scenario keeps clear for the units that a map makes.
   if (scenario.firstNewId && options.numbering == Numbering::usual) board().numberNewUnitsFrom(*scenario.firstNewId);

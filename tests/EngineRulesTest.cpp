@@ -1,6 +1,8 @@
 // The rules of `ScriptManager`, as the headless engine keeps them. Each case begins with the number of its rule.
 #include <gtest/gtest.h>
 
+#include "headless/Errors.h"
+#include "playmap/ProjectFiles.h"
 #include "tests/support/Probe.h"
 
 namespace campaign {
@@ -490,6 +492,78 @@ TEST(EngineRules, RemovingANameThatNothingHasIsAnError) {
   EXPECT_NE(removed.error.find("in onGameStart: no callback or registration is named onTankDestoryed"),
             std::string::npos)
       << removed.error;
+}
+
+// Slips that compile: each fails the play, and the message names what to look at.
+TEST(EngineRules, SlipsThatCompileFailAndSayWhere) {
+  const auto declareCrewAndPlanes = [](Probe& p) {
+    p.declareName(NameKind::savedList, "crew");
+    p.declareName(NameKind::keyPattern, "plane%i");
+  };
+  const struct {
+    std::string_view name;
+    Behaviour behaviour;
+    std::string_view steps;
+    std::string_view error;  ///< Part of the message, or empty if the play holds.
+  } cases[]{
+      {"a key stored that the script does not declare",
+       {[](Probe& p) { p.engine.storeValue("wavesLeft", 2); }},
+       "start",
+       "in onGameStart: the script declares no saved key wavesLeft"},
+      {"a key read back with a slip in it",
+       {.first = [](Probe& p) -> Task {
+         p.engine.storeValue("v", 2);
+         p.engine.getValue("V");
+         co_return;
+       }},
+       "start; call first",
+       "in first: the script declares no saved key V"},
+      {"a key deleted that the script does not declare",
+       {.first = [](Probe& p) -> Task {
+         p.engine.deleteValue("v_1");
+         co_return;
+       }},
+       "start; call first",
+       "in first: the script declares no saved key v_1"},
+      {"keys of a declared list and pattern",
+       {[=](Probe& p) {
+         declareCrewAndPlanes(p);
+         p.engine.storeValue("crew_3", 1);
+         p.engine.storeValue("plane12", p.engine.getValue("crew_3"));
+         p.engine.deleteValue("crew_3");
+       }},
+       "start",
+       ""},
+      {"a missing text in a callback that another plays",
+       {.first = [](Probe& p) -> Task { co_await PlainCallback{p.second}(); },
+        .second = [](Probe& p) -> Task {
+          p.engine.displaySubtitle("T_NOT_WRITTEN_YET");
+          co_return;
+        }},
+       "start; call first",
+       "in first: in second: no text for T_NOT_WRITTEN_YET"},
+  };
+  for (const auto& each : cases) {
+    const InlinePlay played{probe(each.behaviour), skirmish + std::string{each.steps}};
+    if (each.error.empty()) {
+      EXPECT_EQ(played.error, "") << each.name;
+    } else {
+      EXPECT_NE(played.error.find(each.error), std::string::npos) << each.name << ": " << played.error;
+    }
+  }
+
+  const Scenario scenario = inlineScenario("start; call first; after 1s expect round 0");
+  Playthrough waiting{scenario,
+                      probe({.first = [](Probe& p) -> Task { co_await p.engine.wait(5s); }}),
+                      projectTexts(),
+                      {.callAnything = true}};
+  for (const Step& step : scenario.plays.front().steps) waiting.perform(step);
+  try {
+    waiting.game.resume();
+    ADD_FAILURE() << "saved while first waits";
+  } catch (const Refused& refusal) {
+    EXPECT_STREQ(refusal.what(), "a game cannot be saved while a callback is suspended: first");
+  }
 }
 
 TEST(EngineRules, TraceWritesArgumentsInTheGamesOrder) {

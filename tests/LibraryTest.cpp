@@ -11,6 +11,8 @@
 #include "headless/Players.h"
 #include "library/MapTemplate.h"
 #include "library/PendingPopups.h"
+#include "playmap/ProjectFiles.h"
+#include "tests/support/InlinePlay.h"
 
 namespace campaign {
 namespace {
@@ -62,10 +64,10 @@ constexpr UnitId carrier{0}, depot{1}, tank{2}, gun{3}, crates{4}, mine{5};
 class Library : public testing::Test {
  protected:
   Library() {
-    for (const TextKey key :
-         {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD, Text::T_MISSION_VICTORY,
-          Text::T_MISSION_FAILED, Text::T_MISSION_UNIT_ATTACKED_WARNING, Text::T_MISSION_CAMP_ATTACKED_WARNING,
-          Text::T_MISSION_BUILDING_ATTACKED_WARNING, Text::T_MISSION_BUILDING_ATTACKED_BY_PLAYER}) {
+    for (const TextKey key : {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD,
+                              Text::T_CAMP_TEMPLATE_SECONDARY2, Text::T_MISSION_VICTORY, Text::T_MISSION_FAILED,
+                              Text::T_MISSION_UNIT_ATTACKED_WARNING, Text::T_MISSION_CAMP_ATTACKED_WARNING,
+                              Text::T_MISSION_BUILDING_ATTACKED_WARNING, Text::T_MISSION_BUILDING_ATTACKED_BY_PLAYER}) {
       texts.add(std::string{key} + " = text", "test");
     }
     game.world.board.place({carrier, Units::US_SHIP_AC, PLAYER_ID, {2, 2}});
@@ -127,16 +129,27 @@ class Library : public testing::Test {
 };
 
 TEST_F(Library, TheSkeletonStartsInOrder) {
-  EXPECT_THAT(calls(),
+  Lines started = calls();
+  // The loss watch's own calls are the loss watch's tests' business; that it begins after `setTriggers` is not.
+  const auto watchBegins = std::ranges::find(started, "storeValue lossWatch 1");
+  EXPECT_EQ(watchBegins - started.begin(), 14);
+  std::erase_if(started, [](const std::string& call) { return call.find("lossWatch") != std::string::npos; });
+  EXPECT_THAT(started,
               ElementsAre("createMission 1 true T_MISSION_CAP_DEPOT", "setMissionXp 1 125",
                           "createMission 2 false T_MISSION_CAP_DESTROY_AIRFIELD", "setMissionXp 2 50",
+                          "createMission 3 false T_CAMP_TEMPLATE_SECONDARY2", "setMissionXp 3 50",
                           "addOnGameResumeTrigger loadValues loadValues",
                           "addOnUnitHasAttackedTrigger 1 US_SHIP_AC -1 showAttackedWarning showAttackedWarning",
                           "addOnUnitHasAttackedTrigger 0 JP_HEADQUARTER -1 stopAttackingHint stopAttackingHint",
                           "addOnUnitDestroyedTrigger 0 US_SHIP_AC -1 transitionToFail transitionToFail",
+                          "addOnUnitDestroyedTrigger 0 -1 20 transitionToFail transitionToFail",
+                          "addOnUnitCapturedTrigger 1 -1 20 transitionToFail transitionToFail",
+                          "addOnUnitDestroyedTrigger 1 JP_TANK_LIGHT -1 onTankLost onTankLost",
+                          "addOnUnitCapturedTrigger 0 JP_TANK_LIGHT -1 onTankLost onTankLost",
                           "storeValue wavesLeft -4", "storeValue warned 0", "gainGold 0 1500",
                           "sleep 0 startIntroCutscene", "startCutscene", "wait 1", "1 wait 1", "2 stopCutscene",
-                          "2 blockUI true", "2 setMissionStatus 1 IN_PROGRESS", "2 blockUI false"));
+                          "2 blockUI true", "2 setMissionProgress 3 0", "2 setMaxMissionProgress 3 3",
+                          "2 setMissionStatus 1 IN_PROGRESS", "2 setMissionStatus 3 IN_PROGRESS", "2 blockUI false"));
 }
 
 TEST_F(Library, WaitingOperationsKeepTheirOrderAndTiming) {
@@ -594,6 +607,57 @@ TEST_F(Library, OnlyTheSkeletonsCallbacksCanBeDeclaredAgain) {
 
 namespace campaign {
 namespace {
+
+/// The template's placed units: the officer, a transporter, three tanks and one aboard a holder, and a tank of ours.
+constexpr std::string_view templateUnits = R"(
+  unit 0 US_SHIP_AC player 0 at 2,17
+  unit 1 JP_HEADQUARTER player 1 at 17,5
+  unit 20 US_INFANTRY_MG player 0 at 3,3
+  unit 21 US_TRANSPORTER player 0 at 5,5
+  unit 30-32 JP_TANK_LIGHT player 1 at 8,8
+  unit 33 JP_TRANSPORTER player 1 at 12,8
+  unit 34 JP_TANK_LIGHT player 1 in 33
+  unit 40 US_TANK_LIGHT player 0 at 9,9
+)";
+
+const TextStore& templateTexts() {
+  static const TextStore texts = [] {
+    TextStore store = projectTexts();
+    store.add(
+        "T_CAMP_TEMPLATE_SECONDARY2 = Destroy three tanks\n"
+        "T_CAMP_TEMPLATE_SECONDARY2_COUNTER = {x} of 3 tanks destroyed",
+        "template");
+    return store;
+  }();
+  return texts;
+}
+
+// However the officer goes, the map is lost; the carrier's loss is the skeleton's.
+TEST(MapTemplate, TheOfficerLostAnyWayIsADefeat) {
+  for (const std::string_view steps : {
+           "start; end turn; destroy 20 by 30; end turn; expect defeat",
+           "start; end turn; capture 20 by 30; end turn; expect defeat",
+           "start; board 20 into 21; end turn; destroy 21 by 30; end turn; expect defeat",
+       }) {
+    const InlinePlay played{
+        loadScript<MapTemplate>, std::string{templateUnits} + std::string{steps}, {}, &templateTexts()};
+    EXPECT_EQ(played.error, "") << steps;
+  }
+}
+
+// A tank counts destroyed, captured or lost aboard its holder, and once: a tank taken back and captured again does
+// not count again. The third meets the goal.
+TEST(MapTemplate, ATankCountsOnceWhicheverWayItGoes) {
+  const InlinePlay played{loadScript<MapTemplate>,
+                          std::string{templateUnits} +
+                              "start; capture 31 by 40; expect progress 3 1 of 3; end turn; capture 31 by 32; end turn;"
+                              "capture 31 by 40; expect progress 3 1; destroy 30 by 40; expect progress 3 2;"
+                              "expect mission 3 IN_PROGRESS; destroy 33 by 40; expect progress 3 3;"
+                              "expect mission 3 ACCOMPLISHED; expect no trigger onTankLost; expect sound",
+                          {},
+                          &templateTexts()};
+  EXPECT_EQ(played.error, "");
+}
 
 TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
   TextStore texts;

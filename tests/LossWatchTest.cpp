@@ -45,8 +45,8 @@ class LossMap : public MapTemplate {
 class Losses : public testing::Test {
  protected:
   Losses() {
-    for (const TextKey key : {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD, Text::T_MISSION_FAILED,
-                              Text::T_MISSION_VICTORY}) {
+    for (const TextKey key : {Text::T_MISSION_CAP_DEPOT, Text::T_MISSION_CAP_DESTROY_AIRFIELD,
+                              Text::T_CAMP_TEMPLATE_SECONDARY2, Text::T_MISSION_FAILED, Text::T_MISSION_VICTORY}) {
       texts.add(std::string{key} + " = text", "test");
     }
   }

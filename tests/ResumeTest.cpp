@@ -117,6 +117,24 @@ TEST(Resume, KeepsWhatASavedGameKeeps) {
   EXPECT_EQ(differenceIn(probe(keeper), "seed 3; start; move 1 to 1,2; end turn; end turn; skip to round 20"), "");
 }
 
+/// A script with one saved variable, which it reads back on resume if told to.
+template <bool readsBack>
+struct Counting : MapScript {
+  explicit Counting(ScriptManager& engine) : MapScript{engine} { declareName(NameKind::savedVariable, "count"); }
+  void onGameStart() override {
+    engine.storeValue("count", 2);
+    if (readsBack) engine.addOnGameResumeTrigger(load);
+  }
+  SCRIPT_CALLBACK(void, load) { engine.getValue("count"); }
+};
+
+TEST(Resume, FindsASavedVariableThatIsNeverReadBack) {
+  EXPECT_NE(
+      differenceIn(loadScript<Counting<false>>, "start; end turn").find("never reads back the saved variable count"),
+      std::string::npos);
+  EXPECT_EQ(differenceIn(loadScript<Counting<true>>, "start; end turn"), "");
+}
+
 /// A version of the probe's script that has only `b`.
 struct Older : MapScript {
   using MapScript::MapScript;

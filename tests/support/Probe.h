@@ -21,7 +21,10 @@ struct Behaviour {
 
 struct Probe : MapScript {
   Probe(ScriptManager& engine, Behaviour behaviour) : MapScript{engine}, behaviour{std::move(behaviour)} {
-    declareName(NameKind::savedKey, "v");  // the one key that the plays of a probe read
+    // The keys that the probes of the tests use; "decidedEnding" is the library's, which a probe stands in for.
+    for (const std::string_view key : {"v", "kept", "handedOn", "kills", "decidedEnding"}) {
+      declareName(NameKind::savedKey, key);
+    }
   }
 
   void onGameStart() override { behaviour.start(*this); }
