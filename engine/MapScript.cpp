@@ -11,7 +11,9 @@ NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{
 }
 
 void NamedCallback::beginRun(bool startedByGame) const {
-  if (startedByGame) script->runStarted(CurrentRun::get());
+  if (!startedByGame) return;
+  script->startedCallback = this;
+  script->runStarted(CurrentRun::get());
 }
 
 void NamedCallback::finishRun(bool startedByGame) const {

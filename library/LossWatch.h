@@ -129,10 +129,14 @@ class LossWatch : public ScriptPart, EngineObserver {
   void storeRegistrations(std::size_t first);
   /// The same for the units followed.
   void storeCrews(std::size_t first);
-  /// The bunkers and nests placed on the map and spawned since, which a spawn may man.
+  /// The bunkers and nests placed on the map, spawned since or manned after a unit built them, which a spawn may man.
   [[nodiscard]] std::vector<UnitId> mannableIds();
+  /// Counts the bunker or nest among those.
+  void knowBunker(UnitId bunker);
 
   void follow(UnitId holder, UnitId unit);
+  /// Whether the unit is followed and still in the slots of its holder.
+  [[nodiscard]] bool isAboard(UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
   bool forget(UnitId unit);
   /// Takes the unit out of those followed without storing them; the place where the first change is, if any.
@@ -153,7 +157,7 @@ class LossWatch : public ScriptPart, EngineObserver {
   int nextSerial = 0;
   std::vector<Registration> registrations;
   std::vector<Crew> crews;
-  std::vector<UnitId> madeBunkers;  ///< The bunkers and nests spawned during the game.
+  std::vector<UnitId> madeBunkers;  ///< The bunkers and nests made during the game, with ids above the placed ones.
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
   std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.

@@ -204,7 +204,7 @@ class Map_US4_5 final : public US4Map {
     TemplateId templateId;
     Tile tile;
   };
-  using Passengers = std::array<Passenger, CARGO_SLOTS>;
+  using Passengers = std::array<Passenger, TRANSPORTER_SLOTS>;
 
   Task bringInTheLandUnits() {
     static constexpr Passengers infantry{
@@ -229,7 +229,7 @@ class Map_US4_5 final : public US4Map {
 
   /// Fills the transporter on the arrival tile, drives it to the stop and unloads it there.
   Task deliver(UnitId transporter, Passengers passengers, Tile stop) {
-    std::array<UnitId, CARGO_SLOTS> aboard{};
+    std::array<UnitId, TRANSPORTER_SLOTS> aboard{};
     for (std::size_t i = 0; i < aboard.size(); ++i) aboard[i] = spawnForPlayer(passengers[i].templateId, arrival);
     co_await engine.moveUnitEx(transporter, stop, Block::yes);
     for (std::size_t i = 0; i < aboard.size(); ++i) {
