@@ -26,7 +26,7 @@ void HeadlessEngine::start() {
   dispatcher.startGame(loadScript());
 }
 
-void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
+void HeadlessEngine::resume(std::span<const std::string> keysLeftOut, std::span<const std::string> callbacksLeftOut) {
   if (!dispatcher.started()) throw Refused{"the game has not started"};
   if (dispatcher.over()) throw Refused{"the game is over"};
   if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
@@ -38,6 +38,7 @@ void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
       return key == left || (key.starts_with(left) && key.substr(left.size()).starts_with('_'));
     });
   }
+  for (const std::string& callback : callbacksLeftOut) dispatcher.registry.leaveOut(callback);
   leaveCutscene();
   controls = {};
   popupParameters.clear();

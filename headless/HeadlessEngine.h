@@ -43,7 +43,8 @@ class HeadlessEngine final : public ScriptManager {
   /// the script's actions under way. Throws `Refused` while a callback is suspended or an event is being delivered.
   /// The save lacks the keys left out, and those that begin with one of them and `_`, as a save that an older
   /// version of the map wrote before it had them.
-  void resume(std::span<const std::string> keysLeftOut = {});
+  /// The save may leave out saved keys (with the keys "<key>_...") and the registrations of some callbacks.
+  void resume(std::span<const std::string> keysLeftOut = {}, std::span<const std::string> callbacksLeftOut = {});
   [[nodiscard]] Outcome outcome() const;
 
   World world;
