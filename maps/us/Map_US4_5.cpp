@@ -352,14 +352,18 @@ class Map_US4_5 final : public US4Map {
     }
   }
 
-  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter brings its
-  /// passengers along, who count as they would if they were lost with it.
+  /// Called once for each area on the tile; only the first call finds the LCT. Every land unit aboard leaves with it,
+  /// and a loaded transporter brings its passengers along, who count as they would if they were lost with it.
   SCRIPT_CALLBACK(Task, LCTreachedAC, EnterTile entry) {
     const auto lct = engine.getUnitById(entry.unitId);
     if (!lct) co_return;
-    const auto load = lct->getLoadedUnitAt(0);
-    if (!load || std::ranges::count(countedWhenEvacuated, load->getTemplateId()) == 0) co_return;
-    const int evacuated = 1 + passengersOf(*load);
+    int evacuated = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto load = lct->getLoadedUnitAt(slot);
+      if (load && std::ranges::count(countedWhenEvacuated, load->getTemplateId()) > 0)
+        evacuated += 1 + passengersOf(*load);
+    }
+    if (evacuated == 0) co_return;
     strikeOffLandUnits(evacuated);
     countLCTs(-1);
     utils.updateMissionProgress(missionIds.evacuateSurviviors, evacuated);
