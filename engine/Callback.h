@@ -37,7 +37,7 @@ class NamedCallback {
 
   [[noreturn]] void refuseEvent() const;
   /// Tell the script that a run which the game started has begun, and has come to its end.
-  void beginRun(bool startedByGame) const;
+  void beginRun(bool startedByGame, const Event& event) const;
   void finishRun(bool startedByGame) const;
 
  private:
@@ -69,7 +69,7 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
 
   Task run([[maybe_unused]] Event event) const override {
     const bool startedByGame = co_await Task::StartedByGame{};
-    beginRun(startedByGame);
+    beginRun(startedByGame, event);
     if constexpr (std::same_as<Result, void>) {
       body(take<Parameter>(event)...);
     } else {

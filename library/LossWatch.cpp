@@ -122,6 +122,18 @@ void LossWatch::followCrewOf(UnitId holder) {
   }
 }
 
+void LossWatch::heardBeforeItsRegistrations(Unit unit) {
+  if (unit.getHealth() > 0) return;
+  bool asked = !removed.empty();
+  for (const UnitId cargo : goingWith(unit.getId(), Followed::yes)) {
+    if (Unit{engine, cargo}.getHealth() > 0) continue;
+    forget(cargo);
+    removed.push_back({cargo, Way::died});
+    if (!asked) engine.runForPlayer(PlayerId{engine.getCurrentTurn() % 2}, lossWatchRemoved);
+    asked = true;
+  }
+}
+
 std::vector<UnitId> LossWatch::aboard(UnitId holder) {
   std::vector<UnitId> units;
   for (int slot = 0; slot < CARGO_SLOTS; ++slot) {

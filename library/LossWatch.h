@@ -85,6 +85,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// units the map kept under keys of its own.
   void followCrewOf(UnitId holder);
 
+  /// A unit destroyed by the event that set the watch up, in a game saved before it began: the cargo that died with it
+  /// is heard of in a run of its own that starts next.
+  void heardBeforeItsRegistrations(Unit unit);
+
   /// The units aboard the holder now, by slot.
   [[nodiscard]] std::vector<UnitId> aboard(UnitId holder);
 
@@ -92,7 +96,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   SCRIPT_CALLBACK(void, lossWatchUnloaded, Transported unloading);
   SCRIPT_CALLBACK(Task, lossWatchCleared, BunkerCleared clearing);
   SCRIPT_CALLBACK(Task, lossWatchDestroyed, Unit unit);
-  /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for.
+  /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for, and of the cargo of
+  /// `heardBeforeItsRegistrations`.
   SCRIPT_CALLBACK(Task, lossWatchRemoved);
   /// Reads the saved game back, before the map's commands after a resume reach the watch.
   SCRIPT_CALLBACK(void, lossWatchResumed);
@@ -160,7 +165,7 @@ class LossWatch : public ScriptPart, EngineObserver {
   std::vector<UnitId> madeBunkers;  ///< The bunkers and nests made during the game, with ids above the placed ones.
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
-  std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.
+  std::vector<Loss> removed;  ///< Heard of a removal or before the registrations, until `lossWatchRemoved` runs.
 };
 
 }  // namespace campaign

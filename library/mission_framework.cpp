@@ -1,6 +1,7 @@
 #include "library/mission_framework.h"
 
 #include <utility>
+#include <variant>
 
 namespace campaign {
 
@@ -64,6 +65,10 @@ void CampaignMap::runStarted(CurrentRun::Id run) {
   if (lossTriggers().empty() || !losses.absentFromSave()) return;
   loadValuesSteps();
   resumeLossTriggers();
+  // The event in hand came before the watch's registrations: a holder destroyed by it takes its cargo along.
+  if (const Event* event = startingEvent(); event && std::holds_alternative<Unit>(*event)) {
+    losses.heardBeforeItsRegistrations(std::get<Unit>(*event));
+  }
 }
 
 void CampaignMap::scheduleIntro() { engine.sleep(0s, startIntroCutscene); }
