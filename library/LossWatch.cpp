@@ -414,7 +414,16 @@ Task LossWatch::deliver(std::vector<Loss> losses) {
   }
   for (const Due& each : due) {
     const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
-    if (registration == registrations.end() || !registration->callback) continue;
+    if (registration == registrations.end()) continue;
+    if (!registration->callback) {
+      // As the game reports a callback that a save names and the script lacks (rule B), and goes on. The save keeps
+      // the name as a number only.
+      const std::string saved = std::to_string(registration->callbackHash);
+      const std::string line =
+          formatText("no callback for lost unit %i: saved as %s", {number(each.unit), std::string_view{saved}});
+      engine.print(line);
+      continue;
+    }
     Event event{Unit{engine, each.unit}};
     Task steps = registration->callback->run(std::move(event));
     try {

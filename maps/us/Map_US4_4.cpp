@@ -317,6 +317,7 @@ class Map_US4_4 final : public US4Map {
     }
     engine.setMissionStatus(missionIds.rescueSurvivors, MissionStatus::ACCOMPLISHED);
     co_await engine.wait(2s);
+    co_await utils.takeStage();  // at once, but after a popup that plays: one scene at a time
     co_await startVictoryCutscene();
   }
 
