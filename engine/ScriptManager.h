@@ -230,7 +230,7 @@ class ScriptManager : public Triggers, public UnitAccess {
                           std::optional<AiState> state, int count) = 0;
   /// As `spawnUnit`, on that tile or a free one near it; the unit never goes aboard.
   virtual Unit spawnUnitFreeTileSearch(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) = 0;
-  /// Gives a new transporter that carries a new unit in slot 0. Both are in the squad.
+  /// Gives a new transporter that carries a new unit, in whichever slot the game puts it. Both are in the squad.
   virtual Unit spawnUnitWithTransporter(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile,
                                         SquadId squad) = 0;
   /// The same on that tile or a free one near it.

@@ -1,6 +1,7 @@
 #include "headless/Board.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "headless/Errors.h"
 #include "headless/UnitKinds.h"
@@ -44,9 +45,21 @@ void Board::place(const PlacedUnit& placed) {
   nextId = std::max(nextId, number(placed.id) + 1);
 }
 
+void Board::numberUnits(Numbering way) {
+  // Placed ids go up to 999. The other way's ids are far above them, and a gap between two of them finds a script
+  // that takes the next unit made for the one after the last.
+  constexpr int otherIdStep = 7;
+  numbering = way;
+  if (way == Numbering::other) {
+    nextId = number(FIRST_OTHER_ID);
+    idStep = otherIdStep;
+  }
+}
+
 BoardUnit& Board::create(PlayerId player, TemplateId templateId, Tile tile, SquadId squad) {
   const UnitId id{nextId};
   place({.id = id, .templateId = templateId, .player = player, .tile = tile, .squad = squad});
+  nextId = number(id) + idStep;
   return record(id);
 }
 
@@ -88,6 +101,11 @@ bool Board::hasRoom(const BoardUnit& holder, TemplateId cargo) {
   return canCarry(holder.templateId, cargo) && aboard < cargoSlots(holder.templateId);
 }
 
+int Board::slotFilled(const BoardUnit& holder, int nth) const {
+  const int slots = cargoSlots(holder.templateId);
+  return numbering == Numbering::other && nth >= 0 && nth < slots ? slots - 1 - nth : nth;
+}
+
 BoardUnit* Board::holderFor(const BoardUnit& unit) {
   for (auto& [id, other] : units) {
     if (other.alive && other.tile == unit.tile && other.playerId == unit.playerId && other.holder == NO_UNIT &&
@@ -101,12 +119,18 @@ BoardUnit* Board::holderFor(const BoardUnit& unit) {
 void Board::load(BoardUnit& unit, BoardUnit& holder) {
   put(unit, holder.tile);
   unit.holder = holder.id;
-  const auto freeSlot = std::ranges::find(holder.cargo, NO_UNIT);
-  if (freeSlot == holder.cargo.end()) {
-    holder.cargo.push_back(unit.id);
-  } else {
+  std::vector<UnitId>& slots = holder.cargo;
+  if (numbering == Numbering::other) {
+    slots.resize(std::max(slots.size(), static_cast<std::size_t>(cargoSlots(holder.templateId))), NO_UNIT);
+    if (const auto freeSlot = std::ranges::find(slots | std::views::reverse, NO_UNIT); freeSlot != slots.rend()) {
+      *freeSlot = unit.id;
+      return;
+    }
+  } else if (const auto freeSlot = std::ranges::find(slots, NO_UNIT); freeSlot != slots.end()) {
     *freeSlot = unit.id;
+    return;
   }
+  slots.push_back(unit.id);
 }
 
 void Board::put(BoardUnit& unit, Tile tile) {

@@ -56,10 +56,26 @@ struct BoardUnit : UnitState {
   [[nodiscard]] SquadId membership() const { return wasCleared ? NO_SQUAD : squadId; }
 };
 
+/// How a game numbers the units that it makes, and which free slot of a holder a unit that boards takes. Of new ids
+/// `ScriptManager` promises what its rule 13 says, and of slots nothing: both ways keep to that.
+enum class Numbering {
+  /// From 100, or from just above the highest placed id, one after another; a holder fills its lowest free slot.
+  usual,
+  /// As another game might: far above the placed ids and not one after another, and a holder fills its highest free
+  /// slot first, so that a carrier's fifth slot is taken before its first. Ids from `FIRST_OTHER_ID` on.
+  other,
+};
+
+/// The first id that the other numbering gives.
+inline constexpr UnitId FIRST_OTHER_ID{100'000};
+
 /// Units that are gone stay in here, so that a script's handles stay readable and references never dangle.
 class Board {
  public:
-  /// Before any unit is placed: the first id to give out, unless a placed unit has that one or a higher.
+  /// Before any unit is placed.
+  void numberUnits(Numbering way);
+  /// Before any unit is placed, in the usual numbering: the first id to give out, unless a placed unit has that one or
+  /// a higher.
   void numberNewUnitsFrom(UnitId first) { nextId = number(first); }
   /// Throws `Refused` if the id is taken, or the holder is missing or has no room for the unit.
   void place(const PlacedUnit& placed);
@@ -85,6 +101,8 @@ class Board {
   [[nodiscard]] Tile freeTileNear(Tile tile);
 
   [[nodiscard]] static bool hasRoom(const BoardUnit& holder, TemplateId cargo);
+  /// The slot of the holder that is the `nth` that it fills, counted from 0.
+  [[nodiscard]] int slotFilled(const BoardUnit& holder, int nth) const;
   /// A holder of the unit's side on the unit's tile that can take it in, or null.
   [[nodiscard]] BoardUnit* holderFor(const BoardUnit& unit);
   void load(BoardUnit& unit, BoardUnit& holder);
@@ -101,8 +119,10 @@ class Board {
   [[nodiscard]] std::vector<UnitId> withCargo(const BoardUnit& unit);
 
   std::map<UnitId, BoardUnit> units;
+  Numbering numbering = Numbering::usual;
   /// Well above the placed ids, so that a new unit is never taken for one that a scenario leaves out.
   int nextId = 100;
+  int idStep = 1;
 };
 
 }  // namespace campaign

@@ -33,7 +33,8 @@ inline std::optional<TemplateId> templateOf(InteractionButton button, Interactio
   return TemplateId{number(button) - number(range)};
 }
 
-/// The slot, counted from 0, of an unload button.
+/// The place, counted from 0, of an unload button among the holder's slots in the order in which it fills them
+/// (`Board::slotFilled`).
 inline std::optional<int> unloadSlotOf(InteractionButton button) {
   using enum InteractionButton;
   if (button < TRANSPORT_UNLOAD_1 || button > TRANSPORT_UNLOAD_5) return std::nullopt;

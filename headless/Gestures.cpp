@@ -150,7 +150,9 @@ Gestures::Effect Gestures::planTapInMode(Tile tile, BoardUnit& self, const TapOu
     });
   }
   if (const auto slot = unloadSlotOf(mode)) {
-    return pickOrConfirm(tile, nullptr, [this, tile, cargo = &living(game.readCargo(self.id, *slot))] {
+    // The menu shows the units aboard in the order in which the holder fills its slots, whatever their numbers.
+    const UnitId aboard = game.readCargo(self.id, game.world.board.slotFilled(self, *slot));
+    return pickOrConfirm(tile, nullptr, [this, tile, cargo = &living(aboard)] {
       leaveMode();
       game.battlefield.unload(*cargo, tile);
     });

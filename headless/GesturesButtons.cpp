@@ -58,7 +58,7 @@ Gestures::Effect Gestures::planPress(InteractionButton button) {
   if (button == game.controls.gesture.mode) return [this] { leaveMode(); };
 
   const auto slot = unloadSlotOf(button);
-  const bool lacksButton = (slot && game.readCargo(self->id, *slot) == NO_UNIT) ||
+  const bool lacksButton = (slot && game.readCargo(self->id, game.world.board.slotFilled(*self, *slot)) == NO_UNIT) ||
                            (isMenu(button) && !isCarrier(self->templateId)) ||
                            (button == SUPPLY && kindOf(self->templateId) != UnitKind::building);
   if (lacksButton) throw Refused{words("unit", self->id, "has no button", button)};

@@ -99,6 +99,12 @@ void SceneWatch::statusAgain(int mission, std::string_view status, Seconds time,
 std::optional<std::string> SceneWatch::repeated(const std::vector<std::string>& allowed) const {
   for (const auto& [first, again] : repeats) {
     if (std::ranges::count(allowed, first.what) > 0) continue;
+    // "TEMPLATE at X Y": a group spawned again on that tile.
+    const auto onItsTile = [&](const std::string& each) {
+      return each.starts_with(first.what + " at ") &&
+             again.detail.find(each.substr(first.what.size()) + " into ") != std::string::npos;
+    };
+    if (std::ranges::any_of(allowed, onItsTile)) continue;
     return words("happened twice:", first.what, again.detail, at(again.time), "by", again.root, "after", at(first.time),
                  "by", first.root);
   }

@@ -7,12 +7,14 @@ namespace campaign {
 Task Utils::cutsceneQueue() {
   if (queueTable.empty()) {
     showedScenes.clear();
+    staged.stage.queuePlayedBy(0);
     co_return;
   }
   if (cutsceneActive) co_return;
 
   // Busy while it waits for the stage too, so that a scene queued meanwhile joins this run of the queue.
   cutsceneActive = true;
+  staged.stage.queuePlayedBy(staged.stage.current());
   co_await takeStage();
   disablePlayerInteraction();
   const Scene scene = queueTable.front();

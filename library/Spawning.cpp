@@ -16,7 +16,12 @@ UnitId Utils::spawnUnitInTransporter(SpawnRow row, TemplateId transporter) {
                           {row.player, transporter, row.templateId, row.tile.x, row.tile.y, row.squad}));
   const UnitId holder =
       engine.spawnUnitWithTransporter(row.player, transporter, row.templateId, row.tile, row.squad).getId();
-  transportedUnit.store(engine.getUnitIdFromTransporterByIndex(holder, 0));
+  // The game chooses the slot: a game that fills its holders from the last slot puts the unit there.
+  UnitId cargo = NO_UNIT;
+  for (int slot = 0; slot < CARGO_SLOTS && cargo == NO_UNIT; ++slot) {
+    cargo = engine.getUnitIdFromTransporterByIndex(holder, slot);
+  }
+  transportedUnit.store(cargo);
   return holder;
 }
 

@@ -68,6 +68,8 @@ void Stage::finished(Run run) {
   std::erase(live, run);
   if (owner == run) ownerAlive = false;
   if (ahead == run) ahead = 0;
+  if (queueAhead == run) queueAhead = 0;
+  if (queueRun == run) queueRun = 0;
   std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
   if (holder == run && !forGood) release();
 }
@@ -114,7 +116,7 @@ void Stage::leave(StageTurn& turn) {
 
 bool Stage::storyOpenFor(Run run) {
   if (!decided()) return true;
-  return run && ((run == owner && ownerAlive) || run == ahead);
+  return run && ((run == owner && ownerAlive) || run == ahead || run == queueAhead);
 }
 
 std::optional<Stage::Outcome> Stage::decided() {
@@ -129,10 +131,17 @@ std::optional<Stage::Outcome> Stage::decided() {
 
 void Stage::decide(Outcome decision, bool owned, bool behindTheScene) {
   outcome = decision;
-  game.storeValue(decidedEndingKey, static_cast<int>(decision));
+  const bool behind = behindTheScene && !forGood;
+  // Behind another run's scene, the ending begins only once that scene and the queue's scenes ahead have played: it is
+  // kept from then on. No game is saved meanwhile, as they are suspended runs.
+  storeLater = behind && holder && holderAlive && holder != queueRun;
+  if (!storeLater) game.storeValue(decidedEndingKey, static_cast<int>(decision));
   owner = owned ? current() : 0;
   ownerAlive = owned;
-  if (behindTheScene && holder && holderAlive && !forGood) ahead = holder;
+  if (!behindTheScene || forGood) return;
+  if (holder && holderAlive) ahead = holder;
+  // The queue's run may wait behind a scene that another run plays: it keeps its turn, as the ending is queued in it.
+  queueAhead = queueRun;
 }
 
 void Stage::holdDefeat() {
@@ -152,6 +161,9 @@ void Stage::beginEnding() {
   take(owner);
   forGood = true;
   ahead = 0;
+  queueAhead = 0;
+  if (storeLater) game.storeValue(decidedEndingKey, static_cast<int>(**outcome));
+  storeLater = false;
   // The runs still queued are woken to end, as the story is over for them.
 }
 

@@ -85,10 +85,13 @@ class Stage {
   [[nodiscard]] bool surelyOpen() const { return !keepsEndings || (outcome && !*outcome); }
   /// Nothing for a map that keeps no ending, or until one is decided.
   [[nodiscard]] std::optional<Outcome> decided();
-  /// Keeps the outcome in the saved game. The run that decides goes on with the story if `owned`, and so does the run
-  /// that plays a scene now if `behindTheScene`, until it leaves the stage: the cutscene queue's, which plays the
-  /// ending after the scenes queued ahead of it.
+  /// Keeps the outcome in the saved game: at once, or once the ending begins where it waits behind a scene of another
+  /// run than the queue's. The run that decides goes on with the story if `owned`. If `behindTheScene`,
+  /// so does the run that plays a scene now, until it leaves the stage, and the run that plays the cutscene queue,
+  /// which plays the ending after the scenes queued ahead of it: also while it still waits for the stage.
   void decide(Outcome outcome, bool owned, bool behindTheScene = false);
+  /// The run that plays the cutscene queue, or waits for the stage to play it; 0 once the queue has run empty.
+  void queuePlayedBy(Run run) { queueRun = run; }
   /// For a map whose defeat waits behind the scenes asked for before it: no victory can be decided once it is held,
   /// and the story goes on until it is decided. It is in the saved game under "heldDefeat".
   void holdDefeat();
@@ -135,6 +138,9 @@ class Stage {
   bool ownerAlive = false;
   bool forGood = false;
   Run ahead = 0;  ///< Plays its scene to its end although the ending is decided.
+  Run queueRun = 0;
+  Run queueAhead = 0;       ///< Plays the scenes queued ahead of the ending, and then the ending.
+  bool storeLater = false;  ///< The decision goes into the saved game as its ending begins.
 
   bool holdsDefeats = false;
   std::optional<bool> held;  ///< Unknown until read from the saved game, or until a new game.

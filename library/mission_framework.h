@@ -23,7 +23,8 @@ class Ending {
   /// Settles the outcome ahead of its scene, which the calling run goes on to play or to ask for. True if nothing
   /// was decided before. A victory is not decided once a defeat is held.
   bool decide(Outcome wanted) { return settle(wanted, true); }
-  /// The same, for an ending that is queued behind the scene that plays now: that scene plays to its end first.
+  /// The same, for an ending that is queued behind the scene that plays now: that scene plays to its end first, and so
+  /// do the scenes queued ahead of the ending.
   bool decideBehindTheScene(Outcome wanted) { return settle(wanted, true, true); }
   /// A defeat that waits behind the scenes asked for before it: until it is decided, the story goes on and no
   /// victory can be decided. True the first time.
@@ -35,6 +36,9 @@ class Ending {
   [[nodiscard]] bool begin(Outcome wanted);
 
   [[nodiscard]] bool isDecided() { return stage.decided().has_value(); }
+  /// Whether the map is lost: a defeat is decided, or held. A step that leads only to the victory, such as meeting a
+  /// primary goal, then does nothing; the counts go on.
+  [[nodiscard]] bool victoryRuledOut() { return is(defeat) || stage.defeatHeld(); }
   [[nodiscard]] bool is(Outcome asked) { return stage.decided() == static_cast<Stage::Outcome>(asked); }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
+#include "playmap/MadeUnits.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
 #include "playmap/RandomPlay.h"
@@ -15,9 +16,9 @@ namespace {
 
 constexpr std::string_view help = R"(Plays a map's scenario on the headless engine.
 
-usage: playmap [--trace] [--resume] MAP_OR_FILE [PLAY]
-       playmap --all [--trace] [--resume] MAP_OR_FILE
-       playmap --random FIRST[-LAST] [--resume] [--tally] MAP_OR_FILE
+usage: playmap [--trace] [--resume] [--other-numbering] MAP_OR_FILE [PLAY]
+       playmap --all [--trace] [--resume] [--other-numbering] MAP_OR_FILE
+       playmap --random FIRST[-LAST] [--resume] [--tally] [--other-numbering] MAP_OR_FILE
        playmap --list
 
 MAP is a name from --list, and stands for scenarios/MAP.scenario. Without PLAY the file's
@@ -34,6 +35,13 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
              buttons, tile locks, the camera, what is pending and the time must be those of
              the plain game; the first difference fails. With --random, each seed's run is
              played both ways
+  --other-numbering
+             number and hold units as another game might: units made during the game get ids
+             from 100000 on, 7 apart, and a holder fills its last free slot first (a carrier's
+             fifth, a landing craft's third; `cargo N of` counts in the order of filling). A play that
+             names a made unit by its usual id, or expects a value or an engine call to hold
+             one, stops before that step, and says so; ids from 100000 on are the ones that
+             this numbering gives
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
   --tally    with --random, play every seed, also if a play of the file fails, print each
@@ -84,6 +92,8 @@ Request readArguments(const std::vector<std::string>& arguments) {
       request.tally = true;
     } else if (argument == "--resume") {
       request.options.resume = true;
+    } else if (argument == "--other-numbering") {
+      request.options.numbering = Numbering::other;
     } else if (argument == "--random") {
       request.seeds = readSeeds(++index < arguments.size() ? arguments[index] : "");
     } else if (argument.starts_with('-')) {
@@ -95,7 +105,8 @@ Request readArguments(const std::vector<std::string>& arguments) {
   }
   if (request.help) return request;
   if (request.list) {
-    if (!request.mapOrFile.empty() || request.all || request.seeds || request.options.trace || request.options.resume) {
+    if (!request.mapOrFile.empty() || request.all || request.seeds || request.options.trace || request.options.resume ||
+        request.options.numbering != Numbering::usual) {
       throw std::runtime_error{"--list takes nothing else"};
     }
     return request;
@@ -105,7 +116,7 @@ Request readArguments(const std::vector<std::string>& arguments) {
     throw std::runtime_error{"--all and --random take no play"};
   }
   if (request.seeds && (request.all || request.options.trace)) {
-    throw std::runtime_error{"--random takes no other option than --resume and --tally"};
+    throw std::runtime_error{"--random takes no other option than --resume, --tally and --other-numbering"};
   }
   if (request.tally && !request.seeds) throw std::runtime_error{"--tally goes with --random"};
   request.options.story = !request.options.trace && !request.all;
@@ -145,9 +156,19 @@ void printJournal(const Journal& journal, const PlayOptions& options, std::ostre
   }
 }
 
+/// The play, or under another numbering the part of it that holds there, and why the rest is left out.
+std::pair<Play, std::string> playable(const Scenario& scenario, const Play& play, Numbering numbering) {
+  if (numbering == Numbering::usual) return {play, ""};
+  const auto stop = madeUnitNamed(scenario, play, loaderFor(scenario), projectTexts());
+  if (!stop) return {play, ""};
+  return {playedUpTo(play, *stop),
+          words(" (under --other-numbering it stops before line", stop->line) + ": " + stop->reason + ')'};
+}
+
 /// Prints as much as was played, also when the play fails.
-bool runPlay(const Scenario& scenario, const Play& play, const Request& request, std::ostream& out,
+bool runPlay(const Scenario& scenario, const Play& whole, const Request& request, std::ostream& out,
              std::ostream& errors) {
+  const auto [play, shortened] = playable(scenario, whole, request.options.numbering);
   std::optional<Playthrough> alone;
   std::optional<Differential> twice;
   if (request.options.resume) {
@@ -168,22 +189,25 @@ bool runPlay(const Scenario& scenario, const Play& play, const Request& request,
   }
   printJournal(game.journal, request.options, out);
   if (request.all) out << play.name << ": ";
-  out << outcomeName(game.outcome()) << std::endl;
+  out << outcomeName(game.outcome()) << shortened << std::endl;
   if (!failure.empty()) errors << "playmap: " << failure << '\n';
   return failure.empty();
 }
 
 bool runSeeds(const Scenario& scenario, const Request& request, std::ostream& out) {
   const auto [first, last] = *request.seeds;
-  const RandomOptions options{.resume = request.options.resume, .shorten = !request.tally};
+  const RandomOptions options{
+      .resume = request.options.resume, .shorten = !request.tally, .numbering = request.options.numbering};
+  const PlayOptions numbered{.numbering = options.numbering};
   if (options.resume && scenario.guided) throw std::runtime_error{"a tutorial keeps its place in no saved game"};
   // Random play sets out from the plays, and a fault in one of them is no finding of a seed. A tally counts anyway.
-  for (const Play& play : scenario.plays) {
+  for (const Play& whole : scenario.plays) {
+    const Play play = playable(scenario, whole, options.numbering).first;
     try {
       if (options.resume) {
-        Differential{scenario, loaderFor(scenario), projectTexts()}.run(play);
+        Differential{scenario, loaderFor(scenario), projectTexts(), numbered}.run(play);
       } else {
-        Playthrough{scenario, loaderFor(scenario), projectTexts()}.run(play);
+        Playthrough{scenario, loaderFor(scenario), projectTexts(), numbered}.run(play);
       }
     } catch (const ScenarioError& failure) {
       if (!request.tally) throw;

@@ -16,7 +16,7 @@ namespace campaign {
 /// again on resume is caught.
 class Differential {
  public:
-  /// The options are those of the resumed game; the plain one keeps no journal lines.
+  /// The options are those of the resumed game; the plain one keeps no journal lines, and numbers units alike.
   Differential(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, PlayOptions options = {});
   Differential(const Differential&) = delete;
   Differential& operator=(const Differential&) = delete;

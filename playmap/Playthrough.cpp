@@ -26,7 +26,9 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
   game.journal.keepsCalls = options.trace;
   game.journal.keepsStory = options.story;
   game.checksTriggerNames = true;
-  if (scenario.firstNewId) board().numberNewUnitsFrom(*scenario.firstNewId);
+  board().numberUnits(options.numbering);
+  // Another game knows nothing of the ids that a scenario keeps clear for the units that a map makes.
+  if (scenario.firstNewId && options.numbering == Numbering::usual) board().numberNewUnitsFrom(*scenario.firstNewId);
   for (const PlacedUnit& unit : scenario.units) board().place(unit);
   if (options.resume) game.dispatcher.beforeTimer = [this] { beforeTimer(); };
 }

@@ -27,6 +27,7 @@ struct PlayOptions {
   std::vector<std::string> keysLeftOut;
   /// Callbacks whose registrations those saves lack.
   std::vector<std::string> callbacksLeftOut;
+  Numbering numbering = Numbering::usual;
 };
 
 class Playthrough {

@@ -69,8 +69,8 @@ std::string outcomeOn(Tile tile, Playthrough& play, Dice& dice) {
 
 class GuidedRun {
  public:
-  GuidedRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed)
-      : play{scenario, loader, texts}, dice(seed) {}
+  GuidedRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed, Numbering numbering)
+      : play{scenario, loader, texts, {.numbering = numbering}}, dice(seed) {}
 
   /// Throws `ScenarioError` when it has found something.
   void run() {
@@ -144,8 +144,8 @@ std::string randomGesture(Playthrough& play, Dice& dice) {
 }
 
 std::optional<std::string> followGuidanceAtRandom(const Scenario& scenario, const ScriptLoader& loader,
-                                                  const TextStore& texts, int seed) {
-  GuidedRun run{scenario, loader, texts, seed};
+                                                  const TextStore& texts, int seed, Numbering numbering) {
+  GuidedRun run{scenario, loader, texts, seed, numbering};
   try {
     run.run();
     return std::nullopt;

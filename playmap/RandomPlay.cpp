@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "playmap/Differential.h"
+#include "playmap/MadeUnits.h"
 #include "playmap/Playthrough.h"
 #include "playmap/RandomGestures.h"
 #include "playmap/RandomSteps.h"
@@ -16,8 +17,8 @@ constexpr int attemptsPerStep = 30;
 
 class RandomRun {
  public:
-  RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed)
-      : scenario{scenario}, loader{loader}, texts{texts}, dice(seed), seed{seed} {}
+  RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed, Numbering numbering)
+      : scenario{scenario}, loader{loader}, texts{texts}, dice(seed), seed{seed}, numbering{numbering} {}
 
   /// Throws `ScenarioError` when it has found something.
   void run() {
@@ -44,7 +45,7 @@ class RandomRun {
 
  private:
   void replay() {
-    play.emplace(scenario, loader, texts);
+    play.emplace(scenario, loader, texts, PlayOptions{.numbering = numbering});
     for (const Step& step : steps) play->perform(step);
   }
 
@@ -54,6 +55,8 @@ class RandomRun {
     const auto& model = plays[dice.roll(0, 1) == 0 ? 0 : dice.roll(0, static_cast<int>(plays.size()) - 1)].steps;
     std::vector<const Step*> deeds;
     for (const Step& step : model) {
+      // A made unit's id in the usual numbering is none in another.
+      if (numbering != Numbering::usual && namesMadeUnit(scenario, step)) break;
       if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.push_back(&step);
     }
     if (deeds.empty()) return;
@@ -97,6 +100,7 @@ class RandomRun {
   std::optional<Playthrough> play;
   Dice dice;
   int seed;
+  Numbering numbering;
 };
 
 /// Drops every step but the last without which the same problem comes up.
@@ -121,8 +125,8 @@ void shorten(Play& failing, const auto& failsAlike) {
 
 std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
                                         int seed, RandomOptions options) {
-  if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed);
-  RandomRun run{scenario, loader, texts, seed};
+  if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed, options.numbering);
+  RandomRun run{scenario, loader, texts, seed, options.numbering};
   std::string problem;
   bool resumed = false;
   try {
@@ -134,10 +138,11 @@ std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLo
   failing.steps.push_back(run.soundness);
   const auto problemOf = [&](const Play& play) -> std::optional<std::string> {
     try {
+      const PlayOptions numbered{.numbering = options.numbering};
       if (resumed) {
-        Differential{scenario, loader, texts}.run(play);
+        Differential{scenario, loader, texts, numbered}.run(play);
       } else {
-        Playthrough{scenario, loader, texts}.run(play);
+        Playthrough{scenario, loader, texts, numbered}.run(play);
       }
       return std::nullopt;
     } catch (const ScenarioError& failure) {

@@ -14,6 +14,7 @@ struct RandomOptions {
   bool resume = false;
   /// Cut the run down to the steps that matter.
   bool shorten = true;
+  Numbering numbering = Numbering::usual;
 };
 
 /// Plays one seed on the scenario's placed units. If the script fails or `expect sound` does not hold, gives the map,

@@ -34,6 +34,10 @@ struct Step {
   /// before the timed calls due then, or else as soon as no callback is suspended.
   bool savesGame = false;
   Deed deed;
+  /// The ids by which the step names units.
+  std::vector<UnitId> unitsNamed;
+  /// The whole numbers of an expectation about saved values or engine calls, any of which may be a unit's id.
+  std::vector<int> numbersCompared;
 };
 
 struct Play {
@@ -48,7 +52,8 @@ struct Scenario {
   std::vector<PlacedUnit> units;
   std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
-  /// Text keys, spawned templates and mission numbers that the map repeats on purpose.
+  /// Text keys, spawned templates and mission numbers that the map repeats on purpose. A template that it spawns again
+  /// only on some tiles is written once for each, "TEMPLATE at X Y".
   std::vector<std::string> mayRepeat;
   std::vector<std::string> aids{"testing", "removeSquads", "showParameters"};
   bool guided = false;      ///< The map leads the player from one input to the next.

@@ -85,8 +85,15 @@ class ScenarioReader {
       do scenario.mayReopen.push_back(reader.mission());
       while (!reader.atEnd());
     } else if (reader.take("may repeat")) {
-      do scenario.mayRepeat.push_back(reader.word("a text key, a template or a mission"));
-      while (!reader.atEnd());
+      do {
+        std::string what = reader.word("a text key, a template or a mission");
+        if (!reader.take("at")) {
+          scenario.mayRepeat.push_back(std::move(what));
+          continue;
+        }
+        // A template spawned again only on these tiles: the rest of the line.
+        for (const Tile tile : reader.tiles()) scenario.mayRepeat.push_back(words(what, "at", tile));
+      } while (!reader.atEnd());
     } else if (reader.take("aid")) {
       do scenario.aids.push_back(reader.word("the name of a callback"));
       while (!reader.atEnd());

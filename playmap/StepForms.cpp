@@ -1,5 +1,7 @@
 #include "playmap/StepForms.h"
 
+#include <utility>
+
 #include "headless/TextFile.h"
 
 namespace campaign {
@@ -32,6 +34,12 @@ Step parseStep(std::string_view text) {
   step.savesGame = form.savesGame;
   step.deed = form.read(reader);
   reader.requireEnd();
+  step.unitsNamed = std::move(reader.unitsNamed);
+  if (step.role == StepRole::callExpectation || form.opening == "expect value") {
+    for (WordReader line{text}; !line.atEnd(); line.word("")) {
+      if (const auto number = toInteger(line.peek())) step.numbersCompared.push_back(*number);
+    }
+  }
   return step;
 }
 

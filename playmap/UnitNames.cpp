@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
 
 #include "headless/Errors.h"
@@ -52,7 +53,8 @@ OneUnit readCargo(WordReader& reader) {
   reader.require("of");
   return [slot, holder = readUnit(reader)](Playthrough& play) {
     const UnitId id = holder(play);
-    const UnitId cargo = play.board().find(id) ? play.game.readCargo(id, slot) : NO_UNIT;
+    const BoardUnit* unit = play.board().find(id);
+    const UnitId cargo = unit ? play.game.readCargo(id, play.board().slotFilled(*unit, slot)) : NO_UNIT;
     if (cargo == NO_UNIT) throw Refused{words("unit", id, "has no cargo", slot)};
     return cargo;
   };
@@ -67,7 +69,11 @@ OneUnit readByTile(WordReader& reader) {
 }
 
 SomeUnits readGroup(WordReader& reader) {
-  if (reader.atNumber()) return [ids = reader.unitIds()](Playthrough&) { return ids; };
+  if (reader.atNumber()) {
+    const std::vector<UnitId> ids = reader.unitIds();
+    std::ranges::copy(ids, std::back_inserter(reader.unitsNamed));
+    return [ids](Playthrough&) { return ids; };
+  }
   if (reader.take("squad")) return [squad = reader.squad()](Playthrough& play) { return play.board().squad(squad); };
   if (reader.take("every")) {
     const TemplateId templateId = reader.templateId();
@@ -89,7 +95,11 @@ SomeUnits readGroup(WordReader& reader) {
 }  // namespace
 
 OneUnit readUnit(WordReader& reader) {
-  if (reader.atNumber()) return [id = UnitId{reader.count()}](Playthrough&) { return id; };
+  if (reader.atNumber()) {
+    const UnitId id{reader.count()};
+    reader.unitsNamed.push_back(id);
+    return [id](Playthrough&) { return id; };
+  }
   if (reader.peek().starts_with('@')) return readByTile(reader);
   if (reader.take("newest")) return readByAge(reader, true);
   if (reader.take("oldest")) return readByAge(reader, false);

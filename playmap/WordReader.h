@@ -48,6 +48,9 @@ class WordReader {
   FaceDirection direction() { return member<FaceDirection>("a direction"); }
   InteractionButton button();
 
+  /// The ids by which the line has named units so far.
+  std::vector<UnitId> unitsNamed;
+
   template <Enumeration E>
   E member(std::string_view wanted) {
     return found(memberNamed<E>(peek()), wanted);

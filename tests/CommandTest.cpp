@@ -67,6 +67,19 @@ TEST_F(Command, ChoosesAPlayOfAFile) {
   EXPECT_EQ(all.out, "wrong: unfinished\none turn: unfinished\n");
 }
 
+TEST_F(Command, PlaysAsAnotherGameNumbersUnitsUpToAStepThatNamesAMadeOne) {
+  write(
+      "map Map_US1_1\nunit 3 US_INFANTRY_MG player 0 at 3,3\nplay made\nstart\nexpect unit 100 exists\nexpect "
+      "defeat\nplay placed\nstart\nexpect unit 3 exists\n");
+  const Result all = playmap({"--all", "--other-numbering", "--resume", file});
+  EXPECT_EQ(all.status, 0) << all.errors;
+  EXPECT_EQ(all.out,
+            "made: unfinished (under --other-numbering it stops before line 5: it names unit 100, which no unit line "
+            "places)\nplaced: unfinished\n");
+  EXPECT_EQ(playmap({"--all", file}).status, 1);
+  EXPECT_EQ(playmap({"--random", "1-3", "--other-numbering", file}).status, 0);
+}
+
 TEST_F(Command, GivesOneMessageAndFails) {
   struct Case {
     std::vector<std::string> arguments;
@@ -78,6 +91,7 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{"Map_Nowhere"}, "", "unknown map Map_Nowhere"},
       {{"--fast", "Map_US1_1"}, "", "unknown option --fast"},
       {{"--list", "Map_US1_1"}, "", "--list takes nothing else"},
+      {{"--list", "--other-numbering"}, "", "--list takes nothing else"},
       {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
       {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
       {{"--random", "1", "--trace", "Map_US1_1"}, "", "--random takes no other option"},

@@ -6,6 +6,7 @@
 
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
+#include "playmap/MadeUnits.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
 #include "playmap/RandomPlay.h"
@@ -199,6 +200,7 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_US6_4", "heavyPlaneMineLayerOff"},
     {"Map_US6_4", "heavyPlaneMineLayerOffHighest"},
     {"Map_US6_5", "countedGun"},
+    {"Map_US6_5", "unscannedLandingUnits"},
 };
 /// The same for every map.
 constexpr std::string_view newerLibraryKeys[]{
@@ -230,6 +232,28 @@ TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
   if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
   for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
     const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed, {.resume = true});
+    if (report) FAIL() << *report;
+  }
+}
+
+/// As another game numbers the units it makes and fills its holders: each play as far as it names no made unit by
+/// the usual id, plainly and resumed, and a few seeds at random.
+TEST_P(EveryMap, PlaysUnderAnotherNumbering) {
+  const PlayOptions other{.numbering = Numbering::other};
+  for (const Play& whole : scenario.plays) {
+    const auto stop = madeUnitNamed(scenario, whole, GetParam().load, projectTexts());
+    const Play play = stop ? playedUpTo(whole, *stop) : whole;
+    run(play, other);
+    if (scenario.guided) continue;
+    try {
+      Differential{scenario, GetParam().load, projectTexts(), other}.run(play);
+    } catch (const ScenarioError& failure) {
+      ADD_FAILURE() << "play '" << play.name << "' resumed: " << failure.what();
+    }
+  }
+  for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
+    const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed,
+                                     {.resume = !scenario.guided, .numbering = Numbering::other});
     if (report) FAIL() << *report;
   }
 }

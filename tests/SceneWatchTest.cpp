@@ -241,6 +241,10 @@ TEST(SceneWatch, FindsWhatHappensOnceDoneTwice) {
        "", ""},
       {"one group spawned by one run, and again by another in the same round", both(spawnGroup, spawnGroup), "",
        "happened twice: JP_TANK_LIGHT spawned JP_TANK_LIGHT of player 1 at 6 6 into squad 3 in round 0"},
+      {"the same, declared for its tile among others", both(spawnGroup, spawnGroup),
+       "may repeat JP_TANK_LIGHT at 5,6 6,6 T_CAMP_US1_1_PRIMARY1_FLAVOR1", ""},
+      {"the same, declared for other tiles only", both(spawnGroup, spawnGroup), "may repeat JP_TANK_LIGHT at 6,5 16,6",
+       "happened twice: JP_TANK_LIGHT spawned JP_TANK_LIGHT of player 1 at 6 6 into squad 3 in round 0"},
       {"a goal met twice",
        both(
            [](Probe& p) -> Task {

@@ -124,6 +124,12 @@ class Map_US1_4 final : public CampaignMap {
   // Where the next ship group is shown, and where the camera goes back to.
   SavedTile cameraPos{*this, "cameraPosX", "cameraPosY"};
   SavedTile returnPos{*this, "returnPosX", "returnPosY"};
+  // The same for a group that comes while the other one is still to be shown, as when two harbors fall in one turn.
+  SavedTile laterCameraPos{*this, "laterCameraPosX", "laterCameraPosY"};
+  SavedTile laterReturnPos{*this, "laterReturnPosX", "laterReturnPosY"};
+  /// A group's tiles wait in the first slot for its scene. Two groups come only in one computer's turn, whose spawns
+  /// run side by side, so that no game is saved between them.
+  bool groupUnshown = false;
 
   PlaneWaves waves{*this,
                    {.squad = enemySquadIds.planeAttackWave,
@@ -279,8 +285,15 @@ class Map_US1_4 final : public CampaignMap {
       co_await spawnAndWalk(group[i], moveTiles[i], Block::no);
       co_await utils.antiRush();
     }
+    if (groupUnshown) {
+      laterCameraPos.store(camera);
+      laterReturnPos.store(returnTile);
+      engine.runForPlayer(PLAYER_ID, transitionToLaterReinforcementCutscene);
+      co_return;
+    }
     cameraPos.store(camera);
     returnPos.store(returnTile);
+    groupUnshown = true;
     engine.runForPlayer(PLAYER_ID, transitionToReinforcementCutscene);
   }
 
@@ -289,13 +302,25 @@ class Map_US1_4 final : public CampaignMap {
     co_await queueScene(startReinforcementCutscene);
   }
 
+  SCRIPT_CALLBACK(Task, transitionToLaterReinforcementCutscene) {
+    sendAtTheCarrier(enemySquadIds.reinforcement);
+    co_await queueScene(startLaterReinforcementCutscene);
+  }
+
   SCRIPT_CALLBACK(Task, startReinforcementCutscene) {
+    groupUnshown = false;
+    co_await showShipGroup(&cameraPos, &returnPos);
+  }
+
+  SCRIPT_CALLBACK(Task, startLaterReinforcementCutscene) { co_await showShipGroup(&laterCameraPos, &laterReturnPos); }
+
+  Task showShipGroup(const SavedTile* cameraSlot, const SavedTile* returnSlot) {
     co_await utils.startCutscene();
     // A game saved before this change has no tiles for it.
-    const auto camera = cameraPos.read();
+    const auto camera = cameraSlot->read();
     if (camera) co_await utils.revealArea(*camera, 3s, 5, Block::yes);
     co_await utils.displaySubtitleWithDuration(Text::T_MISSION_REINFORCEMENTS_ENEMY, 3s);
-    const auto back = returnPos.read();
+    const auto back = returnSlot->read();
     if (camera && back) co_await utils.hideArea(*back, 3s, 5, *camera, Block::yes);
     co_await utils.endCutscene();
   }

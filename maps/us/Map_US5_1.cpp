@@ -214,11 +214,20 @@ class Map_US5_1 final : public CampaignMap {
     for (int id = 0; id <= HIGHEST_SCANNED_UNIT_ID; ++id) {
       const auto craft = engine.getUnitById(UnitId{id});
       if (!craft || craft->getPlayerId() != PLAYER_ID || craft->getTemplateId() != Units::US_SHIP_LCT) continue;
-      const auto cargo = craft->getLoadedUnitAt(0);
+      const auto cargo = inFront(*craft);
       if (!cargo) continue;
       const TemplateId kind = cargo->getTemplateId();
       if (kind != Units::US_SUPPLYTRUCK && kind != Units::US_MOBILE_AA) engine.showMarkerAt(craft->getTile());
     }
+  }
+
+  /// The unit in the craft's lowest slot that holds one, so that a craft's only unit is found in whichever slot the
+  /// game seats it.
+  static std::optional<Unit> inFront(Unit craft) {
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (auto cargo = craft.getLoadedUnitAt(slot)) return cargo;
+    }
+    return std::nullopt;
   }
 
   // ---- The first selection

@@ -404,13 +404,16 @@ class Map_US5_4 final : public CampaignMap {
     utils.incrementMissionProgress(missionIds.DEFEAT_ENEMY_FLEET);
     const int sunk = engine.getMissionProgress(missionIds.DEFEAT_ENEMY_FLEET);
     if (sunk >= SHIPS_TO_DESTROY) {
+      if (ending.victoryRuledOut()) co_return;  // lost: the count stands, and wins nothing
       co_await utils.setMissionStatus(missionIds.DEFEAT_ENEMY_FLEET, MissionStatus::ACCOMPLISHED);
     } else {
       co_await utils.showMissionProgress(sunk, Text::T_CAMP_US5_4_PRIMARY2_COUNTER);
     }
   }
 
-  void onEnemyACdestroyed() { engine.setMissionStatus(missionIds.DESTROY_ENEMY_AC, MissionStatus::ACCOMPLISHED); }
+  void onEnemyACdestroyed() {
+    if (!ending.victoryRuledOut()) engine.setMissionStatus(missionIds.DESTROY_ENEMY_AC, MissionStatus::ACCOMPLISHED);
+  }
 
   // ---- The player's fleet
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "library/Names.h"
 #include "library/text/US6.h"
 #include "maps/us/US6Map.h"
 
@@ -387,12 +388,22 @@ class Map_US6_2 final : public US6Map {
     if (!checkForPlayerUnitsLeft()) endWithoutUnits();
   }
 
-  /// Captured crates and the like do not count.
+  /// Captured crates and the like do not count. Nor does the scan see every unit: a game may number those that it
+  /// makes, such as the crates' reinforcements, above it. So where the scan finds nobody, the game is asked.
   bool checkForPlayerUnitsLeft() {
-    return std::ranges::any_of(scanUnits(), [](Unit unit) {
-      return unit.getPlayerId() == PLAYER_ID &&
-             isBetween(unit.getTemplateId(), Units::ALMIGHTY_GOD, Units::US_HEADQUARTER);
-    });
+    const bool scanFindsOne = std::ranges::any_of(
+        scanUnits(), [](Unit unit) { return unit.getPlayerId() == PLAYER_ID && counts(unit.getTemplateId()); });
+    return scanFindsOne || !engine.noUnitsLeftExt(PLAYER_ID, uncounted());
+  }
+
+  static bool counts(TemplateId kind) { return isBetween(kind, Units::ALMIGHTY_GOD, Units::US_HEADQUARTER); }
+
+  static std::vector<TemplateId> uncounted() {
+    std::vector<TemplateId> kinds;
+    for (const auto& [kind, name] : membersOf<Units>()) {
+      if (!counts(kind)) kinds.push_back(kind);
+    }
+    return kinds;
   }
 
   void endWithoutUnits() {

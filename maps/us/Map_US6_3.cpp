@@ -381,6 +381,7 @@ class Map_US6_3 final : public US6Map {
       co_await utils.showMissionProgress(enemyCityDefendersDestroyed, defenderCounter.text);
     }
     if (enemyCityDefendersDestroyed < CITY_ENEMIES_TO_DESTROY) co_return;  // the last may have fallen during the popup
+    if (ending.victoryRuledOut()) co_return;                               // lost: the count stands, and wins nothing
     co_await utils.setMissionStatus(missionIds.DESTROY_CITY_DEFENDERS, MissionStatus::ACCOMPLISHED);
     checkForVictory();
   }

@@ -386,7 +386,7 @@ class Map_US6_4 final : public US6Map {
   SCRIPT_CALLBACK(Task, showDefeatAttackerMissionProgress) {
     constexpr int killsPerPopup = 5;
     if (engine.getMissionProgress(attackerCounter.mission) % killsPerPopup == 0) co_await showCounter(attackerCounter);
-    if (!isDue(attackerCounter)) co_return;
+    if (!isDue(attackerCounter) || ending.victoryRuledOut()) co_return;  // lost: the count stands, and wins nothing
     engine.removeTrigger(onEnemyUnitDestroyed);
     co_await utils.setMissionStatus(missionIds.DEFEAT_ENEMY_ATTACKERS, MissionStatus::ACCOMPLISHED);
     co_await checkForVictory();

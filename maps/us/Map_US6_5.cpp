@@ -127,6 +127,9 @@ class Map_US6_5 final : public US6Map {
   // A gun that the player captured has counted, also if the enemy takes it back.
   SavedUnitMarks countedGuns{*this, "countedGun"};
   SavedCount enemyLandingTroopsSpawned{*this, "enemyLandingTroopsSpawned"};
+  /// The landing units with ids above the scan's, which a game may give the units that it makes, dead ones included.
+  SavedListName unscannedLandingUnitsName{*this, "unscannedLandingUnits"};
+  std::vector<UnitId> unscannedLandingUnits;
   SavedVariable<bool> landingTroopsWarningCutsceneShown{*this, "landingTroopsWarningCutsceneShown", false};
   SavedVariable<bool> aircraftWarningCutsceneShown{*this, "aircraftWarningCutsceneShown", false};
 
@@ -283,6 +286,29 @@ class Map_US6_5 final : public US6Map {
 
   void reduceMovementPointsOfLandingUnits() {
     for (const Unit unit : scanSquad(enemySquadIds.LANDING_TROOP)) halveActionPoints(unit);
+    for (const UnitId id : unscannedLandingUnits) {
+      const auto unit = engine.getUnitById(id);
+      if (unit && unit->getSquadId() == enemySquadIds.LANDING_TROOP) halveActionPoints(*unit);
+    }
+  }
+
+  /// Keeps the craft and the troops aboard it that the scan does not reach.
+  void keepUnscanned(Unit craft) {
+    std::vector<UnitId> landing{craft.getId()};
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      if (const auto troops = craft.getLoadedUnitAt(slot)) landing.push_back(troops->getId());
+    }
+    const auto isScanned = [](UnitId id) { return number(id) <= HIGHEST_SCANNED_ID; };
+    if (std::ranges::all_of(landing, isScanned)) return;
+    for (const UnitId id : landing) {
+      if (!isScanned(id)) unscannedLandingUnits.push_back(id);
+    }
+    utils.saveValuesFromTableIntoSavefile(unscannedLandingUnitsName, unscannedLandingUnits);
+  }
+
+  void loadValuesSteps() override {
+    US6Map::loadValuesSteps();
+    unscannedLandingUnits = utils.loadSavedOrder(unscannedLandingUnitsName).value_or(std::vector<UnitId>{});
   }
 
   Task spawnEnemyLandingTroops() {
@@ -292,8 +318,10 @@ class Map_US6_5 final : public US6Map {
     const Tile launchTile{carrier->x, carrier->y - 1};
     const Tile landingPoint = pickAtRandom(landingPoints);
     for (const TemplateId troops : enemyLandingTroops) {
-      const UnitId craftId =
-          engine.spawnUnitWithTransporterFreeTileSearch(AI_ID, Units::JP_SHIP_LCT, troops, launchTile, squad).getId();
+      const Unit spawned =
+          engine.spawnUnitWithTransporterFreeTileSearch(AI_ID, Units::JP_SHIP_LCT, troops, launchTile, squad);
+      keepUnscanned(spawned);
+      const UnitId craftId = spawned.getId();
       co_await engine.wait(0.5s);
       if (const auto craft = engine.getUnitById(craftId)) halveActionPoints(*craft);
     }

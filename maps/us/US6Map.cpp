@@ -39,9 +39,8 @@ Task US6Map::coverHighlight(int revealRadius) {
 }
 
 std::vector<Unit> US6Map::scanUnits() {
-  constexpr int heuristicMaxNumberOfUnits = 100;
   std::vector<Unit> units;
-  for (int id = 0; id <= heuristicMaxNumberOfUnits; ++id) {
+  for (int id = 0; id <= HIGHEST_SCANNED_ID; ++id) {
     if (const auto unit = engine.getUnitById(UnitId{id})) units.push_back(*unit);
   }
   return units;

@@ -52,7 +52,8 @@ class US6Map : public CampaignMap {
 
   // ---- Units
 
-  /// The units with the ids 0 to 100, in that order. Any with a higher id are not seen.
+  static constexpr int HIGHEST_SCANNED_ID = 100;
+  /// The units with the ids 0 to `HIGHEST_SCANNED_ID`, in that order. Any with a higher id are not seen.
   [[nodiscard]] std::vector<Unit> scanUnits();
   /// Those of them that are in the squad.
   [[nodiscard]] std::vector<Unit> scanSquad(SquadId squad);
