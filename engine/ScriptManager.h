@@ -90,9 +90,10 @@
 //     button states or tile locks: the maps apply those again. A resumed game goes on in the saved turn, out of
 //     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
 //     `continueAfterCutscene` calls are made. No other callback starts before the game-resume triggers have, and
-//     none at all before `onGameStart` in a new game: so a resumed script whose first callback is none of the
-//     library's game-resume callbacks comes from a save that holds none of them, as one written by an older version
-//     of a map, and the library then sets itself up at that first callback. A key that an older version of a map did
+//     none at all before `onGameStart` in a new game. So in a resumed game the library's game-resume callbacks, if
+//     the save holds them, run before any callback that is no game-resume trigger; a save that holds none of them,
+//     as one written by a version of a map that made none, is known by its saved values, and the library sets
+//     itself up at the first callback that the game starts. A key that an older version of a map did
 //     not store reads -1 in its save, and the map takes that for what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //

@@ -24,9 +24,6 @@ bool UnitSwitches::can(ComponentType component) const {
 
 void Board::place(const PlacedUnit& placed) {
   if (units.contains(placed.id)) throw Refused{words("unit", placed.id, "is placed twice")};
-  if (number(placed.id) < 0 || number(placed.id) >= PLACED_UNIT_IDS) {
-    throw Refused{words("unit", placed.id, "is placed with an id outside 0 to", PLACED_UNIT_IDS - 1)};
-  }
   BoardUnit* holder = find(placed.holder);
   if (placed.holder != NO_UNIT && !(holder && hasRoom(*holder, placed.templateId))) {
     throw Refused{words("no earlier unit", placed.holder, "has room for unit", placed.id)};

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "headless/Errors.h"
 #include "headless/HeadlessEngine.h"
 #include "headless/Players.h"
 #include "library/MapTemplate.h"
@@ -240,7 +239,6 @@ TEST_F(Losses, EverySlotAndEveryPlacedIdCounts) {
   }
   board.place({highNest, Units::JP_MG_NEST, PLAYER_ID, {7, 2}});
   board.place({highCrew, Units::JP_INFANTRY_MG, PLAYER_ID, {7, 2}, NO_SQUAD, highNest});
-  EXPECT_THROW(board.place({UnitId{PLACED_UNIT_IDS}, Units::JP_TANK_LIGHT, PLAYER_ID, {7, 3}}), Refused);
   startPlaced();
   endTurn();
   destroy(carrier, enemyGun);

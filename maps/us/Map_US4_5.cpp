@@ -331,7 +331,10 @@ class Map_US4_5 final : public US4Map {
   // ---- The way to the carrier
 
   /// The carrier's tile, if this LCT has something to take there.
-  std::optional<Tile> destinationOf(Unit lct) { return lct.getLoadedUnitAt(0) ? tileOf(ACId.read()) : std::nullopt; }
+  /// For a loaded craft, whichever slot its load is in.
+  std::optional<Tile> destinationOf(Unit lct) {
+    return losses.aboard(lct.getId()).empty() ? std::nullopt : tileOf(ACId.read());
+  }
 
   SCRIPT_CALLBACK(void, onLCTSelected, Unit lct) {
     if (const auto carrier = destinationOf(lct)) engine.showScaledMarkerAt(*carrier, 1.5);
