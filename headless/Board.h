@@ -114,6 +114,21 @@ class Board {
   void refill(PlayerId player);
   void forgetSwitches();
 
+  /// Every unit that ever was, as a save keeps them.
+  [[nodiscard]] const std::map<UnitId, BoardUnit>& everyUnit() const { return units; }
+  /// The id that the next new unit gets.
+  [[nodiscard]] int nextNewId() const { return nextId; }
+  /// Numbers new units, and fills holders, as that board does: the way belongs to the game, not to a save.
+  void numberLike(const Board& other) {
+    numbering = other.numbering;
+    idStep = other.idStep;
+  }
+  /// The units of a save, which gives their holders and cargo as they were.
+  void restore(std::map<UnitId, BoardUnit> saved, int nextNewId) {
+    units = std::move(saved);
+    nextId = nextNewId;
+  }
+
  private:
   void leaveHolder(BoardUnit& unit);
   [[nodiscard]] std::vector<UnitId> withCargo(const BoardUnit& unit);

@@ -1,6 +1,7 @@
 #include "headless/Dispatcher.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "headless/Errors.h"
@@ -110,7 +111,11 @@ bool Dispatcher::delivering() const {
 std::vector<std::string> Dispatcher::pending() const {
   std::vector<std::string> lines;
   for (const auto& [moment, timer] : timers) {
-    lines.push_back(words(timer.what, "at", Seconds{moment}));
+    switch (timer.kind) {
+      case Timer::Kind::call: lines.push_back(words("timed call", timer.callbackName, "at", Seconds{moment})); break;
+      case Timer::Kind::wait: lines.push_back(words("wait of", timer.callback->name, "at", Seconds{moment})); break;
+      case Timer::Kind::action: lines.push_back(words("action", "at", Seconds{moment})); break;
+    }
   }
   for (const Request& request : requests) {
     lines.push_back(
@@ -143,7 +148,21 @@ void Dispatcher::runNextTimer() {
   const auto timer = timers.extract(timers.begin());
   clock = timer.key();
   ++timersDone;
-  timer.mapped().action();
+  Timer& due = timer.mapped();
+  switch (due.kind) {
+    case Timer::Kind::call: start(due.callbackName, NoEvent{}, due.requestedBy); break;
+    case Timer::Kind::wait:
+      current = due.callback;
+      runs.running = due.callback->run;
+      checkingDrops(due.callback->name, [&] { due.waiting.resume(); });
+      runs.running = 0;
+      settle();
+      break;
+    case Timer::Kind::action:
+      --actionsUnderWay;
+      performAction(due.action);
+      break;
+  }
 }
 
 void Dispatcher::raise(Occurrence occurrence) {
@@ -153,12 +172,9 @@ void Dispatcher::raise(Occurrence occurrence) {
   });
 }
 
-void Dispatcher::finishAfter(Seconds delay, std::function<void()> action) {
+void Dispatcher::finishAfter(Seconds delay, UnitAction action) {
   ++actionsUnderWay;
-  schedule(delay, "action", [this, action = std::move(action)] {
-    --actionsUnderWay;
-    action();
-  });
+  schedule(delay, {.kind = Timer::Kind::action, .action = action});
 }
 
 void Dispatcher::call(std::string_view callbackName, Event event) {
@@ -168,19 +184,11 @@ void Dispatcher::call(std::string_view callbackName, Event event) {
 void Dispatcher::callAfter(Seconds delay, std::string_view callbackName, std::optional<int> requestedBy) {
   const int by = requestedBy.value_or(runs.now());
   runs.asks(by);
-  schedule(delay, words("timed call", callbackName),
-           [this, name = std::string{callbackName}, by] { start(name, NoEvent{}, by); });
+  schedule(delay, {.kind = Timer::Kind::call, .callbackName = std::string{callbackName}, .requestedBy = by});
 }
 
 void Dispatcher::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
-  const Running callback = waitingTask();
-  schedule(delay, words("wait of", callback->name), [this, callback, waiting] {
-    current = callback;
-    runs.running = callback->run;
-    checkingDrops(callback->name, [&] { waiting.resume(); });
-    runs.running = 0;
-    settle();
-  });
+  schedule(delay, {.kind = Timer::Kind::wait, .callback = waitingTask(), .waiting = waiting});
 }
 
 Dispatcher::Running Dispatcher::waitingTask() {
@@ -190,8 +198,61 @@ Dispatcher::Running Dispatcher::waitingTask() {
   return run != 0 && found != tasks.end() ? found : current;
 }
 
-void Dispatcher::schedule(Seconds delay, std::string what, std::function<void()> action) {
-  timers.emplace(clock + std::max(toMoment(delay), Moment{0}), Timer{std::move(what), std::move(action)});
+void Dispatcher::schedule(Seconds delay, Timer timer) {
+  timers.emplace(clock + std::max(toMoment(delay), Moment{0}), std::move(timer));
+}
+
+Schedule Dispatcher::saved() const {
+  Schedule saved{.clock = clock,
+                 .turn = turnNumber,
+                 .turnEnd = phase == Phase::running    ? Schedule::TurnEnd::none
+                            : phase == Phase::endAsked ? Schedule::TurnEnd::asked
+                                                       : Schedule::TurnEnd::announced,
+                 .scriptEndedTurn = scriptEndedTurn,
+                 .timersRun = timersDone,
+                 .registrations = registry.all(),
+                 .nextRegistration = registry.nextNumber(),
+                 .removedNames = registry.removedNames(),
+                 .requests = requests};
+  for (const auto& [moment, timer] : timers) {
+    if (timer.kind == Timer::Kind::wait) throw std::logic_error{"a game with a callback suspended is saved"};
+    Schedule::Timer& kept = saved.timers.emplace_back(Schedule::Timer{.at = moment});
+    if (timer.kind == Timer::Kind::action) {
+      kept.action = timer.action;
+    } else {
+      kept.callbackName = timer.callbackName;
+      kept.requestedBy = timer.requestedBy;
+    }
+  }
+  return saved;
+}
+
+void Dispatcher::restore(Schedule saved) {
+  if (!tasks.empty() || delivering()) throw std::logic_error{"a game is resumed with a callback suspended"};
+  const auto known = [&](int run) { return runs.knows(run) ? run : 0; };
+  clock = saved.clock;
+  turnNumber = saved.turn;
+  phase = saved.turnEnd == Schedule::TurnEnd::none    ? Phase::running
+          : saved.turnEnd == Schedule::TurnEnd::asked ? Phase::endAsked
+                                                      : Phase::endAnnounced;
+  scriptEndedTurn = saved.scriptEndedTurn;
+  timersDone = saved.timersRun;
+  ended = false;
+  registry.restore(std::move(saved.registrations), saved.nextRegistration, std::move(saved.removedNames));
+  requests = std::move(saved.requests);
+  for (Request& request : requests) request.requestedBy = known(request.requestedBy);
+  timers.clear();
+  actionsUnderWay = 0;
+  for (Schedule::Timer& timer : saved.timers) {
+    if (timer.action) {
+      ++actionsUnderWay;
+      timers.emplace(timer.at, Timer{.kind = Timer::Kind::action, .action = *timer.action});
+    } else {
+      timers.emplace(timer.at, Timer{.kind = Timer::Kind::call,
+                                     .callbackName = std::move(timer.callbackName),
+                                     .requestedBy = known(timer.requestedBy)});
+    }
+  }
 }
 
 void Dispatcher::request(PlayerId player, std::string_view callbackName) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,47 @@
 #include "headless/Runs.h"
 
 namespace campaign {
+
+/// An action that the script ordered without waiting for it (`Block::no`), kept as data so that a save holds it.
+struct UnitAction {
+  enum class Kind { move, attack, unload, capture };
+
+  Kind kind = Kind::move;
+  UnitId unit = NO_UNIT;   ///< The unit that moves, attacks, is unloaded or captures.
+  UnitId other = NO_UNIT;  ///< The target, the transporter or the building.
+  Tile tile = NO_TILE;     ///< Where it moves or is unloaded.
+};
+
+/// What a saved game keeps of the clock, the turns, the registrations and what is pending.
+struct Schedule {
+  using Moment = std::chrono::milliseconds;
+  enum class TurnEnd { none, asked, announced };
+
+  struct Request {
+    PlayerId player;
+    std::string callbackName;
+    int earliestTurn;
+    int requestedBy = 0;  ///< The run that asked for it, for the scene watch; 0 for the engine or an unknown run.
+  };
+  /// A timed call, or an action's end.
+  struct Timer {
+    Moment at{0};
+    std::optional<UnitAction> action;
+    std::string callbackName;  ///< Of a timed call.
+    int requestedBy = 0;
+  };
+
+  Moment clock{0};
+  int turn = 0;
+  TurnEnd turnEnd = TurnEnd::none;
+  bool scriptEndedTurn = false;
+  long timersRun = 0;
+  Registry::Entries registrations;
+  int nextRegistration = 0;
+  std::set<std::string, std::less<>> removedNames;
+  std::vector<Request> requests;
+  std::vector<Timer> timers;  ///< In the order in which they fall due.
+};
 
 /// Nothing is called from inside the functions that ask for it: all waits for `runUntilIdle` or `runUntil`.
 class Dispatcher {
@@ -50,8 +92,9 @@ class Dispatcher {
   void raise(Occurrence occurrence);
   /// Does something in its place among the events.
   void then(std::function<void()> stage) { stages.push_back(std::move(stage)); }
-  /// Does something later. Until then the game counts as busy.
-  void finishAfter(Seconds delay, std::function<void()> action);
+  /// Ends the action later, through `performAction`. Until then the game counts as busy.
+  void finishAfter(Seconds delay, UnitAction action);
+  std::function<void(const UnitAction&)> performAction;
   void call(std::string_view callbackName, Event event);
 
   // ---- What a script asks for
@@ -100,6 +143,12 @@ class Dispatcher {
     return script && script->declares(kind, name);
   }
 
+  /// What a save keeps. Only while the game may be saved: nothing suspended, nothing being delivered.
+  [[nodiscard]] Schedule saved() const;
+  /// Goes on from a save: the clock, the turn, the registrations and what is pending become the saved ones. A run that
+  /// this engine does not know asked for nothing.
+  void restore(Schedule saved);
+
   Registry registry;
   Runs runs;
 
@@ -115,12 +164,7 @@ class Dispatcher {
   };
   using Running = std::list<RunningCallback>::iterator;
 
-  struct Request {
-    PlayerId player;
-    std::string callbackName;
-    int earliestTurn;
-    int requestedBy = 0;
-  };
+  using Request = Schedule::Request;
 
   bool runNext(std::optional<Moment> limit, std::optional<long> timerCount);
   bool runNextRequest();
@@ -129,7 +173,8 @@ class Dispatcher {
   void advanceTurn();
   void beginTurn();
   void raiseTurn(TriggerKind kind);
-  void schedule(Seconds delay, std::string what, std::function<void()> action);
+  struct Timer;
+  void schedule(Seconds delay, Timer timer);
   void runAll(std::optional<Moment> limit, std::optional<long> timerCount = {});
   void start(std::string_view callbackName, Event event, int requestedBy = 0);
   /// Drops every task that is done, and throws the first failure.
@@ -147,8 +192,13 @@ class Dispatcher {
   std::deque<int> matches;  ///< The registrations that `eventInHand` has yet to reach.
   std::deque<std::function<void()>> stages;
   struct Timer {
-    std::string what;  ///< For `pending`.
-    std::function<void()> action;
+    enum class Kind { call, wait, action };
+    Kind kind = Kind::call;
+    std::string callbackName;  ///< Of a timed call.
+    int requestedBy = 0;       ///< Of a timed call.
+    Running callback{};        ///< Of a wait.
+    std::coroutine_handle<> waiting{};
+    UnitAction action{};
   };
   std::multimap<Moment, Timer> timers;
   long timersDone = 0;

@@ -14,16 +14,30 @@ Task HeadlessEngine::moveUnitEx(UnitId id, Tile tile, Block shouldBlock) {
   if (!unit) co_return;
   // The unit leaves at once: scripts spawn the next one on its tile without waiting.
   world.board.put(*unit, tile);
-  dispatcher.finishAfter(actionTime, [this, unit, tile] {
-    if (unit->alive) battlefield.arrive(*unit, tile);
-  });
+  dispatcher.finishAfter(actionTime, {.kind = UnitAction::Kind::move, .unit = id, .tile = tile});
   co_await pause(actionTime, shouldBlock);
 }
 
 Task HeadlessEngine::attackUnitEx(UnitId attacker, UnitId target, Block shouldBlock) {
   if (!acceptFor("attackUnitEx", attacker, target, shouldBlock) || !world.board.find(target)) co_return;
-  dispatcher.finishAfter(actionTime, [this, attacker, target] { finishAttack(attacker, target); });
+  dispatcher.finishAfter(actionTime, {.kind = UnitAction::Kind::attack, .unit = attacker, .other = target});
   co_await pause(actionTime, shouldBlock);
+}
+
+void HeadlessEngine::finishAction(const UnitAction& action) {
+  BoardUnit* unit = world.board.find(action.unit);
+  switch (action.kind) {
+    case UnitAction::Kind::move:
+      if (unit) battlefield.arrive(*unit, action.tile);
+      break;
+    case UnitAction::Kind::attack: finishAttack(action.unit, action.other); break;
+    case UnitAction::Kind::unload:
+      if (unit && unit->holder == action.other) battlefield.unload(*unit, action.tile);
+      break;
+    case UnitAction::Kind::capture:
+      if (BoardUnit* building = world.board.find(action.other); unit && building) battlefield.capture(*unit, *building);
+      break;
+  }
 }
 
 void HeadlessEngine::finishAttack(UnitId attacker, UnitId target) {
@@ -47,11 +61,9 @@ void HeadlessEngine::finishAttack(UnitId attacker, UnitId target) {
 
 Task HeadlessEngine::unloadUnitFromTransporterEx(UnitId transporter, UnitId cargo, Tile tile, Block shouldBlock) {
   if (!acceptFor("unloadUnitFromTransporterEx", transporter, cargo, tile, shouldBlock)) co_return;
-  BoardUnit* unit = world.board.find(cargo);
-  if (!unit) co_return;
-  dispatcher.finishAfter(actionTime, [this, unit, transporter, tile] {
-    if (unit->alive && unit->holder == transporter) battlefield.unload(*unit, tile);
-  });
+  if (!world.board.find(cargo)) co_return;
+  dispatcher.finishAfter(actionTime,
+                         {.kind = UnitAction::Kind::unload, .unit = cargo, .other = transporter, .tile = tile});
   co_await pause(actionTime, shouldBlock);
 }
 
@@ -67,9 +79,7 @@ Task HeadlessEngine::captureUnitEx(UnitId capturer, UnitId target, Block shouldB
   BoardUnit* unit = acceptFor("captureUnitEx", capturer, target, shouldBlock);
   BoardUnit* building = world.board.find(target);
   if (!unit || !building) co_return;
-  dispatcher.finishAfter(actionTime, [this, unit, building] {
-    if (unit->alive && building->alive) battlefield.capture(*unit, *building);
-  });
+  dispatcher.finishAfter(actionTime, {.kind = UnitAction::Kind::capture, .unit = capturer, .other = target});
   co_await pause(actionTime, shouldBlock);
 }
 

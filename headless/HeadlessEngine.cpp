@@ -15,6 +15,7 @@ std::string_view outcomeName(Outcome outcome) {
 
 HeadlessEngine::HeadlessEngine(ScriptLoader loader, const TextStore& texts)
     : dispatcher{[this](Turn turn) { beginTurn(turn); }}, loader{std::move(loader)}, texts{texts} {
+  dispatcher.performAction = [this](const UnitAction& action) { finishAction(action); };
   dispatcher.missingCallback = [this](std::string_view name) {
     journal.missingCallbacks.emplace_back(name);
     tell("-- No callback", name, "in the script: skipped");
@@ -28,10 +29,8 @@ void HeadlessEngine::start() {
 
 void HeadlessEngine::resume(std::span<const std::string> keysLeftOut, std::span<const std::string> callbacksLeftOut) {
   if (!dispatcher.started()) throw Refused{"the game has not started"};
-  if (dispatcher.over()) throw Refused{"the game is over"};
-  if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
-  if (dispatcher.delivering()) throw Refused{"a game cannot be saved while an event is being delivered"};
-  // What a save keeps stays where it is; the rest is thrown away.
+  refuseUnlessSavable();
+  // The game that was is thrown away, and the save lacks these keys.
   for (const std::string& left : keysLeftOut) {
     std::erase_if(world.values, [&](const auto& entry) {
       const std::string_view key = entry.first;
@@ -39,10 +38,34 @@ void HeadlessEngine::resume(std::span<const std::string> keysLeftOut, std::span<
     });
   }
   for (const std::string& callback : callbacksLeftOut) dispatcher.registry.leaveOut(callback);
+  resume(readSaveFile(writeSaveFile({}, world, dispatcher.saved(), afterCutscene)));
+}
+
+void HeadlessEngine::refuseUnlessSavable() const {
+  if (dispatcher.over()) throw Refused{"the game is over"};
+  if (dispatcher.suspended()) throw Refused{"a game cannot be saved while a callback is suspended"};
+  if (dispatcher.delivering()) throw Refused{"a game cannot be saved while an event is being delivered"};
+}
+
+SavedGame HeadlessEngine::save(std::string_view map) const {
+  refuseUnlessSavable();
+  return {std::string{map}, world, dispatcher.saved(), afterCutscene};
+}
+
+void HeadlessEngine::resume(SavedGame saved) {
+  if (dispatcher.suspended() || dispatcher.delivering()) throw Refused{"a callback is suspended"};
+  saved.world.board.numberLike(world.board);
+  world = std::move(saved.world);
+  world.board.forgetSwitches();
+  dispatcher.restore(std::move(saved.schedule));
+  afterCutscene.clear();
+  for (auto& [name, requestedBy] : saved.afterCutscene) {
+    afterCutscene.emplace_back(std::move(name), dispatcher.runs.knows(requestedBy) ? requestedBy : 0);
+  }
+  // What a save forgets is thrown away.
   leaveCutscene();
   controls = {};
   popupParameters.clear();
-  world.board.forgetSwitches();
   scenes.resumed();
   tell("-- Saved and resumed");
   dispatcher.resumeGame(loadScript());

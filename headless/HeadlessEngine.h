@@ -15,6 +15,7 @@
 #include "headless/Controls.h"
 #include "headless/Dispatcher.h"
 #include "headless/Journal.h"
+#include "headless/SaveFile.h"
 #include "headless/SceneWatch.h"
 #include "headless/TextStore.h"
 #include "headless/Words.h"
@@ -43,8 +44,15 @@ class HeadlessEngine final : public ScriptManager {
   /// the script's actions under way. Throws `Refused` while a callback is suspended or an event is being delivered.
   /// The save lacks the keys left out, and those that begin with one of them and `_`, as a save that an older
   /// version of the map wrote before it had them.
-  /// The save may leave out saved keys (with the keys "<key>_...") and the registrations of some callbacks.
+  ///
+  /// The game goes through `writeSaveFile` and `readSaveFile` on the way, so that every resume tries the file too.
+  /// It may also lack every registration of some callbacks.
   void resume(std::span<const std::string> keysLeftOut = {}, std::span<const std::string> callbacksLeftOut = {});
+  /// The game as a save keeps it, as the map of that name. Throws `Refused` while it cannot be saved.
+  [[nodiscard]] SavedGame save(std::string_view map = {}) const;
+  /// Goes on from the save with a fresh script, whether this engine has played before or not: only what the save
+  /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's.
+  void resume(SavedGame saved);
   [[nodiscard]] Outcome outcome() const;
 
   World world;
@@ -237,6 +245,8 @@ class HeadlessEngine final : public ScriptManager {
   Unit spawnLoaded(PlayerId player, TemplateId transporter, TemplateId cargo, Tile tile, SquadId squad);
   /// Stands in for a unit that a script spawns after the end of the game.
   Unit stillborn(PlayerId player, TemplateId templateId, Tile tile);
+  void refuseUnlessSavable() const;
+  void finishAction(const UnitAction& action);
   void finishAttack(UnitId attacker, UnitId target);
   /// Lets the time of an action pass, unseen by the trace.
   Task pause(Seconds duration, Block shouldBlock);

@@ -35,7 +35,7 @@ bool matches(const Trigger& trigger, const Occurrence& occurrence) {
 
 void Registry::remove(std::string_view triggerName) {
   if (std::erase_if(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; }) > 0) {
-    removedNames.emplace(triggerName);
+    removed.emplace(triggerName);
   }
 }
 
@@ -44,7 +44,7 @@ void Registry::leaveOut(std::string_view callbackName) {
 }
 
 bool Registry::hasHadName(std::string_view triggerName) const {
-  return removedNames.contains(triggerName) ||
+  return removed.contains(triggerName) ||
          std::ranges::any_of(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; });
 }
 

@@ -38,6 +38,7 @@ class Runs {
   void untie(CurrentRun::Id task) { byTask.erase(task); }
 
   [[nodiscard]] const Record& operator[](int run) const { return records.at(run); }
+  [[nodiscard]] bool knows(int run) const { return run >= 0 && run < static_cast<int>(records.size()); }
   /// Whether `later` is `run` or was asked for by it, or by one that it asked for, and so on.
   [[nodiscard]] bool descendsFrom(int later, int run) const {
     // A run is always asked for by an earlier one.

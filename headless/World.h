@@ -36,6 +36,9 @@ class Dice {
  public:
   explicit Dice(std::uint64_t seed = 0) : state{seed} {}
 
+  /// What a save keeps: a dice made from it rolls on as this one would.
+  [[nodiscard]] std::uint64_t saved() const { return state; }
+
   /// Both ends included.
   int roll(int lowest, int highest) {
     std::uint64_t bits = state += 0x9e3779b97f4a7c15;

@@ -1,8 +1,12 @@
 #include "playmap/Command.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 
+#include "headless/SaveFile.h"
+#include "headless/TextFile.h"
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
 #include "playmap/MadeUnits.h"
@@ -17,6 +21,8 @@ namespace {
 constexpr std::string_view help = R"(Plays a map's scenario on the headless engine.
 
 usage: playmap [--trace] [--resume] [--other-numbering] MAP_OR_FILE [PLAY]
+       playmap --saves DIR [--trace] [--other-numbering] MAP_OR_FILE [PLAY]
+       playmap --from SAVE STEP [--trace] [--other-numbering] MAP_OR_FILE [PLAY]
        playmap --all [--trace] [--resume] [--other-numbering] MAP_OR_FILE
        playmap --random FIRST[-LAST] [--resume] [--tally] [--other-numbering] MAP_OR_FILE
        playmap --list
@@ -35,6 +41,12 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
              buttons, tile locks, the camera, what is pending and the time must be those of
              the plain game; the first difference fails. With --random, each seed's run is
              played both ways
+  --saves    write a save into the folder DIR before every step that a resume of --resume
+             would come before, if the game may be saved there, as DIR/STEP.save, where STEP
+             counts the play's steps from 1
+  --from     go on from the saved game in the file SAVE with a fresh script, as a resume
+             does, and play the play's steps from step STEP on, with the names of units that
+             --saves noted in it. docs/save-files.md describes the file
   --other-numbering
              number and hold units as another game might: units made during the game get ids
              from 100000 on, 7 apart, and a holder fills its last free slot first (a carrier's
@@ -62,7 +74,20 @@ struct Request {
   PlayOptions options;
   std::string mapOrFile;
   std::string playName;
+  std::optional<std::filesystem::path> savesTo;
+  std::optional<std::pair<std::filesystem::path, std::size_t>> from;
 };
+
+std::size_t readStep(const std::string& argument) {
+  try {
+    WordReader reader{argument};
+    const auto [step, same] = reader.range(1'000'000);
+    reader.requireEnd();
+    if (step == same && step >= 1) return static_cast<std::size_t>(step);
+  } catch (const std::runtime_error&) {
+  }
+  throw std::runtime_error{"--from needs a save file and a step's number, counting from 1"};
+}
 
 std::pair<int, int> readSeeds(const std::string& argument) {
   constexpr int highestSeed = 1'000'000'000;
@@ -92,6 +117,13 @@ Request readArguments(const std::vector<std::string>& arguments) {
       request.tally = true;
     } else if (argument == "--resume") {
       request.options.resume = true;
+    } else if (argument == "--saves") {
+      if (++index >= arguments.size()) throw std::runtime_error{"--saves needs a folder"};
+      request.savesTo = arguments[index];
+    } else if (argument == "--from") {
+      if (index + 2 >= arguments.size()) throw std::runtime_error{"--from needs a save file and a step's number"};
+      request.from.emplace(arguments[index + 1], readStep(arguments[index + 2]));
+      index += 2;
     } else if (argument == "--other-numbering") {
       request.options.numbering = Numbering::other;
     } else if (argument == "--random") {
@@ -119,6 +151,10 @@ Request readArguments(const std::vector<std::string>& arguments) {
     throw std::runtime_error{"--random takes no other option than --resume, --tally and --other-numbering"};
   }
   if (request.tally && !request.seeds) throw std::runtime_error{"--tally goes with --random"};
+  if ((request.savesTo || request.from) && (request.all || request.seeds || request.options.resume)) {
+    throw std::runtime_error{"--saves and --from take one play, without --all, --random or --resume"};
+  }
+  if (request.savesTo && request.from) throw std::runtime_error{"--saves and --from do not go together"};
   request.options.story = !request.options.trace && !request.all;
   return request;
 }
@@ -156,6 +192,16 @@ void printJournal(const Journal& journal, const PlayOptions& options, std::ostre
   }
 }
 
+/// Where the game may be saved.
+void writeSaveBefore(Playthrough& playing, const Play& play, std::size_t step, const std::filesystem::path& folder) {
+  const Dispatcher& dispatcher = playing.game.dispatcher;
+  if (!dispatcher.started() || dispatcher.suspended() || dispatcher.delivering() || dispatcher.over()) return;
+  const std::filesystem::path file = folder / (std::to_string(step) + ".save");
+  std::ofstream out{file, std::ios::binary};
+  out << saveBefore(playing, play, step);
+  if (!out.flush()) throw std::runtime_error{"cannot write " + file.string()};
+}
+
 /// The play, or under another numbering the part of it that holds there, and why the rest is left out.
 std::pair<Play, std::string> playable(const Scenario& scenario, const Play& play, Numbering numbering) {
   if (numbering == Numbering::usual) return {play, ""};
@@ -177,15 +223,25 @@ bool runPlay(const Scenario& scenario, const Play& whole, const Request& request
     alone.emplace(scenario, loaderFor(scenario), projectTexts(), request.options);
   }
   const HeadlessEngine& game = twice ? twice->resumed.game : alone->game;
+  if (request.savesTo) {
+    std::filesystem::create_directories(*request.savesTo);
+    alone->beforeAction = [&](std::size_t step) { writeSaveBefore(*alone, play, step, *request.savesTo); };
+  }
   std::string failure;
   try {
     if (twice) {
       twice->run(play);
+    } else if (request.from) {
+      const std::string saved = readTextFile(request.from->first);
+      alone->names = namesNotedIn(saved);
+      alone->runFrom(readSaveFile(saved), play, request.from->second);
     } else {
       alone->run(play);
     }
   } catch (const ScenarioError& error) {
     failure = error.what();
+  } catch (const SaveFileError& error) {
+    failure = request.from->first.string() + ": " + error.what();
   }
   printJournal(game.journal, request.options, out);
   if (request.all) out << play.name << ": ";

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "headless/Errors.h"
+#include "headless/TextFile.h"
 #include "playmap/ProjectFiles.h"
 
 namespace campaign {
@@ -35,7 +36,22 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
 
 void Playthrough::run(const Play& play) {
   if (std::ranges::count(play.steps, StepRole::callExpectation, &Step::role) > 0) game.journal.keepsCalls = true;
+  playInHand = &play;
   for (const Step& step : play.steps) perform(step);
+  finish();
+}
+
+void Playthrough::runFrom(const SavedGame& saved, const Play& play, std::size_t firstStep) {
+  if (!saved.map.empty() && saved.map != scenario.mapName) {
+    throw std::runtime_error{"the save is of " + saved.map + ", not of " + scenario.mapName};
+  }
+  if (firstStep < 1 || firstStep > play.steps.size()) {
+    throw std::runtime_error{words("play '" + play.name + "' has no step", static_cast<int>(firstStep))};
+  }
+  if (std::ranges::count(play.steps, StepRole::callExpectation, &Step::role) > 0) game.journal.keepsCalls = true;
+  playInHand = &play;
+  resumeFrom(saved);
+  for (std::size_t index = firstStep - 1; index < play.steps.size(); ++index) perform(play.steps[index]);
   finish();
 }
 
@@ -69,7 +85,13 @@ void Playthrough::performOrRefuse(const Step& step) {
   if (step.savesGame && step.after) letRunUntilSavable();
   const bool isAction = step.role == StepRole::action;
   // Only now, so that the expectations about the last action have seen what it did and nothing else.
-  if (isAction && !step.after) resumeIfAsked();
+  if (isAction && !step.after) {
+    if (beforeAction && playInHand && &step >= playInHand->steps.data() &&
+        &step < playInHand->steps.data() + playInHand->steps.size()) {
+      beforeAction(static_cast<std::size_t>(&step - playInHand->steps.data()) + 1);
+    }
+    resumeIfAsked();
+  }
   noteStep(step.text);
   const Mark mark{game.dispatcher.now(), game.journal.lines.size(), game.journal.subtitles.size()};
   searchFrom = std::exchange(matchedUpTo, std::nullopt).value_or(lastAction.line);
@@ -88,6 +110,16 @@ void Playthrough::performOrRefuse(const Step& step) {
     lastAction = mark;
     lastActionLine = step.line;
   }
+}
+
+void Playthrough::resumeFrom(const SavedGame& saved) {
+  noteStep("resume from a save");
+  try {
+    game.resume(saved);
+  } catch (const std::exception& failure) {
+    throw error(lastActionLine, scenario.mapName + ", " + failure.what());
+  }
+  letRun();
 }
 
 void Playthrough::letRun(std::optional<Seconds> sinceAction, bool timersDueThen) {
@@ -167,6 +199,34 @@ void Playthrough::noteStep(const std::string& text) {
 
 ScenarioError Playthrough::error(int line, const std::string& problem) const {
   return {scenario.fileName, line, problem};
+}
+
+namespace {
+
+constexpr std::string_view namePrefix = "let";
+
+}  // namespace
+
+std::string saveBefore(const Playthrough& playing, const Play& play, std::size_t step) {
+  std::string text = writeSaveFile(playing.game.save(playing.scenario.mapName));
+  std::string note = "# before step " + std::to_string(step) + " of play '" + play.name + "'\n";
+  for (const auto& [name, unit] : playing.names) note += words("#", namePrefix, name, unit) + '\n';
+  text.insert(text.find('\n') + 1, note);
+  return text;
+}
+
+std::map<std::string, UnitId> namesNotedIn(std::string_view saveFile) {
+  std::map<std::string, UnitId> names;
+  for (const std::string_view line : splitLines(saveFile)) {
+    const auto parts = splitWords(line);
+    if (parts.size() != 4 || parts[0] != "#" || parts[1] != namePrefix) continue;
+    try {
+      names[parts[2]] = UnitId{std::stoi(parts[3])};
+    } catch (const std::exception&) {
+      throw SaveFileError{"a name noted for unit '" + parts[3] + "'"};
+    }
+  }
+  return names;
 }
 
 }  // namespace campaign

@@ -50,6 +50,11 @@ class Playthrough {
   void catchUp(long timers);
   /// After the last step: until the script is idle, and the last resume if asked.
   void finish();
+  /// Goes on from a save, as a fresh script would, and plays the steps of the play from that one on, counting from
+  /// 1. The save must be of this scenario's map. The names that the steps before gave are those in `names`.
+  void runFrom(const SavedGame& saved, const Play& play, std::size_t firstStep);
+  /// The same, up to the first step: the resume, and until the script is idle.
+  void resumeFrom(const SavedGame& saved);
 
   // For the steps
 
@@ -76,6 +81,9 @@ class Playthrough {
   /// Called after each resume that `PlayOptions::resume` asks for, once the script is idle again or, for a resume
   /// before a timed call, once the resume triggers have run.
   std::function<void()> afterResume;
+  /// Called where a resume of `PlayOptions::resume` would come before a step, whether the game may be saved there or
+  /// not, with the step's number in its play, counting from 1.
+  std::function<void(std::size_t)> beforeAction;
 
  private:
   void performOrRefuse(const Step& step);
@@ -88,10 +96,17 @@ class Playthrough {
   [[nodiscard]] ScenarioError error(int line, const std::string& problem) const;
 
   int lastActionLine = 0;
+  const Play* playInHand = nullptr;
   /// The count of timers run when the game was last resumed before one.
   long resumedBeforeTimer = -1;
   bool comparisonDue = false;
   bool inDeed = false;
 };
+
+/// The game as a save file, with a note of the step before which it was saved and of the names that the steps before
+/// it gave units. Throws `Refused` where it cannot be saved.
+std::string saveBefore(const Playthrough& playing, const Play& play, std::size_t step);
+/// The names noted in a save by `saveBefore`.
+std::map<std::string, UnitId> namesNotedIn(std::string_view saveFile);
 
 }  // namespace campaign

@@ -1,0 +1,257 @@
+// Games saved as files, some of them by earlier builds and kept in tests/saves, go on as the same play goes without the
+// save; and a file that is no save of ours is refused with a reason, never half read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "headless/SaveFile.h"
+#include "headless/TextFile.h"
+#include "maps/MapList.h"
+#include "playmap/Differential.h"
+#include "playmap/Playthrough.h"
+#include "playmap/ProjectFiles.h"
+#include "tests/support/Probe.h"
+
+namespace campaign {
+namespace {
+
+/// tests/saves/MAP-PLAY-STEP.save: saved before that step of the map's play, both counted from 1. The play's name,
+/// which the save notes, is what finds it.
+struct Fixture {
+  std::filesystem::path file;
+  std::string map;
+  std::size_t play = 0;
+  std::size_t step = 0;
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.file.filename().string(); }
+
+std::vector<Fixture> fixtures() {
+  const auto folder = scenarioFileOf("").parent_path().parent_path() / "tests" / "saves";
+  const std::regex named{R"((Map_\w+)-(\d+)-(\d+)\.save)"};
+  std::vector<Fixture> found;
+  for (const auto& entry : std::filesystem::directory_iterator{folder}) {
+    std::smatch parts;
+    const std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, parts, named)) continue;
+    found.push_back({entry.path(), parts[1], std::stoul(parts[2]), std::stoul(parts[3])});
+  }
+  std::ranges::sort(found, {}, &Fixture::file);
+  return found;
+}
+
+/// What the player sees, and what the game holds of the story: all of `describeGame` but the saved values, the
+/// registrations and what is pending, which a newer version of the map may keep otherwise.
+/// The units that the map's data places today and the saved game never had are left out too.
+std::vector<std::string> shown(const Playthrough& playing, std::size_t subtitlesFrom,
+                               const std::vector<InteractionButton>& buttons, const Board& saved) {
+  std::vector<std::string> lines = describeGame(playing.game, subtitlesFrom, buttons);
+  std::erase_if(lines, [&](const std::string& line) {
+    if (line.starts_with("unit ")) {
+      const int id = std::stoi(line.substr(5));
+      return id < saved.nextNewId() && !saved.everyUnit().contains(UnitId{id});
+    }
+    return line.starts_with("value ") || line.starts_with("registration ") || line.starts_with("pending ");
+  });
+  return lines;
+}
+
+/// The first line in which the resumed game differs, or "".
+std::string firstDifference(const Playthrough& resumed, const Playthrough& plain, std::size_t plainSubtitles,
+                            const Board& saved) {
+  std::set<InteractionButton> named;
+  for (const Playthrough* playing : {&resumed, &plain}) {
+    for (const auto& [button, state] : playing->game.controls.buttons) named.insert(button);
+  }
+  const std::vector<InteractionButton> buttons{named.begin(), named.end()};
+  const auto after = shown(resumed, 0, buttons, saved);
+  const auto before = shown(plain, plainSubtitles, buttons, saved);
+  const auto [first, second] = std::ranges::mismatch(before, after);
+  if (first == before.end() && second == after.end()) return "";
+  return "plainly '" + (first == before.end() ? "nothing more" : *first) + "', resumed '" +
+         (second == after.end() ? "nothing more" : *second) + "'";
+}
+
+/// The units aboard a holder, or in a bunker or nest, that live.
+long aboard(const SavedGame& saved) {
+  return std::ranges::count_if(saved.world.board.everyUnit(),
+                               [](const auto& entry) { return entry.second.alive && entry.second.holder != NO_UNIT; });
+}
+
+class SaveFiles : public testing::TestWithParam<Fixture> {};
+
+// Step by step from the save on, the resumed game shows what the plain play shows, and holds to its expectations.
+TEST_P(SaveFiles, PlayOnAsTheGameDoesWithoutTheSave) {
+  const Fixture& fixture = GetParam();
+  const MapEntry* map = findMap(fixture.map);
+  ASSERT_NE(map, nullptr);
+  const Scenario scenario = readScenario(scenarioFileOf(fixture.map));
+  const std::string text = readTextFile(fixture.file);
+  // The play by the name that the save notes, where the plays have moved since.
+  std::smatch noted;
+  ASSERT_TRUE(std::regex_search(text, noted, std::regex{"\n# before step \\d+ of play '(.*)'\n"}));
+  const auto named = std::ranges::find(scenario.plays, noted[1].str(), &Play::name);
+  ASSERT_NE(named, scenario.plays.end()) << "no play is named " << noted[1];
+  const Play& play = *named;
+  ASSERT_LE(fixture.step, play.steps.size());
+  const SavedGame saved = readSaveFile(text);
+  EXPECT_EQ(saved.map, fixture.map);
+  // Its plays put nothing aboard at a moment that may be saved.
+  if (fixture.map != "Map_JP3_3") {
+    EXPECT_GT(aboard(saved), 0) << "the save shows nothing of holders";
+  }
+
+  Playthrough plain{scenario, map->load, projectTexts()};
+  Playthrough resumed{scenario, map->load, projectTexts()};
+  resumed.names = namesNotedIn(text);
+  const bool expectsCalls = std::ranges::count(play.steps, StepRole::callExpectation, &Step::role) > 0;
+  plain.game.journal.keepsCalls = resumed.game.journal.keepsCalls = expectsCalls;
+  std::size_t index = fixture.step - 1;
+  try {
+    for (std::size_t before = 0; before < index; ++before) plain.perform(play.steps[before]);
+    plain.letRun();
+    const std::size_t subtitles = plain.game.journal.subtitles.size();
+    resumed.resumeFrom(saved);
+    ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "") << "as resumed";
+    for (; index < play.steps.size(); ++index) {
+      resumed.perform(play.steps[index]);
+      plain.perform(play.steps[index]);
+      ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "")
+          << "after '" << play.steps[index].text << "'";
+    }
+    resumed.finish();
+    plain.finish();
+    ASSERT_EQ(firstDifference(resumed, plain, subtitles, saved.world.board), "") << "at the end";
+  } catch (const ScenarioError& failure) {
+    FAIL() << failure.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveFiles, testing::ValuesIn(fixtures()), [](const auto& fixture) {
+  const std::string name = fixture.param.file.stem().string();
+  return std::regex_replace(name, std::regex{"-"}, "_");
+});
+
+/// What the script has printed from that line of the journal on.
+Lines printedFrom(const Playthrough& playing, std::size_t line) {
+  Lines printed;
+  for (std::size_t index = line; index < playing.game.journal.lines.size(); ++index) {
+    const JournalLine& each = playing.game.journal.lines[index];
+    if (each.kind == JournalLine::Kind::call && each.text.starts_with("print ")) printed.push_back(each.text.substr(6));
+  }
+  return printed;
+}
+
+// A game built from nothing but its file goes on with what was pending: a timed call, a request, and actions that the
+// script sent off without waiting, which end and raise their events after the resume.
+TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
+  const ScriptLoader loader =
+      probe({[](Probe& p) {
+               p.engine.addOnUnitMovedTrigger({}, p.unit);
+               p.engine.addOnUnitUnloadedTrigger({}, p.carried);
+               p.engine.addOnUnitCapturedTrigger({}, p.captured);
+               p.engine.sleep(3s, p.a);
+               p.engine.runForPlayer(AI_ID, p.b);
+               p.engine.sleep(0s, p.first);
+             },
+             [](Probe& p) -> Task {
+               co_await p.engine.moveUnitEx(UnitId{1}, {1, 4}, Block::no);
+               co_await p.engine.unloadUnitFromTransporterEx(UnitId{2}, UnitId{3}, {3, 1}, Block::no);
+               co_await p.engine.captureUnitEx(UnitId{9}, UnitId{7}, Block::no);
+             }});
+  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
+  const Play& play = scenario.plays.front();
+  Playthrough plain{scenario, loader, projectTexts(), {.trace = true}};
+  Playthrough resumed{scenario, loader, projectTexts(), {.trace = true}};
+  plain.perform(play.steps[0]);
+  plain.game.dispatcher.runUntil(0.5s);
+  ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
+  const std::string text = writeSaveFile(plain.game.save());
+  EXPECT_NE(text.find("\naction unload "), std::string::npos) << text;
+  const std::size_t savedAt = plain.game.journal.lines.size();
+  resumed.resumeFrom(readSaveFile(text));
+  for (std::size_t index = 1; index < play.steps.size(); ++index) {
+    plain.perform(play.steps[index]);
+    resumed.perform(play.steps[index]);
+  }
+  plain.finish();
+  resumed.finish();
+  EXPECT_EQ(printedFrom(resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
+  EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
+  EXPECT_EQ(firstDifference(resumed, plain, 0, resumed.game.world.board), "");
+}
+
+// Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds
+// what they cannot see: a file read and written again is the same file.
+TEST(SaveFile, ReadsBackWhatItWrites) {
+  for (const Fixture& fixture : fixtures()) {
+    const std::string text = readTextFile(fixture.file);
+    std::string withoutNotes;
+    for (const std::string_view line : splitLines(text)) {
+      if (!line.starts_with('#')) withoutNotes += std::string{line} + '\n';
+    }
+    EXPECT_EQ(writeSaveFile(readSaveFile(text)), withoutNotes) << fixture.file;
+  }
+  // Texts and numbers as they are, whatever they hold.
+  SavedGame odd = readSaveFile(readTextFile(fixtures().front().file));
+  const std::string key = "a \"quoted\" key\\ with a\nbreak";
+  odd.world.values[key] = 0.1 + 0.2;
+  odd.world.values["tiny"] = -5e-324;
+  odd.world.missions[MissionId{77}].title = "\\";
+  const SavedGame back = readSaveFile(writeSaveFile(odd));
+  EXPECT_EQ(back.world.values, odd.world.values);
+  EXPECT_EQ(back.world.missions.at(MissionId{77}).title, "\\");
+}
+
+TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
+  const std::string good = writeSaveFile(readSaveFile(readTextFile(fixtures().front().file)));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const auto firstLine = [&](std::string_view keyword) {
+    const auto at = good.find('\n' + std::string{keyword} + ' ');
+    return good.substr(at + 1, good.find('\n', at + 1) - at - 1);
+  };
+  const std::string unit = firstLine("unit");
+  const std::string unitId = unit.substr(5, unit.find(' ', 5) - 5);
+  const struct {
+    std::string text;
+    std::string reason;
+  } broken[]{
+      {"", "empty"},
+      {"PK\x03\x04 some archive", "no saved game"},
+      {replaced("campaign save 1", "campaign save 2"), "version 2"},
+      {good.substr(0, good.size() / 2), ""},  // cut short anywhere: a line ends too soon, or 'end' is missing
+      {good.substr(0, good.rfind("end")), "breaks off"},
+      {good + "unit 1\n", "after the end"},
+      {replaced("\nclock ", "\nclock x"), "line 3"},
+      {replaced("\nnext-unit ", "\nnext-units "), "unknown line"},
+      {replaced(unit, unit + " cargo 99999"), "holds what is not in it"},
+      {replaced(unit, unit + "\n" + unit), "a second unit"},
+      {replaced(unit, unit + " flying"), "unexpected 'flying'"},
+      {replaced(unit, unit.substr(0, unit.rfind(" in ")) + " in " + unitId + " cargo " + unitId), "aboard itself"},
+      {replaced(unit, unit.substr(0, unit.find(' ', 5)) + " 99999"), "no unit has template 99999"},
+      {replaced(firstLine("mission"), "mission 1 primary NEARLY_DONE"), "no mission status"},
+      {replaced(firstLine("registration"), "registration 0 UnitLevitated"), "no kind of registration"},
+      {replaced(firstLine("value"), "value \"open"), "closing quote"},
+  };
+  for (const auto& [text, reason] : broken) {
+    try {
+      (void)readSaveFile(text);
+      ADD_FAILURE() << "read: " << text.substr(0, 80);
+    } catch (const SaveFileError& refusal) {
+      EXPECT_NE(std::string{refusal.what()}.find(reason), std::string::npos) << refusal.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace campaign
