@@ -40,7 +40,7 @@ class NamedCallback {
   /// Throws the failure again, as `std::runtime_error`, with the callback's name before its message.
   [[noreturn]] void failInside(const std::exception& failure) const;
   /// Tell the script that a run which the game started has begun, and has come to its end.
-  void beginRun(bool startedByGame) const;
+  void beginRun(bool startedByGame, const Event& event) const;
   void finishRun(bool startedByGame) const;
 
  private:
@@ -72,7 +72,7 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
 
   Task run([[maybe_unused]] Event event) const override {
     const bool startedByGame = co_await Task::StartedByGame{.callback = name()};
-    beginRun(startedByGame);
+    beginRun(startedByGame, event);
     try {
       if constexpr (std::same_as<Result, void>) {
         body(take<Parameter>(event)...);

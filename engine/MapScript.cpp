@@ -10,8 +10,12 @@ NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{
   script.add(*this);
 }
 
-void NamedCallback::beginRun(bool startedByGame) const {
-  if (startedByGame) script->runStarted(CurrentRun::get());
+void NamedCallback::beginRun(bool startedByGame, const Event& event) const {
+  if (!startedByGame) return;
+  script->startedCallback = this;
+  script->startedEvent = &event;
+  script->runStarted(CurrentRun::get());
+  script->startedEvent = nullptr;
 }
 
 void NamedCallback::finishRun(bool startedByGame) const {

@@ -56,6 +56,10 @@ class MapScript {
   /// wait. A run that fails with an exception, or whose task is destroyed while it waits, has no end.
   virtual void runStarted([[maybe_unused]] CurrentRun::Id run) {}
   virtual void runFinished([[maybe_unused]] CurrentRun::Id run) {}
+  /// The callback of the run that the game started last, in `runStarted` the one that begins.
+  [[nodiscard]] const NamedCallback* lastStartedCallback() const { return startedCallback; }
+  /// In `runStarted`, the event that the game gave the beginning run.
+  [[nodiscard]] const Event* startingEvent() const { return startedEvent; }
 
   /// Lets a derived script replace any callback declared so far with its own of the same name. Otherwise a name
   /// declared twice throws `std::logic_error`.
@@ -68,6 +72,8 @@ class MapScript {
   std::vector<const NamedCallback*> callbacks;
   std::vector<DeclaredName> names;
   std::size_t replaceable = 0;  ///< How many of the first entries may be replaced.
+  const NamedCallback* startedCallback = nullptr;
+  const Event* startedEvent = nullptr;
 };
 
 }  // namespace campaign

@@ -56,7 +56,8 @@
 //  8. A destroyed unit is already gone from the lookups and the no-units checks when its events fire. Cargo dies
 //     with its holder, counts in its squad no more and raises no unit-destroyed, but a squad that it leaves empty is
 //     destroyed. So does the crew of a bunker or nest that is cleared: it dies in the attack, with no event of its
-//     own, and the bunker-cleared event comes when it is gone from the bunker already. The library's loss watch
+//     own, and the bunker-cleared event comes when it is gone from the bunker already: a unit that dies reads health 0
+//     or less from then on, and one that stands reads more. The library's loss watch
 //     (library/LossWatch.h) tells a map of both. A destroyed unit, cargo and crew included, still reads its last
 //     owner, template and squad. A unit that the map places is handed to the script from the start.
 //  9. A captured unit keeps its id and template. It leaves its squad, and reads `NO_SQUAD` in the callback already; a
@@ -75,10 +76,13 @@
 //
 // State
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
-//     lookups already, in no squad. New ids are small, above 0 and never reused. A unit that the script was never
-//     handed reads `UnitState{}`: template -1, which no real unit has. Handed means by this script or by an earlier
-//     load of the same game, since the save keeps the ids that a script holds: so a resumed script reads a unit
-//     destroyed before the save as that unit last was.
+//     lookups already, in no squad. A placed unit's id lies below `PLACED_UNIT_IDS` (engine/Unit.h); a new id is
+//     above 0 and below 2^24, never reused and never a placed one's, and otherwise the game's choice: the library
+//     follows every unit by the events and lookups, not by ids it expects. A holder's slots lie below `CARGO_SLOTS`,
+//     whose comment says which templates carry how many. A unit that the script was never handed reads `UnitState{}`:
+//     template -1, which no real unit has. Handed means by this script or by an earlier load of the same game, since
+//     the save keeps the ids that a script holds: so a resumed script reads a unit destroyed before the save as that
+//     unit last was.
 // 14. Input block and cutscene mode are switches, not counters; a resumed game begins with both off, and its
 //     game-resume triggers switch on what they need. A command about a missing unit does nothing.
 // 15. A game may be saved whenever no callback is suspended, no event is on its way to its registrations and no
@@ -96,8 +100,12 @@
 //     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
 //     `continueAfterCutscene` calls are made. A save may fall while a turn ends, as when a timed call falls due after
 //     the end was asked for: it keeps that the turn is ending, and the resumed game ends it as the plain one would,
-//     with the turn-end triggers that have not fired yet and then the next turn. A key that an older version of a map
-//     did not store reads -1 in its save, and the map takes that for what the older version did.
+//     with the turn-end triggers that have not fired yet and then the next turn. No other callback starts before the
+//     game-resume triggers have, and none at all before `onGameStart` in a new game. So in a resumed game the
+//     library's game-resume callbacks, if the save holds them, run before any callback that is no game-resume
+//     trigger; a save that holds none of them, as one written by a version of a map that made none, is known by its
+//     saved values, and the library sets itself up at the first callback that the game starts. A key that an older
+//     version of a map did not store reads -1 in its save, and the map takes that for what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
 //
 // An exception in a callback ends its task; the game reports it with the map and the callback. One that fails inside

@@ -6,8 +6,15 @@
 
 namespace campaign {
 
-/// A transporter, landing craft, truck or nest carries units in slots 0 to 2.
-inline constexpr int CARGO_SLOTS = 3;
+/// Every slot that a holder has lies from 0 to `CARGO_SLOTS - 1`, as many as a carrier has. A slot that a holder
+/// lacks reads `NO_UNIT`.
+inline constexpr int CARGO_SLOTS = 5;
+/// The slots of a transporter, landing craft, truck, bunker or nest. Any other unit but a carrier has none.
+inline constexpr int TRANSPORTER_SLOTS = 3;
+
+/// A unit that a map places has an id from 0 to `PLACED_UNIT_IDS - 1`; a game refuses a map that places one above.
+/// The units made during the game may have any other id.
+inline constexpr int PLACED_UNIT_IDS = 1000;
 
 /// What a script can read of a unit. As constructed, it is what a unit that the script was never handed reads:
 /// template -1, which no real unit has, no owner, no squad, tile -1,-1, health 0 and no cargo.
@@ -17,7 +24,7 @@ struct UnitState {
   SquadId squadId = NO_SQUAD;
   Tile tile = NO_TILE;  ///< The middle tile of a long ship; the holder's tile for cargo.
   FaceDirection rotation{};
-  int health = 0;  ///< 0 or less once destroyed.
+  int health = 0;  ///< Above 0 while the unit stands; 0 or less once destroyed, cargo and crew included.
   double actionPoints = 0;
   bool hasAttacksLeft = false;
 };

@@ -27,7 +27,7 @@ void HeadlessEngine::start() {
   dispatcher.startGame(loadScript());
 }
 
-void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
+void HeadlessEngine::resume(std::span<const std::string> keysLeftOut, std::span<const std::string> callbacksLeftOut) {
   if (!dispatcher.started()) throw Refused{"the game has not started"};
   refuseUnlessSavable();
   // The game that was is thrown away, and the save lacks these keys.
@@ -37,6 +37,7 @@ void HeadlessEngine::resume(std::span<const std::string> keysLeftOut) {
       return key == left || (key.starts_with(left) && key.substr(left.size()).starts_with('_'));
     });
   }
+  for (const std::string& callback : callbacksLeftOut) dispatcher.registry.leaveOut(callback);
   resume(readSaveFile(writeSaveFile({}, world, dispatcher.saved(), afterCutscene)));
 }
 

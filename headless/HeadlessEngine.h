@@ -46,7 +46,8 @@ class HeadlessEngine final : public ScriptManager {
   /// version of the map wrote before it had them.
   ///
   /// The game goes through `writeSaveFile` and `readSaveFile` on the way, so that every resume tries the file too.
-  void resume(std::span<const std::string> keysLeftOut = {});
+  /// It may also lack every registration of some callbacks.
+  void resume(std::span<const std::string> keysLeftOut = {}, std::span<const std::string> callbacksLeftOut = {});
   /// The game as a save keeps it, as the map of that name. Throws `Refused` while it cannot be saved.
   [[nodiscard]] SavedGame save(std::string_view map = {}) const;
   /// Goes on from the save with a fresh script, whether this engine has played before or not: only what the save

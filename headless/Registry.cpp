@@ -39,6 +39,10 @@ void Registry::remove(std::string_view triggerName) {
   }
 }
 
+void Registry::leaveOut(std::string_view callbackName) {
+  std::erase_if(entries, [&](const auto& entry) { return entry.second.callbackName == callbackName; });
+}
+
 bool Registry::hasHadName(std::string_view triggerName) const {
   return removed.contains(triggerName) ||
          std::ranges::any_of(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; });

@@ -37,6 +37,8 @@ class Registry {
 
   void add(Trigger trigger) { entries.emplace(next++, std::move(trigger)); }
   void remove(std::string_view triggerName);
+  /// Drops the registrations of that callback as if they had never been made, as a save of an older version lacks them.
+  void leaveOut(std::string_view callbackName);
   /// Whether a registration of this game has had that trigger name, removed or not.
   [[nodiscard]] bool hasHadName(std::string_view triggerName) const;
 

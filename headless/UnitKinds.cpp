@@ -7,7 +7,7 @@ namespace {
 
 using enum Units;
 
-constexpr int carrierSlots = 5;
+constexpr int carrierSlots = CARGO_SLOTS;
 
 bool isOneOf(TemplateId templateId, auto... listed) { return ((templateId == listed) || ...); }
 
@@ -75,7 +75,7 @@ InteractionButton carrierMenuFor(TemplateId templateId) {
 
 int cargoSlots(TemplateId holder) {
   if (isCarrier(holder)) return carrierSlots;
-  return isLandingCraft(holder) || isTruck(holder) || kindOf(holder) == UnitKind::bunker ? CARGO_SLOTS : 0;
+  return isLandingCraft(holder) || isTruck(holder) || kindOf(holder) == UnitKind::bunker ? TRANSPORTER_SLOTS : 0;
 }
 
 bool canCarry(TemplateId holder, TemplateId cargo) {

@@ -10,9 +10,6 @@ namespace campaign {
 
 namespace {
 
-/// The units that a map places have small ids; those made during the game come from 100 on.
-constexpr int highestPlacedUnitId = 100;
-
 constexpr std::string_view begunKey = "lossWatch";
 constexpr std::string_view registrationsKey = "lossWatchTriggers";
 constexpr std::string_view crewsKey = "lossWatchCrews";
@@ -28,11 +25,16 @@ std::uint64_t hashOf(std::string_view name) {
   return hash & ((std::uint64_t{1} << 52) - 1);
 }
 
+// The keys of the lists are "<list>_<position>", a registration's "<list>_<position>_<part>".
+constexpr std::string_view registrationList = "lossWatchTrigger";
+constexpr std::string_view crewList = "lossWatchCrew";
+constexpr std::string_view madeBunkerList = "lossWatchBunker";
+
 std::string registrationKey(int index, std::string_view part) {
-  return formatText("lossWatchTrigger_%i_%s", {index, part});
+  return formatText("%s_%i_%s", {registrationList, index, part});
 }
-std::string crewKey(int index) { return formatText("lossWatchCrew_%i", {index}); }
-std::string madeBunkerKey(int index) { return formatText("lossWatchBunker_%i", {index}); }
+std::string crewKey(int index) { return formatText("%s_%i", {crewList, index}); }
+std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerList, index}); }
 
 constexpr double idSpan = 1 << 24;
 
@@ -79,7 +81,7 @@ LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.s
   for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey}) {
     script.declareName(NameKind::savedKey, key);
   }
-  for (const std::string_view list : {"lossWatchTrigger", "lossWatchCrew", "lossWatchBunker"}) {
+  for (const std::string_view list : {registrationList, crewList, madeBunkerList}) {
     script.declareName(NameKind::savedList, list);
   }
 }
@@ -120,6 +122,18 @@ void LossWatch::followCrewOf(UnitId holder) {
   }
 }
 
+void LossWatch::heardBeforeItsRegistrations(Unit unit) {
+  if (unit.getHealth() > 0) return;
+  bool asked = !removed.empty();
+  for (const UnitId cargo : goingWith(unit.getId(), Followed::yes)) {
+    if (Unit{engine, cargo}.getHealth() > 0) continue;
+    forget(cargo);
+    removed.push_back({cargo, Way::died});
+    if (!asked) engine.runForPlayer(PlayerId{engine.getCurrentTurn() % 2}, lossWatchRemoved);
+    asked = true;
+  }
+}
+
 std::vector<UnitId> LossWatch::aboard(UnitId holder) {
   std::vector<UnitId> units;
   for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
@@ -142,6 +156,8 @@ std::vector<UnitId> LossWatch::followedIn(UnitId holder) {
 
 void LossWatch::lossWatchBoardedBody(Transported boarding) {
   load();
+  // A nest that a unit built is heard of first as it is manned: a spawn may man it too from now on.
+  if (isBunkerOrNest(boarding.holder.getTemplateId())) knowBunker(boarding.holder.getId());
   follow(boarding.holder.getId(), boarding.unit.getId());
 }
 
@@ -185,17 +201,21 @@ Task LossWatch::lossWatchRemovedBody() {
 // read it by now, in a resumed game at its resume trigger.
 
 void LossWatch::spawned(Unit unit) {
-  if (!begun || !isBunkerOrNest(unit.getTemplateId())) return;
-  if (number(unit.getId()) <= highestPlacedUnitId) {
-    // The game numbers its own units after the placed ones, which may leave it a placed id.
-    if (placedBunkers && std::ranges::find(*placedBunkers, unit.getId()) == placedBunkers->end()) {
-      placedBunkers->push_back(unit.getId());
+  if (begun && isBunkerOrNest(unit.getTemplateId())) knowBunker(unit.getId());
+}
+
+void LossWatch::knowBunker(UnitId bunker) {
+  if (number(bunker) < PLACED_UNIT_IDS) {
+    // A resumed game reads it again with the placed ones.
+    if (placedBunkers && std::ranges::find(*placedBunkers, bunker) == placedBunkers->end()) {
+      placedBunkers->push_back(bunker);
     }
     return;
   }
-  madeBunkers.push_back(unit.getId());
+  if (std::ranges::find(madeBunkers, bunker) != madeBunkers.end()) return;
+  madeBunkers.push_back(bunker);
   const int count = static_cast<int>(madeBunkers.size());
-  engine.storeValue(madeBunkerKey(count), number(unit.getId()));
+  engine.storeValue(madeBunkerKey(count), number(bunker));
   engine.storeValue(madeBunkersKey, count);
 }
 
@@ -217,7 +237,7 @@ void LossWatch::spawnedAt(Tile tile) {
 std::vector<UnitId> LossWatch::mannableIds() {
   if (!placedBunkers) {
     placedBunkers.emplace();
-    for (int id = 0; id <= highestPlacedUnitId; ++id) {
+    for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
       if (isBunkerOrNest(engine.readUnit(UnitId{id}).templateId)) placedBunkers->push_back(UnitId{id});
     }
   }
@@ -228,6 +248,7 @@ std::vector<UnitId> LossWatch::mannableIds() {
 
 void LossWatch::removing(UnitId unit) {
   if (!begun) return;
+  if (isAboard(unit)) return;  // the game removes no cargo by itself: it stays aboard, and is still followed
   forget(unit);
   const bool heard = std::ranges::any_of(
       registrations, [](const Registration& registration) { return registration.removals == Removals::heard; });
@@ -265,8 +286,9 @@ void LossWatch::begin() {
   engine.addOnUnitDestroyedTrigger({}, lossWatchDestroyed);
   // A resumed game reads the watch back at once: a map may remove a registration before any loss comes.
   engine.addOnGameResumeTrigger(lossWatchResumed);
-  // A unit that the map places inside a holder raises no boarding.
-  for (int id = 0; id <= highestPlacedUnitId; ++id) {
+  // A unit that the map places inside a holder raises no boarding. In a game saved before the watch began, these
+  // are also the holders manned then, those made during the game included when their ids lie as low.
+  for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
     if (engine.readUnit(UnitId{id}).health <= 0) continue;
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
       const UnitId crew = engine.readCargo(UnitId{id}, slot);
@@ -337,6 +359,13 @@ bool LossWatch::forget(UnitId unit) {
   return changed.has_value();
 }
 
+bool LossWatch::isAboard(UnitId unit) {
+  const auto followed = std::ranges::find(crews, unit, &Crew::unit);
+  if (followed == crews.end()) return false;
+  const std::vector<UnitId> cargo = aboard(followed->holder);
+  return std::ranges::find(cargo, unit) != cargo.end();
+}
+
 std::optional<std::size_t> LossWatch::drop(UnitId unit) {
   const auto aboard = [&](const Crew& crew) { return crew.unit == unit; };
   const auto first = std::ranges::find_if(crews, aboard);
@@ -385,7 +414,16 @@ Task LossWatch::deliver(std::vector<Loss> losses) {
   }
   for (const Due& each : due) {
     const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
-    if (registration == registrations.end() || !registration->callback) continue;
+    if (registration == registrations.end()) continue;
+    if (!registration->callback) {
+      // As the game reports a callback that a save names and the script lacks (rule B), and goes on. The save keeps
+      // the name as a number only.
+      const std::string saved = std::to_string(registration->callbackHash);
+      const std::string line =
+          formatText("no callback for lost unit %i: saved as %s", {number(each.unit), std::string_view{saved}});
+      engine.print(line);
+      continue;
+    }
     Event event{Unit{engine, each.unit}};
     Task steps = registration->callback->run(std::move(event));
     try {

@@ -85,6 +85,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// units the map kept under keys of its own.
   void followCrewOf(UnitId holder);
 
+  /// A unit destroyed by the event that set the watch up, in a game saved before it began: the cargo that died with it
+  /// is heard of in a run of its own that starts next.
+  void heardBeforeItsRegistrations(Unit unit);
+
   /// The units aboard the holder now, by slot.
   [[nodiscard]] std::vector<UnitId> aboard(UnitId holder);
 
@@ -92,7 +96,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   SCRIPT_CALLBACK(void, lossWatchUnloaded, Transported unloading);
   SCRIPT_CALLBACK(Task, lossWatchCleared, BunkerCleared clearing);
   SCRIPT_CALLBACK(Task, lossWatchDestroyed, Unit unit);
-  /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for.
+  /// Hears of the cargo that a removal took along, in the turn's player's run that it asks for, and of the cargo of
+  /// `heardBeforeItsRegistrations`.
   SCRIPT_CALLBACK(Task, lossWatchRemoved);
   /// Reads the saved game back, before the map's commands after a resume reach the watch.
   SCRIPT_CALLBACK(void, lossWatchResumed);
@@ -129,10 +134,14 @@ class LossWatch : public ScriptPart, EngineObserver {
   void storeRegistrations(std::size_t first);
   /// The same for the units followed.
   void storeCrews(std::size_t first);
-  /// The bunkers and nests placed on the map and spawned since, which a spawn may man.
+  /// The bunkers and nests placed on the map, spawned since or manned after a unit built them, which a spawn may man.
   [[nodiscard]] std::vector<UnitId> mannableIds();
+  /// Counts the bunker or nest among those.
+  void knowBunker(UnitId bunker);
 
   void follow(UnitId holder, UnitId unit);
+  /// Whether the unit is followed and still in the slots of its holder.
+  [[nodiscard]] bool isAboard(UnitId unit);
   /// Stops following the unit, wherever it is aboard. True if it was followed.
   bool forget(UnitId unit);
   /// Takes the unit out of those followed without storing them; the place where the first change is, if any.
@@ -153,10 +162,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   int nextSerial = 0;
   std::vector<Registration> registrations;
   std::vector<Crew> crews;
-  std::vector<UnitId> madeBunkers;  ///< The bunkers and nests spawned during the game.
+  std::vector<UnitId> madeBunkers;  ///< The bunkers and nests made during the game, with ids above the placed ones.
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
-  std::vector<Loss> removed;  ///< Heard of a removal, until `lossWatchRemoved` runs.
+  std::vector<Loss> removed;  ///< Heard of a removal or before the registrations, until `lossWatchRemoved` runs.
 };
 
 }  // namespace campaign

@@ -1,5 +1,8 @@
 #include "library/mission_framework.h"
 
+#include <utility>
+#include <variant>
+
 namespace campaign {
 
 bool Ending::settle(Outcome wanted, bool owned, bool behindTheScene) {
@@ -48,6 +51,24 @@ void CampaignMap::resumeLossTriggers() {
   if (lost.empty() || !losses.absentFromSave()) return;
   losses.add(lost);
   for (const UnitId holder : oldCrewHolders()) losses.followCrewOf(holder);
+}
+
+void CampaignMap::runStarted(CurrentRun::Id run) {
+  BasicMap::runStarted(run);
+  // A new game: `onGameStart` has made its commands outside every run.
+  if (std::exchange(anyRunStarted, true) || stage().surelyOpen()) return;
+  // The game-resume triggers start before any other callback: if the save holds the library's, one of them comes
+  // first, or the watch's own follows a trigger of the map's and the save says the watch had begun.
+  const NamedCallback* first = lastStartedCallback();
+  if (first == &loadValues || first == &losses.lossWatchResumed) return;
+  // Also a new game in which the watch begins later: its `lossTriggers` are none as yet.
+  if (lossTriggers().empty() || !losses.absentFromSave()) return;
+  loadValuesSteps();
+  resumeLossTriggers();
+  // The event in hand came before the watch's registrations: a holder destroyed by it takes its cargo along.
+  if (const Event* event = startingEvent(); event && std::holds_alternative<Unit>(*event)) {
+    losses.heardBeforeItsRegistrations(std::get<Unit>(*event));
+  }
 }
 
 void CampaignMap::scheduleIntro() { engine.sleep(0s, startIntroCutscene); }

@@ -132,9 +132,14 @@ class CampaignMap : public BasicMap {
   [[nodiscard]] virtual std::vector<UnitList> placedSquads() const { return {}; }
   SCRIPT_CALLBACK(void, showParameters, Unit selectedUnit);
 
+  /// In a resumed game whose save holds none of the library's game-resume registrations, as one written by a version
+  /// of the map that made none, the first callback that the game starts sets the map up as `loadValues` would.
+  void runStarted(CurrentRun::Id run) override;
+
  private:
   void askForDefeat();
   bool defeatWaits = false;
+  bool anyRunStarted = false;
   void resumeLossTriggers();
   Task playEnding(Ending::Outcome outcome);
   Task endInVictoryAfter(Task scene);

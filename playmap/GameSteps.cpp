@@ -17,11 +17,26 @@ Deed resume(WordReader&) {
 
 /// A save that a version of the map wrote before it had these keys.
 Deed resumeWithout(WordReader& reader) {
-  std::vector<std::string> keys{reader.word("a saved key")};
-  while (!reader.atEnd()) keys.push_back(reader.word("a saved key"));
-  return [keys](Playthrough& play) {
-    for (const std::string& key : keys) requireSavedKey(play, key);
-    play.game.resume(keys);
+  std::vector<std::string> keys;
+  std::vector<std::string> callbacks;
+  while (!reader.atEnd() && !reader.take("registrations")) keys.push_back(reader.word("a saved key"));
+  while (!reader.atEnd()) callbacks.push_back(reader.word("a callback"));
+  if (keys.empty() && callbacks.empty()) static_cast<void>(reader.word("a saved key"));
+  return [keys, callbacks](Playthrough& play) {
+    for (const std::string& key : keys) {
+      // A saved list goes by its name too, with all its keys.
+      const std::vector<DeclaredName> names = play.game.dispatcher.declaredNames();
+      const bool list = std::ranges::any_of(
+          names, [&](const DeclaredName& name) { return name.kind == NameKind::savedList && name.text == key; });
+      if (!list) requireSavedKey(play, key);
+    }
+    for (const std::string& callback : callbacks) {
+      const bool registered = std::ranges::any_of(play.game.dispatcher.registry.all(), [&](const auto& entry) {
+        return entry.second.callbackName == callback;
+      });
+      if (!registered) throw Refused{"no registration of " + callback + " to leave out"};
+    }
+    play.game.resume(keys, callbacks);
   };
 }
 

@@ -181,7 +181,7 @@ void Playthrough::resumeNow() {
   // The play does not know of this resume, and may yet deselect what it has selected.
   const UnitId selected = game.controls.selected;
   try {
-    game.resume(options.keysLeftOut);
+    game.resume(options.keysLeftOut, options.callbacksLeftOut);
   } catch (const std::exception& failure) {
     throw error(lastActionLine, scenario.mapName + ", " + failure.what());
   }

@@ -25,6 +25,8 @@ struct PlayOptions {
   /// Keys that the saves of `resume` lack, with those that begin with one of them and `_`: as a version of the map
   /// before them saved.
   std::vector<std::string> keysLeftOut;
+  /// Callbacks whose registrations those saves lack.
+  std::vector<std::string> callbacksLeftOut;
   Numbering numbering = Numbering::usual;
 };
 

@@ -13,7 +13,7 @@ namespace {
 /// length with every line.
 constexpr std::size_t mostCharacters = 200'000;
 /// Also bounds the number of placed units, which most lookups go through.
-constexpr int highestPlacedId = 999;
+constexpr int highestPlacedId = PLACED_UNIT_IDS - 1;
 
 void readUnitOption(WordReader& reader, PlacedUnit& unit, std::vector<Tile>& tiles) {
   if (reader.take("at")) {

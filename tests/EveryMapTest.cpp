@@ -133,6 +133,7 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_JP2_4", "reinforcementCrewIds"},
     {"Map_JP3_1", "countedArtillery"},
     {"Map_JP3_3", "battleshipsFound"},
+    {"Map_JP3_3", "carrierSunkBeforeItsMission"},
     {"Map_JP3_4", "patrolIds_order"},
     {"Map_JP4_2", "countedArtillery"},
     {"Map_JP4_3", "shipsPurchasedBelowZero"},
@@ -202,7 +203,12 @@ constexpr std::pair<std::string_view, std::string_view> newerKeys[]{
     {"Map_US6_5", "unscannedLandingUnits"},
 };
 /// The same for every map.
-constexpr std::string_view newerLibraryKeys[]{"decidedEnding", "warnedTemplate", "warnedUnit", "warningAsked"};
+constexpr std::string_view newerLibraryKeys[]{
+    "decidedEnding",     "heldDefeat",       "warnedTemplate", "warnedUnit",    "warningAsked",     "lossWatch",
+    "lossWatchTriggers", "lossWatchTrigger", "lossWatchCrews", "lossWatchCrew", "lossWatchBunkers", "lossWatchBunker"};
+/// The registrations of the loss watch, which an older version's saves lack with its keys.
+constexpr std::string_view newerLibraryCallbacks[]{"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared",
+                                                   "lossWatchDestroyed", "lossWatchResumed"};
 
 // A map reads a key that its older version did not store as what that version did: resumed from such saves at every
 // step, its first play ends as it does without a save.
@@ -210,6 +216,7 @@ TEST_P(EveryMap, PlaysOnFromTheSavesOfAnOlderVersion) {
   if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
   PlayOptions older{.resume = true};
   older.keysLeftOut.assign(std::begin(newerLibraryKeys), std::end(newerLibraryKeys));
+  older.callbacksLeftOut.assign(std::begin(newerLibraryCallbacks), std::end(newerLibraryCallbacks));
   for (const auto& [map, key] : newerKeys) {
     if (map == GetParam().name) older.keysLeftOut.emplace_back(key);
   }

@@ -27,6 +27,8 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(void, noteRemoval, Unit unit) { removedLost.push_back(unit.getId()); }
   SCRIPT_CALLBACK(void, removeTransporter) { engine.removeUnitEx(transporter, Animate::no); }
   SCRIPT_CALLBACK(Task, walkOut) { co_await engine.moveUnitEx(rifleman, {4, 3}, Block::yes); }
+  SCRIPT_CALLBACK(Task, walkOutOfNest) { co_await engine.moveUnitEx(crew, {6, 7}, Block::yes); }
+  SCRIPT_CALLBACK(void, removeCrew) { engine.removeUnitEx(crew, Animate::no); }
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
 
   bool hearsAtAll = true;
@@ -69,6 +71,9 @@ class Losses : public testing::Test {
 
   void start() {
     place();
+    startPlaced();
+  }
+  void startPlaced() {
     game.start();
     game.dispatcher.runUntilIdle();
   }
@@ -201,6 +206,45 @@ TEST_F(Losses, AGameSavedBeforeTheMapHeardItsLossesTakesOverTheMapsOwnHolders) {
   clear(builtNest, enemyGun);
   destroy(transporter, enemyGun);
   EXPECT_THAT(map->playerLost, ElementsAre(gunner, rifleman));
+}
+
+// A unit that a scripted move took out of its holder raises no unloading: the watch still follows it, but it stands.
+TEST_F(Losses, NeverForAUnitThatStillStands) {
+  start();
+  board(rifleman, transporter);
+  call(map->walkOut);
+  call(map->walkOutOfNest);
+  endTurn();
+  destroy(transporter, enemyGun);
+  clear(nest, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+TEST_F(Losses, CargoThatTheGameDoesNotRemoveIsStillFollowed) {
+  start();
+  call(map->removeCrew);  // cargo cannot be removed by itself
+  endTurn();
+  clear(nest, enemyGun);
+  EXPECT_THAT(map->playerLost, ElementsAre(crew));
+}
+
+TEST_F(Losses, EverySlotAndEveryPlacedIdCounts) {
+  constexpr UnitId highNest{PLACED_UNIT_IDS - 1}, highCrew{PLACED_UNIT_IDS - 2};
+  place();
+  Board& board = game.world.board;
+  std::vector<UnitId> planes;
+  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+    planes.push_back(UnitId{20 + slot});
+    board.place({planes.back(), Units::JP_PLANE_LIGHT, PLAYER_ID, {2, 2}, NO_SQUAD, carrier});
+  }
+  board.place({highNest, Units::JP_MG_NEST, PLAYER_ID, {7, 2}});
+  board.place({highCrew, Units::JP_INFANTRY_MG, PLAYER_ID, {7, 2}, NO_SQUAD, highNest});
+  startPlaced();
+  endTurn();
+  destroy(carrier, enemyGun);
+  EXPECT_EQ(map->playerLost, planes);
+  clear(highNest, enemyGun);
+  EXPECT_THAT(map->playerLost.back(), highCrew);
 }
 
 TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {

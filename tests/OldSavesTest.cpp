@@ -92,7 +92,9 @@ const OldSave oldSaves[]{
      "play before\n start\n attack 120 by newest US_TANK_MEDIUM clears 120\n board newest US_INFANTRY_MG into 120\n"
      "play after\n end turn\n attack 120 by 18 clears 120\n expect value remainingLandUnits 9\n",
      {{"crewedNestIds_1", 120}, {"crewedNestIds_length", 1}}},
+    // A nest made during the game, under an id above those that the library looks over.
     {"Map_US1_5",
+     "new ids from 1000\n"
      "unit 5 US_INFANTRY_ENGINEER player 0 at 25,23\n"
      "unit 6 US_TANK_MEDIUM player 0 at 24,22\n"
      "unit 1 JP_HARBOR player 1 at 9,4\n"
@@ -100,9 +102,10 @@ const OldSave oldSaves[]{
      "unit 40 41 JP_MG_NEST player 1 at 2,21 5,24 squad 13\n"
      "unit 55 JP_INFANTRY_SNIPER player 1 at 5,14 squad 8\n"
      "unit 57 JP_ARTILLERY player 1 at 11,7 squad 12\n"
-     "play before\n start\n move 6 to 7,19\n end turn\n board 36 into 40\n end turn\n"
-     "play after\n attack 40 by 6 clears 40\n expect progress 3 2 of 5\n",
-     {{"crewedBeachNestIds_1", 40}, {"crewedBeachNestIds_length", 1}}},
+     "play before\n start\n move 6 to 7,19\n end turn\n build JP_MG_NEST by 37 at 3,21\n board 36 into @3,21\n"
+     " end turn\n"
+     "play after\n attack @3,21 by 6 clears @3,21\n expect progress 3 1 of 5\n",
+     {{"crewedBeachNestIds_1", 1000}, {"crewedBeachNestIds_length", 1}}},
     // The truck 3 of neither half stood in the south half for unit 9 aboard it.
     {"Map_US2_4",
      "unit 0 1 JP_HEADQUARTER player 1 at 29,17 11,4\n"

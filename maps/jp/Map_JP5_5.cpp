@@ -56,9 +56,6 @@ constexpr OrderRow startOrders[]{
 constexpr int placedEngis = 6;
 constexpr struct { double unseen = -1, sighted = 2, digging = 1, gone = 0; } cooldown;
 
-/// Beyond the ids that a game of this map gives out.
-constexpr int highestIdOfAnOldNest = 1000;
-
 constexpr int artysToDestroy = 6;
 constexpr int tanksToDestroy = 6;
 constexpr int engisToDestroy = 6;
@@ -117,8 +114,9 @@ class Map_JP5_5 final : public CampaignMap {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> nests = oldPosts.read();
-    // The nests were made during the game, from id 100 on, and their keys are found only by trying the ids.
-    for (int id = 0; id <= highestIdOfAnOldNest; ++id) {
+    // The nests were made during the game, and their keys are found only by trying the ids: those that the library
+    // looks over too, and no more, as nothing promises where a game's new ids lie.
+    for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
       if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});
     }
     return nests;

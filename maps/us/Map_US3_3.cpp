@@ -112,8 +112,14 @@ class Map_US3_3 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, onEnemyTurnStart);
   }
 
-  // Infantry that dies aboard a holder or in a cleared nest is killed as well.
+  // Made with the other registrations, once the intro's skirmish is over.
   std::vector<LossTrigger> lossTriggers() override {
+    if (isNew(missionIds.defendHq)) return {};
+    return infantryLosses();
+  }
+
+  // Infantry that dies aboard a holder or in a cleared nest is killed as well.
+  std::vector<LossTrigger> infantryLosses() {
     std::vector<LossTrigger> lost;
     for (const TemplateId infantry : enemyInfantry) lost.push_back({{AI_ID, infantry}, onInfantryDestroyed});
     return lost;
@@ -148,7 +154,7 @@ class Map_US3_3 final : public CampaignMap {
 
   void startTheMission() {
     setTriggers();  // only now, so that the skirmish counts for nothing
-    const std::vector<LossTrigger> lost = lossTriggers();
+    const std::vector<LossTrigger> lost = infantryLosses();
     losses.add(lost);
     engine.setMissionStatus(missionIds.defendHq, MissionStatus::IN_PROGRESS);
     utils.setMissionProgress(waveSquadCounter, 0, -1);

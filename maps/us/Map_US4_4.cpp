@@ -99,6 +99,7 @@ class Map_US4_4 final : public US4Map {
     engine.addOnUnitSightedTrigger({ANY, Units::PRISON}, Announce::yes, prisonSighted);
     engine.addOnUnitCapturedTrigger({ANY, Units::PRISON}, prisonCaptured);
     engine.addOnUnitDestroyedTrigger({ANY, Units::PRISON}, prisonDestroyed);
+    engine.addOnUnitOccupiedTrigger({PLAYER_ID, Units::US_SURVIVORS}, unitEnteredTransporter);
     engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_SURVIVORS}, Stop::yes, survivorEvacuated);
     engine.addOnEnterTileTrigger(evacuationTile, {PLAYER_ID, Units::US_TRANSPORTER}, Stop::yes, transporterOnTarget);
     engine.addOnUnitDestroyedTrigger({ANY, Units::US_SURVIVORS}, survivorDestroyed);
@@ -209,6 +210,9 @@ class Map_US4_4 final : public US4Map {
 
   // ---- Survivors in holders. Only a transporter takes them out, but in any holder they die with it.
 
+  /// The holders themselves are followed by `losses`; the console still hears of each boarding.
+  SCRIPT_CALLBACK(void, unitEnteredTransporter) { engine.print("unit entered transporter"); }
+
   /// The survivors aboard, in the order they went in.
   std::vector<UnitId> survivorsIn(UnitId holder) {
     std::vector<UnitId> aboard = losses.aboard(holder);
@@ -313,6 +317,7 @@ class Map_US4_4 final : public US4Map {
     }
     engine.setMissionStatus(missionIds.rescueSurvivors, MissionStatus::ACCOMPLISHED);
     co_await engine.wait(2s);
+    co_await utils.takeStage();  // at once, but after a popup that plays: one scene at a time
     co_await startVictoryCutscene();
   }
 

@@ -204,7 +204,7 @@ class Map_US4_5 final : public US4Map {
     TemplateId templateId;
     Tile tile;
   };
-  using Passengers = std::array<Passenger, CARGO_SLOTS>;
+  using Passengers = std::array<Passenger, TRANSPORTER_SLOTS>;
 
   Task bringInTheLandUnits() {
     static constexpr Passengers infantry{
@@ -229,7 +229,7 @@ class Map_US4_5 final : public US4Map {
 
   /// Fills the transporter on the arrival tile, drives it to the stop and unloads it there.
   Task deliver(UnitId transporter, Passengers passengers, Tile stop) {
-    std::array<UnitId, CARGO_SLOTS> aboard{};
+    std::array<UnitId, TRANSPORTER_SLOTS> aboard{};
     for (std::size_t i = 0; i < aboard.size(); ++i) aboard[i] = spawnForPlayer(passengers[i].templateId, arrival);
     co_await engine.moveUnitEx(transporter, stop, Block::yes);
     for (std::size_t i = 0; i < aboard.size(); ++i) {
@@ -331,7 +331,10 @@ class Map_US4_5 final : public US4Map {
   // ---- The way to the carrier
 
   /// The carrier's tile, if this LCT has something to take there.
-  std::optional<Tile> destinationOf(Unit lct) { return lct.getLoadedUnitAt(0) ? tileOf(ACId.read()) : std::nullopt; }
+  /// For a loaded craft, whichever slot its load is in.
+  std::optional<Tile> destinationOf(Unit lct) {
+    return losses.aboard(lct.getId()).empty() ? std::nullopt : tileOf(ACId.read());
+  }
 
   SCRIPT_CALLBACK(void, onLCTSelected, Unit lct) {
     if (const auto carrier = destinationOf(lct)) engine.showScaledMarkerAt(*carrier, 1.5);
@@ -352,14 +355,18 @@ class Map_US4_5 final : public US4Map {
     }
   }
 
-  /// Called once for each area on the tile; only the first call finds the LCT. A loaded transporter brings its
-  /// passengers along, who count as they would if they were lost with it.
+  /// Called once for each area on the tile; only the first call finds the LCT. Every land unit aboard leaves with it,
+  /// and a loaded transporter brings its passengers along, who count as they would if they were lost with it.
   SCRIPT_CALLBACK(Task, LCTreachedAC, EnterTile entry) {
     const auto lct = engine.getUnitById(entry.unitId);
     if (!lct) co_return;
-    const auto load = lct->getLoadedUnitAt(0);
-    if (!load || std::ranges::count(countedWhenEvacuated, load->getTemplateId()) == 0) co_return;
-    const int evacuated = 1 + passengersOf(*load);
+    int evacuated = 0;
+    for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+      const auto load = lct->getLoadedUnitAt(slot);
+      if (load && std::ranges::count(countedWhenEvacuated, load->getTemplateId()) > 0)
+        evacuated += 1 + passengersOf(*load);
+    }
+    if (evacuated == 0) co_return;
     strikeOffLandUnits(evacuated);
     countLCTs(-1);
     utils.updateMissionProgress(missionIds.evacuateSurviviors, evacuated);

@@ -140,9 +140,8 @@ class Map_US6_3 final : public US6Map {
 
   std::vector<UnitId> oldCrewHolders() override {
     std::vector<UnitId> holders = cityDefenderPosts.read();
-    // The marks are kept by unit id, and built nests have ids of their own above the placed units'.
-    constexpr int highestMarkedId = 999;
-    for (int id = 0; id <= highestMarkedId; ++id) {
+    // The marks are kept by unit id, and built nests have ids of their own: those that the library looks over too.
+    for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
       if (nestsWithEngineer.has(UnitId{id})) holders.push_back(UnitId{id});
     }
     return holders;
