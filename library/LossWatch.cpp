@@ -38,21 +38,25 @@ std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerLis
 
 constexpr double idSpan = 1 << 24;
 
-double packFilter(UnitFilter filter, Removals removals) {
+// Above the filters, one bit for `Removals` and one for `HeldCargo`. A filter saved before the second reads as `heard`.
+double packFilter(UnitFilter filter, Removals removals, HeldCargo cargo) {
   const double player = number(filter.player) + 1;
   const double kind = number(filter.templateId) + 1;
   const double unit = number(filter.id) + 1;
-  return ((((removals == Removals::heard ? 1 : 0) * 16 + player) * 4096 + kind) * idSpan) + unit;
+  const double options = (cargo == HeldCargo::countedWithHolder ? 2 : 0) + (removals == Removals::heard ? 1 : 0);
+  return (((options * 16 + player) * 4096 + kind) * idSpan) + unit;
 }
 
-UnitFilter unpackFilter(double packed, Removals& removals) {
+UnitFilter unpackFilter(double packed, Removals& removals, HeldCargo& cargo) {
   auto whole = static_cast<std::uint64_t>(packed);
   const auto unit = static_cast<int>(whole % (1 << 24));
   whole /= 1 << 24;
   const auto kind = static_cast<int>(whole % 4096);
   whole /= 4096;
   const auto player = static_cast<int>(whole % 16);
-  removals = whole / 16 == 1 ? Removals::heard : Removals::ignored;
+  const std::uint64_t options = whole / 16;
+  removals = options % 2 == 1 ? Removals::heard : Removals::ignored;
+  cargo = options / 2 % 2 == 1 ? HeldCargo::countedWithHolder : HeldCargo::heard;
   return {PlayerId{player - 1}, TemplateId{kind - 1}, UnitId{unit - 1}};
 }
 
@@ -86,13 +90,15 @@ LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.s
   }
 }
 
-void LossWatch::addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name, Removals removals) {
+void LossWatch::addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name, Removals removals,
+                                     HeldCargo cargo) {
   load();
   begin();
   registrations.push_back({.callbackHash = hashOf(callback.name()),
                            .nameHash = hashOf(name.orElse(callback.name())),
                            .filter = unit,
                            .removals = removals,
+                           .cargo = cargo,
                            .callback = script.findCallback(callback.name()),
                            .serial = nextSerial++});
   storeRegistrations(registrations.size() - 1);
@@ -104,7 +110,37 @@ void LossWatch::addOnUnitGoneTrigger(UnitFilter unit, CallbackFor<Unit> callback
 }
 
 void LossWatch::add(std::span<const LossTrigger> table) {
-  for (const LossTrigger& row : table) addOnUnitLostTrigger(row.unit, row.callback, row.name, row.removals);
+  for (const LossTrigger& row : table) {
+    addOnUnitLostTrigger(row.unit, row.callback, row.name, row.removals, row.cargo);
+  }
+}
+
+bool LossWatch::countWithHolder(Unit unit) {
+  if (unit.getHealth() > 0 || std::ranges::find(heardWithoutTheMap, unit.getId()) != heardWithoutTheMap.end()) {
+    return false;
+  }
+  if (std::ranges::find(countedByTheMap, unit.getId()) == countedByTheMap.end())
+    countedByTheMap.push_back(unit.getId());
+  return true;
+}
+
+void LossWatch::keepCargoOf(std::span<const LossTrigger> table) {
+  load();
+  std::optional<std::size_t> changed;
+  for (std::size_t index = 0; index < registrations.size(); ++index) {
+    Registration& registration = registrations[index];
+    if (registration.cargo == HeldCargo::countedWithHolder) continue;
+    const auto made = std::ranges::find_if(table, [&](const LossTrigger& row) {
+      return row.cargo == HeldCargo::countedWithHolder && hashOf(row.callback.name()) == registration.callbackHash &&
+             hashOf(row.name.orElse(row.callback.name())) == registration.nameHash &&
+             packFilter(row.unit, row.removals, row.cargo) ==
+                 packFilter(registration.filter, registration.removals, HeldCargo::countedWithHolder);
+    });
+    if (made == table.end()) continue;
+    registration.cargo = HeldCargo::countedWithHolder;
+    if (!changed) changed = index;
+  }
+  if (changed) storeRegistrations(*changed);
 }
 
 bool LossWatch::absentFromSave() {
@@ -310,7 +346,8 @@ void LossWatch::load() {
     Registration registration{};
     registration.callbackHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "callback")));
     registration.nameHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "name")));
-    registration.filter = unpackFilter(engine.getValue(registrationKey(index, "filter")), registration.removals);
+    registration.filter =
+        unpackFilter(engine.getValue(registrationKey(index, "filter")), registration.removals, registration.cargo);
     const auto found = std::ranges::find_if(
         names, [&](const NamedCallback* each) { return hashOf(each->name()) == registration.callbackHash; });
     registration.callback = found == names.end() ? nullptr : *found;
@@ -334,7 +371,8 @@ void LossWatch::storeRegistrations(std::size_t first) {
     ++index;
     engine.storeValue(registrationKey(index, "callback"), static_cast<double>(registration.callbackHash));
     engine.storeValue(registrationKey(index, "name"), static_cast<double>(registration.nameHash));
-    engine.storeValue(registrationKey(index, "filter"), packFilter(registration.filter, registration.removals));
+    engine.storeValue(registrationKey(index, "filter"),
+                      packFilter(registration.filter, registration.removals, registration.cargo));
   }
   engine.storeValue(registrationsKey, index);
 }
@@ -415,6 +453,12 @@ Task LossWatch::deliver(std::vector<Loss> losses) {
   for (const Due& each : due) {
     const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
     if (registration == registrations.end()) continue;
+    if (registration->cargo == HeldCargo::countedWithHolder) {
+      if (std::ranges::find(countedByTheMap, each.unit) != countedByTheMap.end()) continue;
+      if (std::ranges::find(heardWithoutTheMap, each.unit) == heardWithoutTheMap.end()) {
+        heardWithoutTheMap.push_back(each.unit);
+      }
+    }
     if (!registration->callback) {
       // As the game reports a callback that a save names and the script lacks (rule B), and goes on. The save keeps
       // the name as a number only.

@@ -20,12 +20,18 @@ namespace campaign {
 /// Such a unit is no loss unless the map says so, as an escape is none.
 enum class Removals { ignored, heard };
 
+/// Whether a registration for lost units also hears of cargo that the map counts with its holder, as the holder's
+/// unit-destroyed comes, through `LossWatch::countWithHolder`. With `countedWithHolder` it hears of such a unit
+/// neither before nor after the map counts it, whichever of the two registrations runs first.
+enum class HeldCargo { heard, countedWithHolder };
+
 /// A registration for lost units, as a table of a map holds it.
 struct LossTrigger {
   UnitFilter unit;
   CallbackFor<Unit> callback;
   TriggerName name{};
   Removals removals = Removals::ignored;
+  HeldCargo cargo = HeldCargo::heard;
 };
 
 /// The holders of counted units that a map listed itself before the loss watch, as its old saves hold them: by
@@ -72,7 +78,7 @@ class LossWatch : public ScriptPart, EngineObserver {
 
   /// For the units that match the filter, as for `addOnUnitDestroyedTrigger`.
   void addOnUnitLostTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name = {},
-                            Removals removals = Removals::ignored);
+                            Removals removals = Removals::ignored, HeldCargo cargo = HeldCargo::heard);
   /// Both: the units destroyed, then those lost, through the same callback and under one name.
   void addOnUnitGoneTrigger(UnitFilter unit, CallbackFor<Unit> callback, TriggerName name = {});
 
@@ -88,6 +94,15 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// A unit destroyed by the event that set the watch up, in a game saved before it began: the cargo that died with it
   /// is heard of in a run of its own that starts next.
   void heardBeforeItsRegistrations(Unit unit);
+
+  /// For a map that counts a unit lost with its holder as the holder's unit-destroyed comes: the registrations with
+  /// `HeldCargo::countedWithHolder` do not hear of it. False, and the map does not count it, if one of them has
+  /// heard of it already or it still stands.
+  [[nodiscard]] bool countWithHolder(Unit unit);
+
+  /// In a resumed game: a registration saved before registrations kept `HeldCargo` reads as `heard`. One that a row of
+  /// the map's table makes, with the same callback, name and filters, takes the row's.
+  void keepCargoOf(std::span<const LossTrigger> table);
 
   /// The units aboard the holder now, by slot.
   [[nodiscard]] std::vector<UnitId> aboard(UnitId holder);
@@ -109,6 +124,7 @@ class LossWatch : public ScriptPart, EngineObserver {
     std::uint64_t nameHash;
     UnitFilter filter;
     Removals removals;
+    HeldCargo cargo;
     const NamedCallback* callback;  ///< Null if the script lacks it, as after a change of the map.
     int serial;                     ///< Tells apart two registrations of one name.
   };
@@ -166,6 +182,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
   std::vector<Loss> removed;  ///< Heard of a removal or before the registrations, until `lossWatchRemoved` runs.
+  // A holder's unit-destroyed reaches the map and the watch in one event, in which no game is saved: neither list
+  // needs to outlive the script.
+  std::vector<UnitId> countedByTheMap;     ///< By `countWithHolder`.
+  std::vector<UnitId> heardWithoutTheMap;  ///< By a registration with `HeldCargo::countedWithHolder`.
 };
 
 }  // namespace campaign

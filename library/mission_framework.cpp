@@ -48,7 +48,11 @@ void CampaignMap::loadValuesSteps() { loadSavedVariables(); }
 
 void CampaignMap::resumeLossTriggers() {
   const std::vector<LossTrigger> lost = lossTriggers();
-  if (lost.empty() || !losses.absentFromSave()) return;
+  if (lost.empty()) return;
+  if (!losses.absentFromSave()) {
+    losses.keepCargoOf(lost);
+    return;
+  }
   losses.add(lost);
   for (const UnitId holder : oldCrewHolders()) losses.followCrewOf(holder);
 }

@@ -108,7 +108,10 @@ class Losses : public testing::Test {
   bool hears = true;
   std::vector<UnitId> oldHolders;
   TextStore texts;
-  HeadlessEngine game{[this](ScriptManager& engine) {
+  /// Another map to load in place of `LossMap`.
+  ScriptLoader otherMap;
+  HeadlessEngine game{[this](ScriptManager& engine) -> std::unique_ptr<MapScript> {
+                        if (otherMap) return otherMap(engine);
                         auto script = std::make_unique<LossMap>(engine);
                         map = script.get();
                         map->hearsAtAll = hears;
@@ -254,6 +257,106 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   board(rifleman, transporter);
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
 }
+
+/// Counts its units lost aboard a transporter with it, as the transporter's unit-destroyed comes, and hears the rest
+/// from the watch; the transporter's registration comes before the watch's or, made during the game, after it.
+class HolderMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+
+  std::vector<UnitId>* counted = nullptr;
+  std::vector<UnitId>* heardByAll = nullptr;
+  bool transporterFirst = true;
+  HeldCargo cargo = HeldCargo::countedWithHolder;
+
+  SCRIPT_CALLBACK(void, unitLost, Unit unit) { counted->push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, anyLoss, Unit unit) { heardByAll->push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, transporterDestroyed, Unit holder) {
+    for (const UnitId unit : losses.aboard(holder.getId())) {
+      if (losses.countWithHolder(Unit{engine, unit})) counted->push_back(unit);
+    }
+  }
+  SCRIPT_CALLBACK(void, hearTransporters) { addTransporterTrigger(); }
+
+ protected:
+  void setTriggers() override {
+    MapTemplate::setTriggers();
+    if (transporterFirst) addTransporterTrigger();
+  }
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{PLAYER_ID}, unitLost, {}, Removals::ignored, cargo}, {{PLAYER_ID}, anyLoss}};
+  }
+
+ private:
+  void addTransporterTrigger() {
+    engine.addOnUnitDestroyedTrigger({PLAYER_ID, Units::JP_TRANSPORTER}, transporterDestroyed);
+  }
+};
+
+/// With the transporter's registration first, or the watch's.
+class CountedWithHolder : public Losses, public testing::WithParamInterface<bool> {
+ protected:
+  CountedWithHolder() {
+    otherMap = [this](ScriptManager& engine) {
+      auto script = std::make_unique<HolderMap>(engine);
+      holderMap = script.get();
+      holderMap->counted = &counted;
+      holderMap->heardByAll = &heardByAll;
+      holderMap->transporterFirst = GetParam();
+      holderMap->cargo = cargo;
+      return script;
+    };
+  }
+
+  void start() {
+    Losses::start();
+    if (!GetParam()) call(holderMap->hearTransporters);
+  }
+  void loseTheTransporterAndTheNest() {
+    endTurn();
+    destroy(transporter, enemyGun);
+    clear(nest, enemyGun);
+  }
+
+  /// A game whose registration was saved with one option, resumed by a map whose table gives the other.
+  void savedWith(HeldCargo saved, HeldCargo today) {
+    cargo = saved;
+    start();
+    board(rifleman, transporter);
+    cargo = today;
+    resume();
+    loseTheTransporterAndTheNest();
+  }
+
+  std::vector<UnitId> counted, heardByAll;
+  HeldCargo cargo = HeldCargo::countedWithHolder;
+  HolderMap* holderMap = nullptr;
+};
+
+// The crew of the cleared nest had no holder that counted it.
+TEST_P(CountedWithHolder, EachUnitCountsOnceAndARegistrationWithoutTheOptionHearsAll) {
+  start();
+  board(rifleman, transporter);
+  board(gunner, transporter);
+  loseTheTransporterAndTheNest();
+  EXPECT_THAT(counted, ElementsAre(rifleman, gunner, crew));
+  EXPECT_THAT(heardByAll, ElementsAre(rifleman, gunner, crew));
+}
+
+TEST_P(CountedWithHolder, AResumedGameKeepsTheOption) {
+  savedWith(HeldCargo::countedWithHolder, HeldCargo::heard);
+  EXPECT_THAT(counted, ElementsAre(rifleman, crew));
+}
+
+TEST_P(CountedWithHolder, ARegistrationSavedBeforeTheOptionTakesItFromTheMap) {
+  savedWith(HeldCargo::heard, HeldCargo::countedWithHolder);
+  EXPECT_THAT(counted, ElementsAre(rifleman, crew));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhicheverRegistrationComesFirst, CountedWithHolder, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "TheHoldersFirst" : "TheWatchsFirst";
+                         });
 
 }  // namespace
 }  // namespace campaign

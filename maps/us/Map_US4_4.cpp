@@ -63,8 +63,6 @@ class Map_US4_4 final : public US4Map {
   // A game saved before `losses` followed the survivors kept their holders in these lists, each once for each aboard.
   OldHolderIds oldTransporters{*this, "transporterIds"};
   OldHolderIds oldSurvivorHolders{*this, "survivorHolderIds"};
-  /// Those aboard a lost transporter, which it has counted, until `losses` brings them in the same event.
-  std::vector<UnitId> countedWithTransporter;
   /// The raids sent so far.
   int maxPlanes = 0;
   SavedKey<int> savedMaxPlanes{*this, "maxPlanes"};
@@ -111,8 +109,10 @@ class Map_US4_4 final : public US4Map {
     engine.addOnTurnStartTrigger({AI_ID}, reduceDepotGuardActionPoints);
   }
 
-  /// A survivor who dies in a holder or in a cleared nest is lost as well.
-  std::vector<LossTrigger> lossTriggers() override { return {{{ANY, Units::US_SURVIVORS}, survivorDestroyed}}; }
+  /// A survivor who dies in a holder or in a cleared nest is lost as well; those in a transporter count with it.
+  std::vector<LossTrigger> lossTriggers() override {
+    return {{{ANY, Units::US_SURVIVORS}, survivorDestroyed, {}, Removals::ignored, HeldCargo::countedWithHolder}};
+  }
   std::vector<UnitId> oldCrewHolders() override { return OldHolderIds::readAll(oldTransporters, oldSurvivorHolders); }
 
   /// The raid count is not stored at the start, so it may read -1.
@@ -241,20 +241,17 @@ class Map_US4_4 final : public US4Map {
     remainingSurvivors.store(remainingSurvivors.read() - rescued);
   }
 
-  SCRIPT_CALLBACK(Task, survivorDestroyed, Unit survivor) {
-    if (std::erase(countedWithTransporter, survivor.getId()) > 0) co_return;
+  SCRIPT_CALLBACK(Task, survivorDestroyed) {
     countLoss();
     co_await checkForVictory();
   }
 
   /// Its survivors count one by one, with one victory test after them all.
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
-    const std::vector<UnitId> aboard = survivorsIn(transporter.getId());
+    std::vector<UnitId> aboard = survivorsIn(transporter.getId());
+    std::erase_if(aboard, [this](UnitId survivor) { return !losses.countWithHolder(Unit{engine, survivor}); });
     if (aboard.empty()) co_return;
-    for (const UnitId survivor : aboard) {
-      countedWithTransporter.push_back(survivor);
-      countLoss();
-    }
+    for (std::size_t lost = 0; lost < aboard.size(); ++lost) countLoss();
     co_await checkForVictory();
   }
 

@@ -91,8 +91,6 @@ class Map_US4_5 final : public US4Map {
   SavedUnitMarks capturedArtillery{*this, "capturedArtillery"};
   // A game saved before `losses` followed the crews of nests kept each nest here once for each land unit in it.
   OldHolderIds oldCrewedNests{*this, "crewedNestIds"};
-  /// Passengers counted with their holder, until `losses` brings them in the same event.
-  std::vector<UnitId> countedWithHolder;
 
   // ---- Start
 
@@ -157,8 +155,11 @@ class Map_US4_5 final : public US4Map {
 
   /// A land unit that dies in a cleared nest, or aboard a holder that the map does not count itself, is lost too.
   std::vector<LossTrigger> lossTriggers() override {
-    std::vector<LossTrigger> lost{{{ANY, Units::US_TRANSPORTER}, landUnitLost}};
-    for (const TemplateId unit : countedWhenLost) lost.push_back({{ANY, unit}, landUnitLost});
+    constexpr auto leftToHolder = HeldCargo::countedWithHolder;
+    std::vector<LossTrigger> lost{{{ANY, Units::US_TRANSPORTER}, landUnitLost, {}, Removals::ignored, leftToHolder}};
+    for (const TemplateId unit : countedWhenLost) {
+      lost.push_back({{ANY, unit}, landUnitLost, {}, Removals::ignored, leftToHolder});
+    }
     return lost;
   }
   std::vector<UnitId> oldCrewHolders() override { return oldCrewedNests.read(); }
@@ -405,18 +406,17 @@ class Map_US4_5 final : public US4Map {
   /// A supply truck's passengers are lost with it, as a transporter's are.
   SCRIPT_CALLBACK(Task, landUnitDestroyed, Unit unit) { co_await loseLandUnits(1 + passengersCountedWith(unit)); }
 
-  /// Brought by `losses`: a unit counted with its holder counts no more, and one lost otherwise counts as if destroyed.
-  SCRIPT_CALLBACK(Task, landUnitLost, Unit unit) {
-    if (std::erase(countedWithHolder, unit.getId()) > 0) co_return;
-    co_await loseLandUnits(1 + passengersCountedWith(unit));
-  }
+  /// Brought by `losses`, with no unit-destroyed of its own: it counts as if destroyed.
+  SCRIPT_CALLBACK(Task, landUnitLost, Unit unit) { co_await loseLandUnits(1 + passengersCountedWith(unit)); }
 
-  /// Each one counts with the holder, which `losses` then brings again.
+  /// Those that count with the holder, which `losses` then does not bring.
   int passengersCountedWith(Unit holder) {
+    int passengers = 0;
     for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
-      if (const auto passenger = holder.getLoadedUnitAt(slot)) countedWithHolder.push_back(passenger->getId());
+      const auto passenger = holder.getLoadedUnitAt(slot);
+      if (passenger && losses.countWithHolder(*passenger)) ++passengers;
     }
-    return passengersOf(holder);
+    return passengers;
   }
 
   SCRIPT_CALLBACK(Task, transporterDestroyed, Unit transporter) {
@@ -425,9 +425,9 @@ class Map_US4_5 final : public US4Map {
 
   SCRIPT_CALLBACK(Task, LCTDestroyed, Unit lct) {
     // No lookup finds the load any more, so it is read from the wreck.
-    const auto load = lct.getLoadedUnitAt(0);
+    auto load = lct.getLoadedUnitAt(0);
+    if (load && !losses.countWithHolder(*load)) load.reset();  // brought already, with its passengers
     const bool isTransporter = load && load->getTemplateId() == Units::US_TRANSPORTER;
-    if (load) countedWithHolder.push_back(load->getId());
     const int passengers = load ? passengersCountedWith(*load) : 0;
     countLCTs(-1);
     co_await engine.wait(0.5s);

@@ -135,7 +135,8 @@ class Map_US6_3 final : public US6Map {
   // A unit that dies aboard a holder or in a cleared nest is lost as well. A city defender driven off the map aboard
   // a convoy truck is out of the fight for good, and counts as destroyed, or the goal could never be met.
   std::vector<LossTrigger> lossTriggers() override {
-    return {{{PLAYER_ID}, onUnitDestroyed}, {{AI_ID}, onEnemyUnitDestroyed, {}, Removals::heard}};
+    return {{{PLAYER_ID}, onUnitDestroyed, {}, Removals::ignored, HeldCargo::countedWithHolder},
+            {{AI_ID}, onEnemyUnitDestroyed, {}, Removals::heard}};
   }
 
   std::vector<UnitId> oldCrewHolders() override {
@@ -388,17 +389,18 @@ class Map_US6_3 final : public US6Map {
 
   // ---- The player's losses
 
-  /// Any engineer counts, not only the two placed ones. Those who die aboard a holder, such as a nest's crew, come
-  /// next from `losses`, and the units left are tested then, after their count.
+  /// Any engineer counts, not only the two placed ones, also one who dies aboard a holder: the crew counts with the
+  /// holder, and `losses` brings one that dies in a cleared nest or in a holder carried by another. The units left are
+  /// tested after each count; a holder that lost its crew, which is no engineer, has only their tests.
   SCRIPT_CALLBACK(void, onUnitDestroyed, Unit unit) {
-    if (crewLostWith(unit)) return;
-    countLoss(isEngineer(unit) ? 1 : 0);
-  }
-
-  bool crewLostWith(Unit holder) {
-    return std::ranges::any_of(losses.aboard(holder.getId()), [this](UnitId crew) {
-      return Unit{engine, crew}.getHealth() <= 0;
-    });
+    bool crewLost = false;
+    for (const UnitId aboard : losses.aboard(unit.getId())) {
+      const Unit crew{engine, aboard};
+      if (!losses.countWithHolder(crew)) continue;
+      crewLost = true;
+      countLoss(isEngineer(crew) ? 1 : 0);
+    }
+    if (!crewLost) countLoss(isEngineer(unit) ? 1 : 0);
   }
 
   void countLoss(int engineersLost) {
