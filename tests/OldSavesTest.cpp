@@ -85,13 +85,13 @@ const OldSave oldSaves[]{
      "play after\n end turn\n attack @24,12 by 5 clears @24,12\n expect progress 5 2\n",  // the nest and its guard
      {{"guardedBunkerIds_length", 1}},
      {{"guardedBunkerIds_1", "@24,12"}}},
-    // A transporter that the map brought in.
+    // A transporter that the map brought in leaves with a survivor: rescued, as read from its slots, and no loss.
     {"Map_US4_4",
      "unit 0 PRISON player 1 at 4,24\n"
      "unit 5 JP_INFANTRY_MG player 1 at 4,23 squad 9\n"
      "play before\n start\n unload newest US_INFANTRY_MG to 3,24\n capture 0 by newest US_INFANTRY_MG\n"
      " board @5,24 into 1002\n"
-     "play after\n move 1002 to 18,31\n expect progress 3 1\n",  // counted from those followed aboard
+     "play after\n move 1002 to 18,31\n expect progress 3 1\n",
      {{"transporterIds_1", 1002}, {"transporterIds_length", 1}}},
     {"Map_US4_5",
      "unit 1 JP_HARBOR player 1 at 6,10\n"
