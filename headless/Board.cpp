@@ -119,7 +119,7 @@ void Board::load(BoardUnit& unit, BoardUnit& holder) {
   std::vector<UnitId>& slots = holder.cargo;
   if (numbering == Numbering::other) {
     slots.resize(std::max(slots.size(), static_cast<std::size_t>(cargoSlots(holder.templateId))), NO_UNIT);
-    if (const auto freeSlot = std::ranges::find(slots | std::views::reverse, NO_UNIT); freeSlot != slots.rend()) {
+    if (const auto freeSlot = std::find(slots.rbegin(), slots.rend(), NO_UNIT); freeSlot != slots.rend()) {
       *freeSlot = unit.id;
       return;
     }

@@ -97,7 +97,9 @@ void SceneWatch::statusAgain(int mission, std::string_view status, Seconds time,
 }
 
 std::optional<std::string> SceneWatch::repeated(const std::vector<std::string>& allowed) const {
-  for (const auto& [first, again] : repeats) {
+  for (const auto& repeat : repeats) {
+    const auto& first = repeat.first;
+    const auto& again = repeat.second;
     if (std::ranges::count(allowed, first.what) > 0) continue;
     // "TEMPLATE at X Y": a group spawned again on that tile.
     const auto onItsTile = [&](const std::string& each) {

@@ -225,7 +225,9 @@ bool runPlay(const Scenario& scenario, const Play& whole, const Request& request
   const HeadlessEngine& game = twice ? twice->resumed.game : alone->game;
   if (request.savesTo) {
     std::filesystem::create_directories(*request.savesTo);
-    alone->beforeAction = [&](std::size_t step) { writeSaveBefore(*alone, play, step, *request.savesTo); };
+    alone->beforeAction = [&, &play = play](std::size_t step) {
+      writeSaveBefore(*alone, play, step, *request.savesTo);
+    };
   }
   std::string failure;
   try {

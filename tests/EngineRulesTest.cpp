@@ -513,7 +513,7 @@ TEST(EngineRules, SlipsThatCompileFailAndSayWhere) {
       {"a key read back with a slip in it",
        {.first = [](Probe& p) -> Task {
          p.engine.storeValue("v", 2);
-         p.engine.getValue("V");
+         static_cast<void>(p.engine.getValue("V"));
          co_return;
        }},
        "start; call first",

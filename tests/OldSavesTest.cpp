@@ -1,6 +1,6 @@
 // A game saved before a map heard of its losses from the library kept the holders of its counted units under keys of
-// its own. Resumed, it must count a unit that then dies in such a holder, also one with an id that the library's own
-// look over the placed units does not reach.
+// its own. Resumed, it must count a unit that then dies in such a holder. The holders are made during the game, with
+// ids from 1000 on, above the placed ones that the library looks over itself: only the map's keys name them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "maps/MapList.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
+#include "playmap/UnitNames.h"
+#include "playmap/WordReader.h"
 
 namespace campaign {
 namespace {
@@ -22,6 +24,8 @@ struct OldSave {
   std::string_view scenario;
   /// What the map had written for its holders.
   std::vector<std::pair<std::string, double>> keys;
+  /// Keys that held a holder's id, with the holder as a play names it.
+  std::vector<std::pair<std::string, std::string>> holders{};
 };
 
 /// A list as `TrackedUnits` stores it, in this order, with the key of an id that left it deleted.
@@ -38,63 +42,67 @@ std::vector<std::pair<std::string, double>> savedList(const std::string& name, c
 
 const OldSave oldSaves[]{
     {"Map_US6_3",
-     "new ids from 200\n"
      "unit 40 US_INFANTRY_MG player 0 at 2,24\n"
-     "unit 46 47 US_INFANTRY_ENGINEER player 0 at 2,25\n"
      "unit 0 US_HEADQUARTER player 0 at 1,27\n"
      "unit 1 JP_HEADQUARTER player 1 at 13,2\n"
-     "unit 10 JP_INFANTRY_MG player 1 at 4,18 squad 1\n"
-     "play before\n start\n select 40\n build US_MG_NEST by 46 at 3,25\n board 47 into @3,25\n"
-     "play after\n end turn\n attack @3,25 by 10 clears @3,25\n expect value engineersLeft 1\n",
-     {{"nestWithEngineer_200", 1}}},
+     "unit 10 JP_INFANTRY_MG player 1 at 4,18 squad 7\n"
+     "unit 11 JP_INFANTRY_ENGINEER player 1 at 5,18\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 11 at 4,19\n board 10 into @4,19\n"
+     "play after\n end turn\n attack @4,19 by 40 clears @4,19\n expect value enemyCityDefendersDestroyed 1\n",
+     {{"cityDefenderPostIds_length", 1}},
+     {{"cityDefenderPostIds_1", "@4,19"}}},
     {"Map_US5_5",
      "unit 40 US_INFANTRY_MG player 0 at 2,21\n"
      "unit 4 JP_INFANTRY_MG player 1 at 21,19 squad 3\n"
-     "unit 120 BUNKER player 1 at 21,18 squad 14\n"
-     "play before\n start\n end turn\n board 4 into 120\n"
-     "play after\n end turn\n attack 120 by 40 clears 120\n expect progress 2 1\n",
-     {{"northLandingPostIds_1", 120}, {"northLandingPostIds_length", 1}}},
+     "unit 5 JP_INFANTRY_ENGINEER player 1 at 22,19\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 5 at 21,18\n board 4 into @21,18\n"
+     "play after\n end turn\n attack @21,18 by 40 clears @21,18\n expect progress 2 1\n",
+     {{"northLandingPostIds_length", 1}},
+     {{"northLandingPostIds_1", "@21,18"}}},
     {"Map_US6_4",
      "unit 3 US_HEADQUARTER player 0 at 8,21\n"
      "unit 12 US_INFANTRY_MG player 0 at 9,17\n"
      "unit 5 JP_AIRFIELD player 1 at 11,5\n"
      "unit 50 JP_INFANTRY_MG player 1 at 12,7 squad 11\n"
-     "unit 120 JP_MG_NEST player 1 at 12,6 squad 11\n"
-     "play before\n start\n end turn\n board 50 into 120\n"
-     "play after\n end turn\n attack 120 by 12 clears 120\n expect value enemyUnitsDestroyed 1\n",
-     {{"enemyCrewPostIds_1", 120}, {"enemyCrewPostIds_length", 1}}},
+     "unit 51 JP_INFANTRY_ENGINEER player 1 at 13,7\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 51 at 12,6\n board 50 into @12,6\n"
+     "play after\n end turn\n attack @12,6 by 12 clears @12,6\n expect value enemyUnitsDestroyed 1\n",
+     {{"enemyCrewPostIds_length", 1}},
+     {{"enemyCrewPostIds_1", "@12,6"}}},
     {"Map_US3_2",
      "unit 12 US_TANK_MEDIUM player 0 at 11,3\n"
      "unit 7 JP_INFANTRY_ENGINEER player 1 at 3,20\n"
-     "unit 120 JP_MG_NEST player 1 at 9,9\n"
-     "play before\n start\n end turn\n board 7 into 120\n"
-     "play after\n end turn\n attack 120 by 12 clears 120\n expect progress 5 1\n",
-     {{"engineerHolderIds_1", 120}, {"engineerHolderIds_length", 1}}},
+     "play before\n start\n end turn\n build JP_MG_NEST by 7 at 9,9\n board 7 into @9,9\n"
+     "play after\n end turn\n attack @9,9 by 12 clears @9,9\n expect progress 5 1\n",
+     {{"engineerHolderIds_length", 1}},
+     {{"engineerHolderIds_1", "@9,9"}}},
     {"Map_US3_4",
      "unit 4 US_SHIP_AC player 0 at 5,6\n"
      "unit 5 US_SHIP_BS player 0 at 7,8\n"
      "unit 15 JP_INFANTRY_MG player 1 at 22,15 squad 1\n"
-     "unit 120 BUNKER player 1 at 24,12 squad 3\n"
-     "play before\n start\n end turn\n board 15 into 120\n"
-     "play after\n end turn\n attack 120 by 5 clears 120\n expect progress 5 2\n",  // the bunker and its guard
-     {{"guardedBunkerIds_1", 120}, {"guardedBunkerIds_length", 1}}},
+     "unit 16 JP_INFANTRY_ENGINEER player 1 at 23,15\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 16 at 24,12\n board 15 into @24,12\n"
+     "play after\n end turn\n attack @24,12 by 5 clears @24,12\n expect progress 5 2\n",  // the nest and its guard
+     {{"guardedBunkerIds_length", 1}},
+     {{"guardedBunkerIds_1", "@24,12"}}},
+    // A transporter that the map brought in leaves with a survivor: rescued, as read from its slots, and no loss.
     {"Map_US4_4",
      "unit 0 PRISON player 1 at 4,24\n"
      "unit 5 JP_INFANTRY_MG player 1 at 4,23 squad 9\n"
      "play before\n start\n unload newest US_INFANTRY_MG to 3,24\n capture 0 by newest US_INFANTRY_MG\n"
-     " board @5,24 into 102\n"
-     "play after\n move 102 to 18,31\n expect progress 3 1\n",  // counted from those followed aboard
-     {{"transporterIds_1", 102}, {"transporterIds_length", 1}}},
+     " board @5,24 into 1002\n"
+     "play after\n move 1002 to 18,31\n expect progress 3 1\n",
+     {{"transporterIds_1", 1002}, {"transporterIds_length", 1}}},
     {"Map_US4_5",
      "unit 1 JP_HARBOR player 1 at 6,10\n"
      "unit 18 JP_INFANTRY_MG player 1 at 5,9 squad 7\n"
-     "unit 120 JP_MG_NEST player 1 at 5,18 squad 5\n"
-     "play before\n start\n attack 120 by newest US_TANK_MEDIUM clears 120\n board newest US_INFANTRY_MG into 120\n"
-     "play after\n end turn\n attack 120 by 18 clears 120\n expect value remainingLandUnits 9\n",
-     {{"crewedNestIds_1", 120}, {"crewedNestIds_length", 1}}},
-    // A nest made during the game, under an id above those that the library looks over.
+     "unit 19 JP_INFANTRY_ENGINEER player 1 at 6,18\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 19 at 5,18\n end turn\n"
+     " board newest US_INFANTRY_MG into @5,18\n"
+     "play after\n end turn\n attack @5,18 by 18 clears @5,18\n expect value remainingLandUnits 9\n",
+     {{"crewedNestIds_length", 1}},
+     {{"crewedNestIds_1", "@5,18"}}},
     {"Map_US1_5",
-     "new ids from 1000\n"
      "unit 5 US_INFANTRY_ENGINEER player 0 at 25,23\n"
      "unit 6 US_TANK_MEDIUM player 0 at 24,22\n"
      "unit 1 JP_HARBOR player 1 at 9,4\n"
@@ -105,7 +113,21 @@ const OldSave oldSaves[]{
      "play before\n start\n move 6 to 7,19\n end turn\n build JP_MG_NEST by 37 at 3,21\n board 36 into @3,21\n"
      " end turn\n"
      "play after\n attack @3,21 by 6 clears @3,21\n expect progress 3 1 of 5\n",
-     {{"crewedBeachNestIds_1", 1000}, {"crewedBeachNestIds_length", 1}}},
+     {{"crewedBeachNestIds_length", 1}},
+     {{"crewedBeachNestIds_1", "@3,21"}}},
+    // A bridge guard and a sniper, each in a nest of its own.
+    {"Map_US2_3",
+     "unit 44 US_TANK_MEDIUM player 0 at 2,23\n"
+     "unit 6 JP_HEADQUARTER player 1 at 6,7\n"
+     "unit 7 JP_INFANTRY_AT player 1 at 2,12 squad 1\n"
+     "unit 26 JP_INFANTRY_SNIPER player 1 at 5,19\n"
+     "unit 25 JP_INFANTRY_ENGINEER player 1 at 4,17\n"
+     "play before\n start\n end turn\n build JP_MG_NEST by 25 at 3,12\n board 7 into @3,12\n"
+     " build JP_MG_NEST by 25 at 5,18\n board 26 into @5,18\n"
+     "play after\n end turn\n attack @3,12 by 44 clears @3,12\n expect progress 3 1 of 5\n"
+     " attack @5,18 by 44 clears @5,18\n expect progress 4 1 of 5\n",
+     {{"bridgeGuardPostIds_length", 1}, {"sniperHolderIds_length", 1}},
+     {{"bridgeGuardPostIds_1", "@3,12"}, {"sniperHolderIds_1", "@5,18"}}},
     // The truck 3 of neither half stood in the south half for unit 9 aboard it.
     {"Map_US2_4",
      "unit 0 1 JP_HEADQUARTER player 1 at 29,17 11,4\n"
@@ -134,56 +156,67 @@ const OldSave oldSaves[]{
      " expect progress 4 7\n",
      savedList("playerUnits", {33, 34, 35, 36, 37, 38, 39, 40, 41}, 32)},
     {"Map_JP2_2",
-     "new ids from 200\n"
      "unit 0 JP_HEADQUARTER player 1 at 8,16\n"
      "unit 4 5 7 US_INFANTRY_MG player 1 at 7,15 squad 1\n"
+     "unit 8 US_INFANTRY_ENGINEER player 1 at 6,15\n"
      "unit 60 JP_TANK_LIGHT player 0 at 5,14\n"
-     "unit 120 US_MG_NEST player 1 at 6,14 squad 11\n"
-     "play before\n start\n end turn\n board 4 into 120\n"
-     "play after\n end turn\n attack 120 by 60 clears 120\n expect progress 1 1\n",
-     {{"defenderCrewIds_1", 120}, {"defenderCrewIds_length", 1}}},
+     "play before\n start\n end turn\n build US_MG_NEST by 8 at 6,14\n board 4 into @6,14\n"
+     "play after\n end turn\n attack @6,14 by 60 clears @6,14\n expect progress 1 1\n",
+     {{"defenderCrewIds_length", 1}},
+     {{"defenderCrewIds_1", "@6,14"}}},
     {"Map_JP2_4",
-     "new ids from 200\n"
      "unit 22 JP_SHIP_AC player 0 at 2,3\n"
      "unit 30 JP_INFANTRY_MG player 0 at 3,17\n"
      "unit 31 JP_PLANE_BOMBER player 0 at 4,5\n"
-     "unit 120 BUNKER player 1 at 13,22 squad 20\n"
-     "play before\n start\n move 30 to 3,18\n end turn\n board @13,23 into 120\n"
-     "play after\n end turn\n attack 120 by 31 clears 120\n expect progress 5 1\n",
-     {{"reinforcementCrewIds_1", 120}, {"reinforcementCrewIds_length", 1}}},
+     "unit 32 US_INFANTRY_ENGINEER player 1 at 14,22\n"
+     "play before\n start\n move 30 to 3,18\n end turn\n build US_MG_NEST by 32 at 13,22\n"
+     " board @13,23 into @13,22\n"
+     "play after\n end turn\n attack @13,22 by 31 clears @13,22\n expect progress 5 1\n",
+     {{"reinforcementCrewIds_length", 1}},
+     {{"reinforcementCrewIds_1", "@13,22"}}},
+    // The map kept the holder of each engineer that it brought in.
     {"Map_JP4_1",
      "unit 0 US_HEADQUARTER player 1 at 2,6\n"
      "unit 1 US_INFANTRY_FLAME player 1 at 3,6 squad 1\n"
-     "unit 150 JP_MG_NEST player 0 at 13,14\n"
-     "play before\n start\n unload oldest JP_INFANTRY_ENGINEER to 13,13\n board oldest JP_INFANTRY_ENGINEER into 150\n"
-     "play after\n end turn\n attack 150 by 1 clears 150\n end turn\n expect defeat\n",
-     {{"transporter1Id", 150}}},
+     "play before\n start\n unload oldest JP_INFANTRY_ENGINEER to 13,13\n"
+     " build JP_MG_NEST by oldest JP_INFANTRY_ENGINEER at 13,14\n board oldest JP_INFANTRY_ENGINEER into @13,14\n"
+     "play after\n end turn\n attack @13,14 by 1 clears @13,14\n end turn\n expect defeat\n",
+     {},
+     {{"transporter1Id", "@13,14"}}},
+    {"Map_JP3_2",
+     "unit 12 JP_INFANTRY_MG player 0 at 16,2\n"
+     "unit 0 1 US_HEADQUARTER player 1 at 4,7 16,26\n"
+     "unit 18 US_INFANTRY_MG player 1 at 2,9 squad 1\n"
+     "play before\n start\n capture 0 by 12\n build JP_MG_NEST by @13,2 at 12,3\n board @13,2 into @12,3\n"
+     "play after\n end turn\n attack @12,3 by 18 clears @12,3\n expect progress 4 1\n",
+     {},
+     {{"transporter1Id", "@12,3"}}},
     {"Map_JP5_2",
      "unit 0 JP_SHIP_AC player 0 at 4,3\n"
      "unit 7 JP_SHIP_BS player 0 at 7,6\n"
      "unit 20 US_INFANTRY_MG player 1 at 1,20 squad 2\n"
-     "unit 120 BUNKER player 1 at 18,16 squad 13\n"
-     "play before\n start\n end turn\n board 20 into 120\n"
-     "play after\n end turn\n attack 120 by 7 clears 120\n expect progress 2 1\n",
-     {{"westCrewIds_1", 120}, {"westCrewIds_length", 1}}},
+     "unit 21 US_INFANTRY_ENGINEER player 1 at 17,16\n"
+     "play before\n start\n end turn\n build US_MG_NEST by 21 at 18,16\n board 20 into @18,16\n"
+     "play after\n end turn\n attack @18,16 by 7 clears @18,16\n expect progress 2 1\n",
+     {{"westCrewIds_length", 1}},
+     {{"westCrewIds_1", "@18,16"}}},
     {"Map_JP5_4",
      "unit 3 JP_INFANTRY_MG player 0 at 3,6\n"
      "unit 11 US_INFANTRY_MG player 1 at 11,14 squad 11\n"
-     "unit 120 US_MG_NEST player 1 at 11,13 squad 8\n"
-     "play before\n start\n end turn\n board 11 into 120\n"
-     "play after\n end turn\n attack 120 by 3 clears 120\n expect progress 1 2\n",
-     {{"lineCrewIds_1", 120}, {"lineCrewIds_length", 1}}},
-    // The engineer that dug in with nest 200, and one that manned nest 150.
+     "unit 12 US_INFANTRY_ENGINEER player 1 at 12,14\n"
+     "play before\n start\n end turn\n build US_MG_NEST by 12 at 11,13\n board 11 into @11,13\n"
+     "play after\n end turn\n attack @11,13 by 3 clears @11,13\n expect progress 1 1\n",  // the crew: a built nest is
+                                                                                          // in no squad
+     {{"lineCrewIds_length", 1}},
+     {{"lineCrewIds_1", "@11,13"}}},
+    // An engineer that built a nest and manned it.
     {"Map_JP5_5",
-     "new ids from 200\n"
      "unit 0 JP_INFANTRY_MG player 0 at 3,4\n"
      "unit 2 US_INFANTRY_ENGINEER player 1 at 8,13 squad 2\n"
-     "unit 3 US_INFANTRY_ENGINEER player 1 at 14,12 squad 3\n"
-     "unit 150 US_MG_NEST player 1 at 8,14\n"
-     "play before\n start\n sight 3 by 0\n end turn\n board 2 into 150\n end turn\n end turn\n"
-     "play after\n end turn\n attack 200 by 0 clears 200\n expect progress 5 2\n attack 150 by 0 clears 150\n"
-     " expect progress 5 4\n",
-     {{"crewOfNest_200", 201}, {"engineerPostIds_1", 150}, {"engineerPostIds_length", 1}}},
+     "play before\n start\n end turn\n build US_MG_NEST by 2 at 8,14\n board 2 into @8,14\n"
+     "play after\n end turn\n attack @8,14 by 0 clears @8,14\n expect progress 5 2\n",
+     {{"engineerPostIds_length", 1}},
+     {{"engineerPostIds_1", "@8,14"}}},
     // Saved before the map listed the bunkers that guards manned: when one is destroyed, those aboard die with it.
     {"Map_US3_4",
      "unit 4 US_SHIP_AC player 0 at 5,6\n"
@@ -193,7 +226,7 @@ const OldSave oldSaves[]{
      "play before\n start\n attack 11 by 5 clears 11\n end turn\n board 15 into 11\n board 16 into 11\n"
      "play after\n end turn\n destroy 11 by 5\n expect progress 5 3\n",
      {}},
-    // Survivors aboard the truck 110 and the nest 114 stood in the transporters' list, as in one transporter 102.
+    // Survivors aboard the truck 1010 and the nest 1014 stood in the transporters' list, as in one transporter 1002.
     {"Map_US4_4",
      "unit 0 PRISON player 1 at 4,24\n"
      "unit 1 JP_HEADQUARTER player 1 at 4,29\n"
@@ -202,14 +235,14 @@ const OldSave oldSaves[]{
      " capture 0 by newest US_INFANTRY_MG\n board @5,24 into newest US_SUPPLYTRUCK\n"
      " build US_MG_NEST by newest US_INFANTRY_ENGINEER at 7,1\n board @4,23 into @7,1\n"
      " board @3,23 into oldest US_TRANSPORTER\n"
-     "play after\n end turn\n destroy 110 by 6\n expect value destoyedSurvivors 1\n attack 114 by 6 clears 114\n"
+     "play after\n end turn\n destroy 1010 by 6\n expect value destoyedSurvivors 1\n attack 1014 by 6 clears 1014\n"
      " expect value destoyedSurvivors 2\n expect value remainingSurvivors 1\n",
      {{"survivorHolderIds_1", -1},
       {"survivorHolderIds_2", -1},
       {"survivorHolderIds_length", -1},
-      {"transporterIds_1", 110},
-      {"transporterIds_2", 114},
-      {"transporterIds_3", 102},
+      {"transporterIds_1", 1010},
+      {"transporterIds_2", 1014},
+      {"transporterIds_3", 1002},
       {"transporterIds_length", 3}}},
 };
 
@@ -225,12 +258,17 @@ void forgetTheWatch(HeadlessEngine& game) {
 TEST(OldSaves, TheHoldersThatAMapKeptItselfAreFollowedOnResume) {
   for (const OldSave& save : oldSaves) {
     SCOPED_TRACE(save.map);
-    const Scenario scenario = parseScenario("map " + std::string{save.map} + "\n" + std::string{save.scenario}, "");
+    const Scenario scenario =
+        parseScenario("map " + std::string{save.map} + "\nnew ids from 1000\n" + std::string{save.scenario}, "");
     Playthrough playthrough{scenario, findMap(save.map)->load, projectTexts()};
     try {
       playthrough.run(scenario.plays.at(0));
       forgetTheWatch(playthrough.game);
       for (const auto& [key, value] : save.keys) playthrough.game.world.values[key] = value;
+      for (const auto& [key, holder] : save.holders) {
+        WordReader words{holder};
+        playthrough.game.world.values[key] = number(readUnit(words)(playthrough));
+      }
       playthrough.game.resume();
       playthrough.letRun();
       playthrough.run(scenario.plays.at(1));

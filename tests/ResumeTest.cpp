@@ -125,7 +125,7 @@ struct Counting : MapScript {
     engine.storeValue("count", 2);
     if (readsBack) engine.addOnGameResumeTrigger(load);
   }
-  SCRIPT_CALLBACK(void, load) { engine.getValue("count"); }
+  SCRIPT_CALLBACK(void, load) { static_cast<void>(engine.getValue("count")); }
 };
 
 TEST(Resume, FindsASavedVariableThatIsNeverReadBack) {
