@@ -67,7 +67,8 @@ class OldHolderIds {
 /// the crew of a cleared bunker or nest, and for the registrations that ask for it, cargo taken off the map with its
 /// holder. Each such unit comes once, as the `Unit` that a unit-destroyed would bring, which reads the unit as it
 /// last was. It goes to the registrations that match it with the filters of unit-destroyed, in the order made, one
-/// after another in the run that heard of the loss.
+/// after another in the run that heard of the loss; not to one with `HeldCargo::countedWithHolder` if the map has
+/// counted it with its holder.
 ///
 /// From the first registration on, it follows every unit into and out of every holder with one set of registrations
 /// of its own, and keeps what it follows and the map's registrations in the saved game. `removeTrigger` removes these
