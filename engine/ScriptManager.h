@@ -114,10 +114,8 @@
 #pragma once
 
 #include <coroutine>
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/Callback.h"
@@ -137,19 +135,22 @@ class ScriptManager : public Triggers, public UnitAccess {
     ScriptManager* game;
     Seconds delay;
     CurrentRun::Id run = 0;
-    std::uint64_t checked = 0;  ///< Its number for `LoopCheck`, if that is on.
+#ifndef NDEBUG
+    LoopCheck::Held held;
+#endif
 
-    ~Wait() {
-      if (checked) LoopCheck::gone(checked);
-    }
     void await_suspend(std::coroutine_handle<> waiting) {
       run = CurrentRun::get();
-      if (LoopCheck::on()) checked = LoopCheck::waits(game, run, delay.count());
+#ifndef NDEBUG
+      held.given(game, run, delay.count());
+#endif
       game->resumeAfter(delay, waiting);
       CurrentRun::set(0);
     }
     void await_resume() noexcept {
-      if (checked) LoopCheck::resumes(std::exchange(checked, 0));
+#ifndef NDEBUG
+      held.resumed();
+#endif
       CurrentRun::set(run);
     }
   };

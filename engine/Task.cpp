@@ -1,5 +1,7 @@
 #include "engine/Task.h"
 
+#ifndef NDEBUG
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,44 +10,24 @@
 
 namespace campaign {
 
-#ifdef NDEBUG
-thread_local bool LoopCheck::enabled = false;
-#else
-thread_local bool LoopCheck::enabled = true;
-#endif
-
 namespace {
 
 /// A task that the game started and has not destroyed.
 struct Root {
   CurrentRun::Id run;
   std::string_view callback;
-  bool unasked;  ///< It went on, and the game has not asked since whether it is done.
-};
-
-/// A handle that the game holds.
-struct Pending {
-  std::uint64_t number;
-  const void* clock;  ///< The game whose wait it is: the games in one thread may keep clocks of their own.
-  CurrentRun::Id run;
-  double seconds;
 };
 
 thread_local std::vector<Root> roots;
-thread_local std::vector<Pending> pending;
-thread_local std::uint64_t lastWait = 0;
+/// The runs that went on and have not been asked about, but the one that `LoopCheck` keeps at hand.
+thread_local std::vector<CurrentRun::Id> alsoUnasked;
 
 /// Less than any game tells two moments apart by, and more than a sum of seconds is off by.
 constexpr double sameMoment = 0.001;
 
-Root* rootOf(CurrentRun::Id run) {
-  const auto found = std::ranges::find(roots, run, &Root::run);
-  return found == roots.end() ? nullptr : &*found;
-}
-
 std::string nameOf(CurrentRun::Id run) {
-  const Root* root = rootOf(run);
-  if (!root || root->callback.empty()) return "a callback";
+  const auto root = std::ranges::find(roots, run, &Root::run);
+  if (root == roots.end() || root->callback.empty()) return "a callback";
   return std::string{root->callback};
 }
 
@@ -55,67 +37,68 @@ std::string nameOf(CurrentRun::Id run) {
   std::abort();
 }
 
-/// The game starts a task or resumes a handle: it must have asked every task that went on since whether it is done.
-void checkAsked() {
-  for (const Root& root : roots) {
-    if (!root.unasked) continue;
-    fail("the task of " + nameOf(root.run) +
-         " went on, and the game went on without asking whether it is done. A run may go on, and end, inside the one "
-         "that the game ran: after each start and resume, settle every task that is done, not only the one that ran");
-  }
-}
-
 }  // namespace
 
 void LoopCheck::enable(bool on) noexcept {
+  if (on == enabled) return;
   enabled = on;
-  if (on) return;
   roots.clear();
-  pending.clear();
+  alsoUnasked.clear();
+  unasked = 0;
+  moreUnasked = 0;
+  for (Held* held = oldest; held; held = held->later) held->listed = false;
+  oldest = newest = nullptr;
 }
 
 void LoopCheck::starting(CurrentRun::Id run) {
   checkAsked();
-  roots.push_back({run, {}, true});
+  roots.push_back({run, {}});
 }
 
 void LoopCheck::named(CurrentRun::Id run, std::string_view callback) {
-  if (Root* root = rootOf(run)) root->callback = callback;
-}
-
-void LoopCheck::wentOn(CurrentRun::Id run) {
-  if (Root* root = rootOf(run)) root->unasked = true;
-}
-
-void LoopCheck::asked(CurrentRun::Id run) {
-  if (Root* root = rootOf(run)) root->unasked = false;
+  const auto root = std::ranges::find(roots, run, &Root::run);
+  if (root != roots.end()) root->callback = callback;
 }
 
 void LoopCheck::dropped(CurrentRun::Id run) {
+  asked(run);
   std::erase_if(roots, [&](const Root& root) { return root.run == run; });
 }
 
-std::uint64_t LoopCheck::waits(const void* clock, CurrentRun::Id run, double seconds) {
-  pending.push_back({++lastWait, clock, run, seconds});
-  return lastWait;
+void LoopCheck::foundUnasked() {
+  if (!enabled) return;
+  fail("the task of " + nameOf(unasked) +
+       " went on, and the game went on without asking whether it is done. A run may go on, and end, inside the one "
+       "that the game ran: after each start and resume, settle every task that is done, not only the one that ran");
 }
 
-void LoopCheck::resumes(std::uint64_t wait) {
-  checkAsked();
-  const auto resumed = std::ranges::find(pending, wait, &Pending::number);
-  if (resumed == pending.end()) return;
-  // One asked for earlier, for a shorter time, fell due earlier.
-  for (auto earlier = pending.begin(); earlier != resumed; ++earlier) {
-    if (earlier->clock != resumed->clock || earlier->seconds + sameMoment >= resumed->seconds) continue;
-    fail("the wait of " + nameOf(earlier->run) + " fell due before this one of " + nameOf(resumed->run) +
+void LoopCheck::wentOnToo(CurrentRun::Id run) {
+  if (std::ranges::find(alsoUnasked, run) != alsoUnasked.end()) return;
+  alsoUnasked.push_back(run);
+  moreUnasked = static_cast<unsigned>(alsoUnasked.size());
+}
+
+void LoopCheck::askedToo(CurrentRun::Id run) noexcept {
+  if (run == unasked) {
+    unasked = alsoUnasked.back();
+    alsoUnasked.pop_back();
+  } else {
+    std::erase(alsoUnasked, run);
+  }
+  moreUnasked = static_cast<unsigned>(alsoUnasked.size());
+}
+
+void LoopCheck::checkEarlier(const Held& resumed) {
+  if (!enabled) return;
+  // One given earlier, for a shorter time, fell due earlier.
+  for (const Held* earlier = oldest; earlier != &resumed; earlier = earlier->later) {
+    if (earlier->clock != resumed.clock || earlier->seconds + sameMoment >= resumed.seconds) continue;
+    fail("the wait of " + nameOf(earlier->run) + " fell due before this one of " + nameOf(resumed.run) +
          ", and has not been resumed. A handle belongs to the task whose run waits as resumeAfter is called, which "
          "need not be the task that the game started or resumed last");
   }
-  pending.erase(resumed);
-}
-
-void LoopCheck::gone(std::uint64_t wait) {
-  std::erase_if(pending, [&](const Pending& each) { return each.number == wait; });
 }
 
 }  // namespace campaign
+
+#endif

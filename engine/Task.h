@@ -1,7 +1,6 @@
 #pragma once
 
 #include <coroutine>
-#include <cstdint>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -23,6 +22,8 @@ class CurrentRun {
   static Id next() noexcept { return ++started; }
 
  private:
+  friend class Task;
+
   static inline thread_local Id id = 0;
   static inline thread_local Id started = 0;
 };
@@ -34,34 +35,133 @@ class CurrentRun {
 ///    settles only the task it ran: a run may go on, and end, inside another;
 ///  - leaves a handle unresumed that fell due before one it has resumed, as one that ties each wait to the task that
 ///    it started or resumed last and forgets the wait with that task.
-/// On where the engine folder is built without `NDEBUG`, and for each thread by `enable`.
+/// It is built where the engine folder is built without `NDEBUG`, and then on for each thread until `enable` says
+/// otherwise; switched off, it keeps its books but stops nothing. With `NDEBUG` it is compiled out, tasks and waits
+/// included: a build that a game ships pays nothing for it. Every folder of the campaign is built alike, as
+/// `add_subdirectory` builds it.
 class LoopCheck {
  public:
-  /// Switched off, it forgets what it knows, so that it starts afresh when switched on again.
-  static void enable(bool on) noexcept;
-  [[nodiscard]] static bool on() noexcept { return enabled; }
+#ifdef NDEBUG
+  static constexpr bool built = false;
+#else
+  static constexpr bool built = true;
+#endif
 
-  // What the tasks and waits tell it.
+  /// Switched on or off, it forgets what it knows, so that it starts afresh. Where it is not built, it stays off.
+  static void enable(bool on) noexcept;
+  [[nodiscard]] static bool on() noexcept;
+
+#ifndef NDEBUG
+  /// A handle that a wait gives to the game, kept in the wait itself: the handles that the game holds are listed in
+  /// the order given, so that the check costs no lookup.
+  class Held {
+   public:
+    Held() noexcept {}  // sets nothing but `listed`, as a wait is made often
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+      if (listed) unlist();
+    }
+
+    /// Given to the game whose clock that is, for a wait of so many seconds.
+    void given(const void* game, CurrentRun::Id waiting, double delay) noexcept;
+    /// The game resumes it.
+    void resumed();
+
+   private:
+    friend class LoopCheck;
+    void unlist() noexcept;
+
+    // Set as it is given.
+    const void* clock;  ///< The games in one thread may keep clocks of their own.
+    CurrentRun::Id run;
+    double seconds;
+    Held* earlier;
+    Held* later;
+    bool listed = false;
+  };
+
+  // What the tasks tell it.
   static void starting(CurrentRun::Id run);
   static void named(CurrentRun::Id run, std::string_view callback);
-  static void wentOn(CurrentRun::Id run);
-  static void asked(CurrentRun::Id run);
+  static void wentOn(CurrentRun::Id run) noexcept;
+  static void asked(CurrentRun::Id run) noexcept;
   static void dropped(CurrentRun::Id run);
-  /// A handle given to the game whose clock that is, of a wait of so many seconds. Returns its number, never 0.
-  static std::uint64_t waits(const void* clock, CurrentRun::Id run, double seconds);
-  /// The game resumes the wait of that number.
-  static void resumes(std::uint64_t wait);
-  /// The wait of that number is over, or destroyed with its task.
-  static void gone(std::uint64_t wait);
 
  private:
-  static thread_local bool enabled;
+  /// The game starts a task or resumes a handle: it must have asked every task that went on since whether it is done.
+  static void checkAsked() {
+    if (unasked != 0) foundUnasked();
+  }
+  static void foundUnasked();
+  static void wentOnToo(CurrentRun::Id run);
+  static void askedToo(CurrentRun::Id run) noexcept;
+  static void checkEarlier(const Held& resumed);
+
+  static inline thread_local bool enabled = true;
+  /// A run that went on, and that the game has not asked since whether its task is done; 0 if none.
+  static inline thread_local CurrentRun::Id unasked = 0;
+  /// How many more such runs there are, as runs that go on inside another; none while `unasked` is 0.
+  static inline thread_local unsigned moreUnasked = 0;
+  static inline thread_local Held* oldest = nullptr;
+  static inline thread_local Held* newest = nullptr;
+#endif
 };
 
 inline void CurrentRun::set(Id run) noexcept {
   id = run;
-  if (run != 0 && LoopCheck::on()) LoopCheck::wentOn(run);
+#ifndef NDEBUG
+  if (run != 0) LoopCheck::wentOn(run);
+#endif
 }
+
+#ifdef NDEBUG
+inline void LoopCheck::enable(bool) noexcept {}
+inline bool LoopCheck::on() noexcept { return false; }
+#else
+inline bool LoopCheck::on() noexcept { return enabled; }
+
+inline void LoopCheck::wentOn(CurrentRun::Id run) noexcept {
+  if (run == unasked) return;
+  if (unasked == 0) {
+    unasked = run;
+  } else {
+    wentOnToo(run);
+  }
+}
+
+inline void LoopCheck::asked(CurrentRun::Id run) noexcept {
+  if (moreUnasked != 0) {
+    askedToo(run);
+  } else if (run == unasked) {
+    unasked = 0;
+  }
+}
+
+inline void LoopCheck::Held::given(const void* game, CurrentRun::Id waiting, double delay) noexcept {
+  clock = game;
+  run = waiting;
+  seconds = delay;
+  earlier = newest;
+  later = nullptr;
+  listed = true;
+  (newest ? newest->later : oldest) = this;
+  newest = this;
+}
+
+inline void LoopCheck::Held::resumed() {
+  if (!listed) return;  // given before the check started afresh
+  checkAsked();
+  if (earlier) checkEarlier(*this);
+  unlist();
+}
+
+inline void LoopCheck::Held::unlist() noexcept {
+  (earlier ? earlier->later : oldest) = later;
+  (later ? later->earlier : newest) = earlier;
+  listed = false;
+}
+#endif
 
 /// The result of whatever takes game time: a coroutine that does nothing until it is awaited or started.
 ///
@@ -109,7 +209,9 @@ class [[nodiscard]] Task {
   }
   ~Task() {
     if (!frame) return;
-    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::dropped(frame.promise().run);
+#ifndef NDEBUG
+    if (frame.promise().startedByGame) LoopCheck::dropped(frame.promise().run);
+#endif
     const bool suspended = frame.promise().begun && !frame.done();
     if (!frame.promise().begun && !quiet && std::uncaught_exceptions() == 0) ++dropped;
     // A suspended task takes along the tasks that it holds for later: they were never forgotten.
@@ -127,7 +229,9 @@ class [[nodiscard]] Task {
   /// callback's `run` gave.
   void start() {
     frame.promise().run = CurrentRun::next();
-    if (LoopCheck::on()) LoopCheck::starting(frame.promise().run);
+#ifndef NDEBUG
+    LoopCheck::starting(frame.promise().run);
+#endif
     frame.promise().startedByGame = true;
     frame.promise().begun = true;
     CurrentRun::set(frame.promise().run);
@@ -136,7 +240,9 @@ class [[nodiscard]] Task {
   }
 
   [[nodiscard]] bool done() const {
-    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::asked(frame.promise().run);
+#ifndef NDEBUG
+    if (frame.promise().startedByGame) LoopCheck::asked(frame.promise().run);
+#endif
     return frame.done();
   }
   /// The run that `start` began, as `CurrentRun` names it; 0 before.
@@ -144,8 +250,10 @@ class [[nodiscard]] Task {
 
   /// Throws the exception that ended the task, if one did.
   void rethrowFailure() const {
-    if (frame.promise().startedByGame && LoopCheck::on()) LoopCheck::asked(frame.promise().run);
-    if (frame.promise().failure) std::rethrow_exception(frame.promise().failure);
+#ifndef NDEBUG
+    if (frame.promise().startedByGame) LoopCheck::asked(frame.promise().run);
+#endif
+    rethrow();
   }
 
   bool await_ready() const noexcept { return false; }
@@ -156,8 +264,9 @@ class [[nodiscard]] Task {
     return frame;
   }
   void await_resume() const {
-    CurrentRun::set(frame.promise().run);
-    rethrowFailure();
+    // The awaiter goes on in the run that went on already: a run goes on only where a wait or the stage resumes it.
+    CurrentRun::id = frame.promise().run;
+    rethrow();
   }
 
   /// Whether the coroutine that awaits this is the one that the game started, not one that another awaits.
@@ -168,7 +277,9 @@ class [[nodiscard]] Task {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<promise_type> self) {
       root = self.promise().startedByGame;
-      if (root && LoopCheck::on()) LoopCheck::named(self.promise().run, callback);
+#ifndef NDEBUG
+      if (root) LoopCheck::named(self.promise().run, callback);
+#endif
       return false;
     }
     bool await_resume() const noexcept { return root; }
@@ -176,6 +287,10 @@ class [[nodiscard]] Task {
 
  private:
   explicit Task(std::coroutine_handle<promise_type> frame) : frame{frame} {}
+
+  void rethrow() const {
+    if (frame.promise().failure) std::rethrow_exception(frame.promise().failure);
+  }
 
   std::coroutine_handle<promise_type> frame;
 

@@ -290,6 +290,15 @@ class GameLoop : public testing::Test {
   const bool wasOn = LoopCheck::on();
 };
 
+/// What `LoopCheck` stops, where the engine folder is built with it.
+class GameLoopCheck : public GameLoop {
+ protected:
+  void SetUp() override {
+    if (!LoopCheck::built) GTEST_SKIP() << "LoopCheck is compiled out: this build defines NDEBUG";
+    GameLoop::SetUp();
+  }
+};
+
 constexpr MissionId reachTheShore{1}, captureDepot{2}, getAirfield{3};
 
 TEST_F(GameLoop, APlayedMapIsWonThroughTheRunner) {
@@ -346,7 +355,7 @@ TEST_F(GameLoop, APraiseThatGoesOnInsideAnotherRunIsShownThroughTheRunner) {
   EXPECT_EQ(game.failures, std::vector<std::string>{});
 }
 
-TEST_F(GameLoop, AGameThatSettlesOnlyTheTaskItRanStopsAtOnce) {
+TEST_F(GameLoopCheck, AGameThatSettlesOnlyTheTaskItRanStopsAtOnce) {
   EXPECT_DEATH(
       {
         SmallGame game{Loop::settlesTheTaskItRan};
@@ -355,7 +364,7 @@ TEST_F(GameLoop, AGameThatSettlesOnlyTheTaskItRanStopsAtOnce) {
       "the task of airfieldUnderControl went on, and the game went on without asking whether it is done");
 }
 
-TEST_F(GameLoop, AGameThatTiesAWaitToTheTaskItRanStopsWhenALaterWaitEnds) {
+TEST_F(GameLoopCheck, AGameThatTiesAWaitToTheTaskItRanStopsWhenALaterWaitEnds) {
   EXPECT_DEATH(
       {
         SmallGame game{Loop::tiesWaitsToTheTaskItRan};
