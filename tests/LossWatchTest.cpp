@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "headless/HeadlessEngine.h"
@@ -357,6 +360,117 @@ INSTANTIATE_TEST_SUITE_P(WhicheverRegistrationComesFirst, CountedWithHolder, tes
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "TheHoldersFirst" : "TheWatchsFirst";
                          });
+
+/// Hears the player's units destroyed and lost: through one callback, through another that counts as the first, or
+/// counting the cargo of a holder with it as the holder's unit-destroyed comes.
+enum class Listener { oneCallback, anotherCallback, countedWithHolder };
+
+class OnceMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+
+  std::vector<UnitId>* heard = nullptr;
+  Listener listener = Listener::oneCallback;
+
+  SCRIPT_CALLBACK(void, unitLost, Unit unit) { heard->push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, unitDestroyed, Unit unit) {
+    if (listener != Listener::countedWithHolder) {
+      unitLost(unit);
+      return;
+    }
+    for (const UnitId aboard : losses.aboard(unit.getId())) {
+      if (losses.countWithHolder(Unit{engine, aboard})) heard->push_back(aboard);
+    }
+    heard->push_back(unit.getId());
+  }
+  SCRIPT_CALLBACK(Task, walkOut) { co_await engine.moveUnitEx(rifleman, {4, 3}, Block::yes); }
+
+ protected:
+  void setTriggers() override {
+    MapTemplate::setTriggers();
+    if (listener == Listener::oneCallback) {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitLost);
+    } else {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitDestroyed);
+    }
+  }
+  std::vector<LossTrigger> lossTriggers() override {
+    const HeldCargo cargo = listener == Listener::countedWithHolder ? HeldCargo::countedWithHolder : HeldCargo::heard;
+    return {{{PLAYER_ID}, unitLost, {}, Removals::ignored, cargo}};
+  }
+};
+
+/// One attack, and the units of the player that it takes out of play.
+struct Attack {
+  const char* name;
+  bool riderWalksOut;
+  Strike strike;
+  std::vector<UnitId> lost;
+};
+
+const Attack attacks[]{
+    {"ACrewMemberShotAsItsNestIsCleared",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew}, .cleared = {nest}},
+     {crew}},
+    {"ANestAndItsShotCrewTheNestFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {nest, crew}},
+     {nest, crew}},
+    {"ANestAndItsShotCrewTheCrewFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew, nest}},
+     {crew, nest}},
+    {"ARiderMovedOutByTheScriptTheHolderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {transporter, rifleman}, .killed = {transporter, rifleman}},
+     {transporter, rifleman}},
+    {"ARiderMovedOutByTheScriptTheRiderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {rifleman, transporter}, .killed = {rifleman, transporter}},
+     {rifleman, transporter}},
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
+
+class EachUnitOnce : public Losses, public testing::WithParamInterface<std::tuple<Listener, Attack>> {
+ protected:
+  EachUnitOnce() {
+    otherMap = [this](ScriptManager& engine) {
+      auto script = std::make_unique<OnceMap>(engine);
+      onceMap = script.get();
+      onceMap->heard = &heard;
+      onceMap->listener = std::get<Listener>(GetParam());
+      return script;
+    };
+  }
+
+  std::vector<UnitId> heard;
+  OnceMap* onceMap = nullptr;
+};
+
+// Whatever the order of the attack's unit-destroyed events, and whichever way a game sends a unit that died aboard.
+TEST_P(EachUnitOnce, WhicheverWayTellsOfIt) {
+  const Attack& attack = std::get<Attack>(GetParam());
+  start();
+  board(rifleman, transporter);
+  if (attack.riderWalksOut) call(onceMap->walkOut);
+  endTurn();
+  Players{game}.attack(attack.strike);
+  game.dispatcher.runUntilIdle();
+  EXPECT_THAT(heard, testing::UnorderedElementsAreArray(attack.lost));
+}
+
+std::string nameOf(const testing::TestParamInfo<std::tuple<Listener, Attack>>& info) {
+  constexpr const char* listeners[]{"OneCallback", "AnotherCallback", "CountedWithHolder"};
+  return std::string{listeners[static_cast<int>(std::get<Listener>(info.param))]} + std::get<Attack>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, EachUnitOnce,
+                         testing::Combine(testing::Values(Listener::oneCallback, Listener::anotherCallback,
+                                                          Listener::countedWithHolder),
+                                          testing::ValuesIn(attacks)),
+                         nameOf);
 
 }  // namespace
 }  // namespace campaign
