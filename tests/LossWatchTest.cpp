@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -35,11 +38,14 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
 
   bool hearsAtAll = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> holdersOfOldSave;
 
  protected:
   std::vector<LossTrigger> lossTriggers() override {
     if (!hearsAtAll) return {};
+    // The template below the rifleman's: an id that spilt over into the template's part would read as any rifleman.
+    if (onlyUnit) return {{{PLAYER_ID, TemplateId{number(Units::JP_INFANTRY_AT) - 1}, *onlyUnit}, notePlayerLoss}};
     return {{{PLAYER_ID}, notePlayerLoss},
             {{AI_ID, Units::US_INFANTRY_MG}, noteInfantryLoss},
             {{PLAYER_ID}, noteRemoval, TriggerName::declared("removals"), Removals::heard}};
@@ -109,6 +115,7 @@ class Losses : public testing::Test {
 
   LossMap* map = nullptr;
   bool hears = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> oldHolders;
   TextStore texts;
   /// Another map to load in place of `LossMap`.
@@ -118,6 +125,7 @@ class Losses : public testing::Test {
                         auto script = std::make_unique<LossMap>(engine);
                         map = script.get();
                         map->hearsAtAll = hears;
+                        map->onlyUnit = onlyUnit;
                         map->holdersOfOldSave = oldHolders;
                         return script;
                       },
@@ -260,6 +268,67 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   board(rifleman, transporter);
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
 }
+
+// Rule 13 allows it, and it must not read back as "any unit".
+TEST_F(Losses, ARegistrationForTheHighestIdKeepsItsUnitInTheSave) {
+  onlyUnit = UnitId{(1 << 24) - 1};
+  start();
+  board(rifleman, transporter);
+  resume();
+  endTurn();
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+/// A saved number of the watch's as a player's edit or a file cut short may leave it, in a save that holds the
+/// three registrations, the crew in the nest and the rifleman aboard the transporter.
+struct SavedNumber {
+  const char* key;
+  double value;
+  bool reported;  ///< On the console, as out of its range.
+  std::vector<UnitId> lost;
+};
+
+void PrintTo(const SavedNumber& saved, std::ostream* out) { *out << saved.key << " " << saved.value; }
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e300;
+// The transporter's slots still show its rider as it dies, but only the list of crews shows who was in the nest.
+const SavedNumber savedNumbers[]{
+    {"lossWatchCrews", 5e8, true, {rifleman}},
+    {"lossWatchCrews", 1e6, false, {crew, rifleman}},  // only those stored are read
+    {"lossWatchCrew_1", nan, true, {rifleman}},
+    {"lossWatchCrew_1", huge, true, {rifleman}},
+    {"lossWatchCrew_1", -1, false, {rifleman}},
+    {"lossWatchTriggers", std::numeric_limits<double>::infinity(), true, {}},
+    {"lossWatchTrigger_1_callback", -1, false, {}},
+    {"lossWatchTrigger_1_filter", -3, true, {}},
+    {"lossWatchTrigger_1_filter", huge, true, {}},
+    {"lossWatchBunkers", 3e9, true, {crew, rifleman}},
+    {"lossWatchBunker_1", nan, true, {crew, rifleman}},
+};
+
+class SavedNumbers : public Losses, public testing::WithParamInterface<SavedNumber> {};
+
+TEST_P(SavedNumbers, OutOfTheirRangeReadAsNeverStored) {
+  const SavedNumber& saved = GetParam();
+  start();
+  board(rifleman, transporter);
+  game.storeValue("lossWatchBunker_1", 2000);
+  game.storeValue("lossWatchBunkers", 1);
+  game.storeValue(saved.key, saved.value);
+  game.journal.keepsCalls = true;
+  resume();
+  endTurn();
+  clear(nest, enemyGun);
+  destroy(transporter, enemyGun);
+  EXPECT_EQ(map->playerLost, saved.lost);
+  const bool printed = std::ranges::any_of(game.journal.lines, [&](const JournalLine& line) {
+    return line.text.find("print") != std::string::npos && line.text.find(saved.key) != std::string::npos;
+  });
+  EXPECT_EQ(printed, saved.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, SavedNumbers, testing::ValuesIn(savedNumbers));
 
 /// Counts its units lost aboard a transporter with it, as the transporter's unit-destroyed comes, and hears the rest
 /// from the watch; the transporter's registration comes before the watch's or, made during the game, after it.
