@@ -177,7 +177,8 @@ class Triggers {
                                 TriggerName name = {});
   /// The player is the mine's owner.
   void addOnMineDisamedTrigger(PlayerId player, PlainCallback callback, TriggerName name = {});
-  /// Each time a squad that had units loses its last.
+  /// Each time a squad that had units loses its last in an attack, a capture or with its holder; not when the script
+  /// removes it.
   void addOnSquadDestroyedTrigger(SquadId squad, CallbackFor<SquadId> callback, TriggerName name = {});
   /// For each of the computer's squads while it works out its moves.
   void addOnAiCalculationTrigger(CallbackFor<AiCalculation> callback, TriggerName name = {});
