@@ -39,6 +39,16 @@ Row unitRow(const char* what, TriggerKind kind,
            ofUnit(kind, AI_ID, {JP_TANK_LIGHT, UnitId{6}})}};
 }
 
+/// The owner and template filter {player 1, MINE_LAND}, for the kinds that have no unit filter but these.
+Row ownerAndTemplateRow(const char* what, TriggerKind kind,
+                        std::function<void(ScriptManager&, PlayerId, TemplateId, const Callback<void()>&)> add) {
+  const Party mine{MINE_LAND, UnitId{10}};
+  return {what,
+          [add](ScriptManager& game, const Callback<void()>& heard) { add(game, AI_ID, MINE_LAND, heard); },
+          {ofUnit(kind, AI_ID, mine)},
+          {ofUnit(kind, PLAYER_ID, mine), ofUnit(kind, AI_ID, {MINE_NAVAL, UnitId{10}})}};
+}
+
 const std::vector<Row>& rows() {
   using enum TriggerKind;
   const Party tank{JP_TANK_LIGHT, UnitId{5}};
@@ -95,25 +105,22 @@ const std::vector<Row>& rows() {
        [](auto& game, auto& heard) { game.addOnUnitRotatedTrigger(AI_ID, heard); },
        {ofUnit(UnitRotated, AI_ID, tank)},
        {ofUnit(UnitRotated, PLAYER_ID, tank)}},
-      {"unit created",
-       [](auto& game, auto& heard) { game.addOnUnitCreatedTrigger(PLAYER_ID, MINE_LAND, heard); },
-       {ofUnit(UnitCreated, PLAYER_ID, {MINE_LAND, UnitId{100}})},
-       {ofUnit(UnitCreated, AI_ID, {MINE_LAND, UnitId{100}}),
-        ofUnit(UnitCreated, PLAYER_ID, {US_MG_NEST, UnitId{100}})}},
+      ownerAndTemplateRow("unit created", UnitCreated,
+                          [](auto& game, PlayerId player, TemplateId templateId, auto& heard) {
+                            game.addOnUnitCreatedTrigger(player, templateId, heard);
+                          }),
       {"unit purchased",
        [](auto& game, auto& heard) { game.addOnUnitPurchasedTrigger(PLAYER_ID, heard); },
        {ofUnit(UnitPurchased, PLAYER_ID, tank)},
        {ofUnit(UnitPurchased, AI_ID, tank)}},
-      {"mine triggered",
-       [](auto& game, auto& heard) { game.addOnMineTriggeredTrigger(AI_ID, MINE_LAND, heard); },
-       {ofUnit(MineTriggered, AI_ID, {MINE_LAND, UnitId{10}})},
-       {ofUnit(MineTriggered, PLAYER_ID, {MINE_LAND, UnitId{10}}),
-        ofUnit(MineTriggered, AI_ID, {MINE_NAVAL, UnitId{10}})}},
-      {"mine detected",
-       [](auto& game, auto& heard) { game.addOnMineDetectedTrigger(AI_ID, MINE_LAND, heard); },
-       {ofUnit(MineDetected, AI_ID, {MINE_LAND, UnitId{10}})},
-       {ofUnit(MineDetected, PLAYER_ID, {MINE_LAND, UnitId{10}}),
-        ofUnit(MineDetected, AI_ID, {MINE_NAVAL, UnitId{10}})}},
+      ownerAndTemplateRow("mine triggered", MineTriggered,
+                          [](auto& game, PlayerId player, TemplateId templateId, auto& heard) {
+                            game.addOnMineTriggeredTrigger(player, templateId, heard);
+                          }),
+      ownerAndTemplateRow("mine detected", MineDetected,
+                          [](auto& game, PlayerId player, TemplateId templateId, auto& heard) {
+                            game.addOnMineDetectedTrigger(player, templateId, heard);
+                          }),
       {"mine disarmed",
        [](auto& game, auto& heard) { game.addOnMineDisamedTrigger(AI_ID, heard); },
        {ofUnit(MineDisamed, AI_ID, {MINE_LAND, UnitId{10}})},
