@@ -1,6 +1,7 @@
 #include "library/Stage.h"
 
 #include "library/Constants.h"
+#include "library/Saved.h"
 
 #include <algorithm>
 #include <utility>
@@ -122,7 +123,7 @@ bool Stage::storyOpenFor(Run run) {
 std::optional<Stage::Outcome> Stage::decided() {
   if (!keepsEndings) return std::nullopt;
   if (!outcome) {
-    const double saved = game.getValue(decidedEndingKey);
+    const double saved = readSavedNumber(game, decidedEndingKey, {0, number(Outcome::defeat)});
     outcome.emplace();
     if (saved >= 0) *outcome = static_cast<Outcome>(static_cast<int>(saved));
   }
@@ -238,6 +239,12 @@ void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
 
 void StagedEngine::addTrigger(Trigger&& trigger) {
   if (!ended) addTriggerTo(game, std::move(trigger));
+}
+
+bool StagedEngine::admits(const Event& event) {
+  bool admitted = true;
+  for (EngineObserver* observer : observers) admitted = observer->admits(event) && admitted;
+  return admitted;
 }
 
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
