@@ -21,7 +21,7 @@
 //     script; never destroy a handle, which belongs to its task. A task that the script stops, as it stops every
 //     other scene once the map's ending has begun, ends done and without failure. `LoopCheck` stops a game that gets
 //     this order wrong, with a message. It is on wherever the engine folder is built without `NDEBUG`, as with the
-//     debug, sanitize and clang presets, and off with it, as with the release preset and a game's release build.
+//     debug, sanitize and clang presets, and off with it, as in a game's release build.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 namespace campaign {
+
 void Registry::remove(std::string_view triggerName) {
   if (std::erase_if(entries, [&](const auto& entry) { return entry.second.triggerName == triggerName; }) > 0) {
     removed.emplace(triggerName);
