@@ -1,6 +1,7 @@
 #include "library/Stage.h"
 
 #include "library/Constants.h"
+#include "library/Saved.h"
 
 #include <algorithm>
 #include <utility>
@@ -122,7 +123,7 @@ bool Stage::storyOpenFor(Run run) {
 std::optional<Stage::Outcome> Stage::decided() {
   if (!keepsEndings) return std::nullopt;
   if (!outcome) {
-    const double saved = game.getValue(decidedEndingKey);
+    const double saved = readSavedNumber(game, decidedEndingKey, {0, number(Outcome::defeat)});
     outcome.emplace();
     if (saved >= 0) *outcome = static_cast<Outcome>(static_cast<int>(saved));
   }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,68 @@ TEST_F(Library, AListSavedByPositionLoadsUpToTheFirstGap) {
   double loaded[]{9, 9, 9, 9};
   utils().loadValuesFromSavefileIntoExistingTable(slot, loaded);
   EXPECT_THAT(loaded, ElementsAre(0.5, 0, 9, 9));
+}
+
+TEST_F(Library, ASavedNumberOutOfItsRangeReadsAsNeverStoredAndTheConsoleSaysSo) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const auto whole = [&](std::string_view key) { return double(SavedKey<int>{*map, key}.read()); };
+  const auto unit = [&](std::string_view key) { return double(number(SavedKey<UnitId>{*map, key}.read())); };
+  const auto real = [&](std::string_view key) { return SavedKey<double>{*map, key}.read(); };
+  const auto flag = [&](std::string_view key) { return double(SavedKey<bool>{*map, key}.read()); };
+  const auto mark = [&](std::string_view) { return double(SavedUnitMarks{*map, "mark"}.has(UnitId{3})); };
+  enum Said { silent, reported };
+  const struct {
+    std::string_view key;
+    double saved;
+    std::function<double(std::string_view)> read;
+    double expected;
+    Said said;
+  } cases[]{
+      {"huge", 1e300, whole, -1, reported},
+      {"below", -1e300, whole, -1, reported},
+      {"nan", nan, whole, -1, reported},
+      {"overflows", 1 << 30, whole, -1, reported},
+      {"whole", -(1 << 30) + 1, whole, -(1 << 30) + 1, silent},
+      {"fraction", 2.5, whole, 2, silent},
+      {"unit", 1 << 24, unit, -1, reported},
+      {"negative", -2, unit, -1, reported},
+      {"last", (1 << 24) - 1, unit, (1 << 24) - 1, silent},
+      {"infinite", inf, real, -1, reported},
+      {"real", -0.25, real, -0.25, silent},
+      {"flagged", nan, flag, 0, reported},
+      {"set", 1, flag, 1, silent},
+      {"mark_3", inf, mark, 0, reported},
+  };
+  calls();
+  for (const auto& [key, saved, read, expected, said] : cases) {
+    game.storeValue(key, saved);
+    EXPECT_EQ(read(key), expected) << key;
+    const std::string report =
+        formatText("print The saved value of %s is out of its range, and reads as never stored", {key});
+    EXPECT_EQ(calls("print"), said == reported ? Lines{report} : Lines{}) << key;
+  }
+  game.storeValue("wavesLeft", 1e300);
+  game.storeValue("warned", inf);
+  game.resume();
+  game.dispatcher.runUntilIdle();
+  EXPECT_EQ(map->wavesLeft, -1);
+  EXPECT_FALSE(map->warned);
+}
+
+TEST_F(Library, NoSavedCountMakesALoadReadPastTheEntriesSaved) {
+  for (const int id : {7, 3, 9}) game.storeValue("ids_" + std::to_string(id), id);
+  for (const int position : {1, 2, 3}) game.storeValue("ids_order_" + std::to_string(position), 4 + position);
+  game.storeValue("ids_order", 1e6);  // edited, or a game's own save
+  game.storeValue("ids_highest", 1e9);
+  calls();
+  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "ids"}),
+            (std::vector<UnitId>{UnitId{7}}));
+  ASSERT_LT(calls("getValue").size(), 10u);
+  game.storeValue("ids_order", 5e8);
+  EXPECT_EQ(utils().loadSavedOrder(SavedListName{*map, "ids"}), std::nullopt);
+  // Old saves hold no order, and a highest id beyond every id reads as none.
+  game.deleteValue("ids_order");
+  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "ids"}), IsEmpty());
 }
 
 TEST_F(Library, SavedVariablesSurviveAResume) {

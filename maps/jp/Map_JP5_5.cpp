@@ -129,7 +129,7 @@ class Map_JP5_5 final : public CampaignMap {
   /// Key by key: the library's load by position would stop at the first engineer not yet seen.
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
-    for (double& slot : engisTransformCooldown) slot = engine.getValue(cooldownSaveName.key(++position));
+    for (double& slot : engisTransformCooldown) slot = readSaved<double>(engine, cooldownSaveName.key(++position));
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }

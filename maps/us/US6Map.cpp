@@ -65,10 +65,12 @@ void UnitScan::follow(UnitId unit) {
 const std::vector<UnitId>& UnitScan::followed() {
   if (made) return *made;
   made.emplace();
-  const auto length = static_cast<int>(engine.getValue(lengthKey()));
+  // Stored whole, so the list ends at the first position not stored, whatever its length says.
+  const int length = readSavedCount(engine, lengthKey(), UNIT_IDS);
   for (int position = 1; position <= length; ++position) {
-    const double unit = engine.getValue(name.key(position));
-    if (unit != -1) made->push_back(UnitId{static_cast<int>(unit)});
+    const auto unit = readSaved<UnitId>(engine, name.key(position));
+    if (unit == NO_UNIT) break;
+    made->push_back(unit);
   }
   return *made;
 }
