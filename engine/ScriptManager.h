@@ -39,7 +39,8 @@
 //     unless the script ended it (`endTurn`).
 //  4. Turns count from 0 over both players. A round is a turn of player 0 and then one of player 1.
 //  5. One attack gives has-attacked, then bunker-cleared, then unit-destroyed for each unit, then squad-destroyed,
-//     with no game time between; what one of them requested starts before the next. For instance:
+//     with no game time between; what one of them requested starts before the next. Within one kind the units come
+//     in any order. For instance:
 //         has-attacked: runForPlayer(player on turn, a); wait(2s)  ->  a starts now
 //         bunker-cleared, unit-destroyed, squad-destroyed          ->  start now, one after another
 //         has-attacked goes on                                     ->  2 seconds later
@@ -58,8 +59,12 @@
 //     destroyed. So does the crew of a bunker or nest that is cleared: it dies in the attack, with no event of its
 //     own, and the bunker-cleared event comes when it is gone from the bunker already: a unit that dies reads health 0
 //     or less from then on, and one that stands reads more. The library's loss watch
-//     (library/LossWatch.h) tells a map of both. A destroyed unit, cargo and crew included, still reads its last
-//     owner, template and squad. A unit that the map places is handed to the script from the start.
+//     (library/LossWatch.h) tells a map of both. A crew member that the attack hit itself, as it cleared or destroyed
+//     the bunker or nest, may also raise a unit-destroyed of its own, after the bunker-cleared and among the attack's
+//     others in any order, or none: the map hears of it once either way, as the library turns away a unit-destroyed of
+//     a unit that it has told the map of already (`MapScript::admitsRun`), and tells the map of none whose
+//     unit-destroyed has come. A destroyed unit, cargo and crew included, still reads its last owner, template and
+//     squad. A unit that the map places is handed to the script from the start.
 //  9. A captured unit keeps its id and template. It leaves its squad, and reads `NO_SQUAD` in the callback already; a
 //     squad that it leaves empty is destroyed, and squad-destroyed comes after unit-captured. A cleared bunker or nest
 //     has no owner, but still reads its squad.
@@ -72,7 +77,10 @@
 //     The headless engine keeps one set of squad ids for both players, and no map gives one id to squads of both
 //     (the player's, where a map has one, is `PLAYER_SQUAD`, 0): a game may keep them per player or not.
 // 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
-//     events as a player's, work for either side at any time, and always return.
+//     events as a player's, work for either side at any time, and always return. A scripted move of cargo takes it
+//     out of its holder with the move's enter-tile and unit-moved and no unit-unloaded, though a game may send one:
+//     the unit is no cargo from then on, and dies with that holder no more. If both die in one attack, each raises a
+//     unit-destroyed of its own, in any order (rule 5), and the library tells the map of each once.
 //
 // State
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the

@@ -241,6 +241,12 @@ void StagedEngine::addTrigger(Trigger&& trigger) {
   if (!ended) addTriggerTo(game, std::move(trigger));
 }
 
+bool StagedEngine::admits(const Event& event) {
+  bool admitted = true;
+  for (EngineObserver* observer : observers) admitted = observer->admits(event) && admitted;
+  return admitted;
+}
+
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
   if (ended) return;
   removeTriggersNamedIn(game, triggerName);

@@ -11,6 +11,7 @@
 
 #include "headless/SaveFile.h"
 #include "headless/TextFile.h"
+#include "library/Format.h"
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
@@ -222,6 +223,24 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
   };
   const std::string unit = firstLine("unit");
   const std::string unitId = unit.substr(5, unit.find(' ', 5) - 5);
+  const auto lineWith = [&](const std::string& word) {
+    const auto at = good.rfind('\n', good.find(word));
+    return good.substr(at + 1, good.find('\n', at + 1) - at - 1);
+  };
+  const std::string infantry = lineWith(" US_INFANTRY"), holder = lineWith(" cargo ");
+  const std::string points = unit.substr(unit.find(" points "), unit.find(" of ") - unit.find(" points "));
+  const std::string nextUnit = firstLine("next-unit");
+  const int next = std::stoi(nextUnit.substr(10));
+  const auto newUnit = [&](int id, std::string_view kind, int in, std::string_view cargo) {
+    return formatText(
+        "unit %i %s player 0 squad -1 at 1,1 facing SOUTHEAST health 1000 points 10 of 10 attacks 0 of 1 "
+        "in %i%s",
+        {id, kind, in, cargo});
+  };
+  // A holder aboard a holder that the file lacks.
+  const std::string missingHolder = replaced(
+      nextUnit, "next-unit " + std::to_string(next + 3) + "\n" + newUnit(next, "US_INFANTRY_MG", next + 1, "") + "\n" +
+                    newUnit(next + 1, "US_SUPPLYTRUCK", next + 2, " cargo " + std::to_string(next)));
   const struct {
     std::string text;
     std::string reason;
@@ -242,6 +261,19 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
       {replaced(firstLine("mission"), "mission 1 primary NEARLY_DONE"), "no mission status"},
       {replaced(firstLine("registration"), "registration 0 UnitLevitated"), "no kind of registration"},
       {replaced(firstLine("value"), "value \"open"), "closing quote"},
+      {missingHolder, "a holder that it is aboard is missing"},
+      {replaced(unit, "unit -1" + unit.substr(unit.find(' ', 5))), "no unit's id"},
+      {replaced(unit, "unit 16777216" + unit.substr(unit.find(' ', 5))), "no unit's id"},
+      {replaced(unit, unit + " cargo 16777216"), "no unit's id"},
+      {replaced(infantry, infantry + " cargo -1"), "more slots than its template has (0)"},
+      {replaced(holder, holder + " -1 -1 -1 -1 -1 -1"), "more slots than its template has"},
+      {replaced(unit, unit.substr(0, unit.find(points)) + " points nan" + unit.substr(unit.find(" of "))),
+       "not finite"},
+      {replaced(firstLine("clock"), firstLine("clock") + "\n" + firstLine("clock")), "a second 'clock' line"},
+      {replaced(firstLine("dice"), firstLine("dice") + "\n" + firstLine("dice")), "a second 'dice' line"},
+      {replaced(firstLine("clock") + "\n", ""), "lacks its 'clock' line"},
+      {replaced(firstLine("dice") + "\n", ""), "lacks its 'dice' line"},
+      {replaced(nextUnit, "next-unit 16777217"), "out of range"},
   };
   for (const auto& [text, reason] : broken) {
     try {
@@ -249,6 +281,7 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
       ADD_FAILURE() << "read: " << text.substr(0, 80);
     } catch (const SaveFileError& refusal) {
       EXPECT_NE(std::string{refusal.what()}.find(reason), std::string::npos) << refusal.what();
+      EXPECT_TRUE(std::regex_search(refusal.what(), std::regex{"^line \\d+: "})) << refusal.what();
     }
   }
 }
