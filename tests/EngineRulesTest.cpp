@@ -1,6 +1,8 @@
 // The rules of `ScriptManager`, as the headless engine keeps them. Each case begins with the number of its rule.
 #include <gtest/gtest.h>
 
+#include <coroutine>
+
 #include "headless/Errors.h"
 #include "playmap/ProjectFiles.h"
 #include "tests/support/Probe.h"
@@ -534,6 +536,13 @@ TEST(EngineRules, SlipsThatCompileFailAndSayWhere) {
        }},
        "start",
        ""},
+      {"a callback suspended on what the game knows nothing of",
+       {.first = [](Probe& p) -> Task {
+         co_await p.engine.wait(1s);
+         co_await std::suspend_always{};
+       }},
+       "start; call first",
+       "in first: suspended with nothing due to resume it"},
       {"a missing text in a callback that another plays",
        {.first = [](Probe& p) -> Task { co_await PlainCallback{p.second}(); },
         .second = [](Probe& p) -> Task {
