@@ -1,6 +1,7 @@
 #include "library/LossWatch.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "library/Format.h"
@@ -36,27 +37,60 @@ std::string registrationKey(int index, std::string_view part) {
 std::string crewKey(int index) { return formatText("%s_%i", {crewList, index}); }
 std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerList, index}); }
 
-constexpr double idSpan = 1 << 24;
+/// Every unit's id lies below this (rule 13).
+constexpr int unitIds = 1 << 24;
+constexpr double idSpan = unitIds;
+constexpr double hashSpan = double(std::uint64_t{1} << 52);
 
-// Above the filters, one bit for `Removals` and one for `HeldCargo`. A filter saved before the second reads as `heard`.
+/// The number saved under the key, or -1 if it was never stored. A saved game is a file that a player may edit or cut
+/// short: a number that is NaN, infinite or outside `lowest` to `highest` reads as never stored, and the console says
+/// so with its key.
+double readChecked(ScriptManager& engine, std::string_view key, double lowest, double highest) {
+  const double value = engine.getValue(key);
+  if (value == -1 || (value >= lowest && value <= highest)) return value;  // NaN is neither
+  engine.print(formatText("The saved value of %s is out of its range, and reads as never stored", {key}));
+  return -1;
+}
+
+/// A unit id saved under the key, or nothing.
+std::optional<UnitId> readUnitId(ScriptManager& engine, std::string_view key) {
+  const double id = readChecked(engine, key, 0, unitIds - 1);
+  if (id == -1) return std::nullopt;
+  return UnitId{static_cast<int>(id)};
+}
+
+/// A list's length saved under the key, 0 if none. Its entries are read up to the first that is missing, so that no
+/// length makes the script loop past what the game holds.
+int readLength(ScriptManager& engine, std::string_view key) {
+  return std::max(static_cast<int>(readChecked(engine, key, 0, unitIds)), 0);
+}
+
+// The options lie above the filters: one bit for `Removals`, one for `HeldCargo`, and one for unit 2^24 - 1, which
+// fills the unit's part as "any unit" would. A filter saved before one of them reads as the option's default.
+constexpr double packedFilters = 8 * 16 * 4096 * idSpan;
+constexpr int lastIdOption = 4;
+
 double packFilter(UnitFilter filter, Removals removals, HeldCargo cargo) {
   const double player = number(filter.player) + 1;
   const double kind = number(filter.templateId) + 1;
-  const double unit = number(filter.id) + 1;
-  const double options = (cargo == HeldCargo::countedWithHolder ? 2 : 0) + (removals == Removals::heard ? 1 : 0);
+  const bool lastId = number(filter.id) == unitIds - 1;
+  const double unit = lastId ? 0 : number(filter.id) + 1;
+  const double options = (lastId ? lastIdOption : 0) + (cargo == HeldCargo::countedWithHolder ? 2 : 0) +
+                         (removals == Removals::heard ? 1 : 0);
   return (((options * 16 + player) * 4096 + kind) * idSpan) + unit;
 }
 
 UnitFilter unpackFilter(double packed, Removals& removals, HeldCargo& cargo) {
   auto whole = static_cast<std::uint64_t>(packed);
-  const auto unit = static_cast<int>(whole % (1 << 24));
-  whole /= 1 << 24;
+  auto unit = static_cast<int>(whole % unitIds);
+  whole /= unitIds;
   const auto kind = static_cast<int>(whole % 4096);
   whole /= 4096;
   const auto player = static_cast<int>(whole % 16);
   const std::uint64_t options = whole / 16;
   removals = options % 2 == 1 ? Removals::heard : Removals::ignored;
   cargo = options / 2 % 2 == 1 ? HeldCargo::countedWithHolder : HeldCargo::heard;
+  if (options & lastIdOption) unit = unitIds;
   return {PlayerId{player - 1}, TemplateId{kind - 1}, UnitId{unit - 1}};
 }
 
@@ -65,12 +99,12 @@ bool passes(int filter, int value) { return filter == -1 || filter == value; }
 }  // namespace
 
 std::vector<UnitId> OldHolderIds::read() const {
-  const auto length = static_cast<int>(engine.getValue(formatText("%s_length", {name.text()})));
+  const int length = readLength(engine, formatText("%s_length", {name.text()}));
   std::vector<UnitId> holders;
   for (int position = 1; position <= length; ++position) {
-    const double holder = engine.getValue(name.key(position));
-    if (holder == -1) break;
-    holders.push_back(UnitId{static_cast<int>(holder)});
+    const std::optional<UnitId> holder = readUnitId(engine, name.key(position));
+    if (!holder) break;
+    holders.push_back(*holder);
   }
   return holders;
 }
@@ -116,11 +150,10 @@ void LossWatch::add(std::span<const LossTrigger> table) {
 }
 
 bool LossWatch::countWithHolder(Unit unit) {
-  if (unit.getHealth() > 0 || std::ranges::find(heardWithoutTheMap, unit.getId()) != heardWithoutTheMap.end()) {
-    return false;
-  }
-  if (std::ranges::find(countedByTheMap, unit.getId()) == countedByTheMap.end())
-    countedByTheMap.push_back(unit.getId());
+  if (unit.getHealth() > 0) return false;
+  Heard& loss = heardOf(unit.getId());
+  if (loss.withoutTheMap || loss.byTheGame) return false;
+  loss.byTheMap = true;
   return true;
 }
 
@@ -299,6 +332,29 @@ void LossWatch::removing(UnitId unit) {
   }
 }
 
+bool LossWatch::admits(const Event& event) {
+  if (const Unit* unit = std::get_if<Unit>(&event); unit && unit->getHealth() <= 0) {
+    // A unit-destroyed, which every registration of the event asks about in turn.
+    Heard& loss = heardOf(unit->getId());
+    if (loss.byTheWatch || loss.byTheMap) return false;
+    loss.byTheGame = true;
+    return true;
+  }
+  // A request or a timed call may start between an attack's events, as what they asked for (rule 5); any other
+  // event comes after them.
+  if (!std::holds_alternative<NoEvent>(event) && !std::holds_alternative<BunkerCleared>(event) &&
+      !std::holds_alternative<SquadId>(event)) {
+    heard.clear();
+  }
+  return true;
+}
+
+LossWatch::Heard& LossWatch::heardOf(UnitId unit) {
+  const auto found = std::ranges::find(heard, unit, &Heard::unit);
+  if (found != heard.end()) return *found;
+  return heard.emplace_back(Heard{.unit = unit});
+}
+
 void LossWatch::triggersRemoved(std::string_view triggerName) {
   if (!begun) return;
   const std::uint64_t hash = hashOf(triggerName);
@@ -341,27 +397,34 @@ void LossWatch::load() {
   begun = engine.getValue(begunKey) == 1;
   if (!begun) return;
   const auto names = script.allCallbacks();
-  const int count = static_cast<int>(engine.getValue(registrationsKey));
+  const int count = readLength(engine, registrationsKey);
   for (int index = 1; index <= count; ++index) {
+    const double callback = readChecked(engine, registrationKey(index, "callback"), 0, hashSpan - 1);
+    const double name = readChecked(engine, registrationKey(index, "name"), 0, hashSpan - 1);
+    const double filter = readChecked(engine, registrationKey(index, "filter"), 0, packedFilters - 1);
+    if (callback == -1 || name == -1 || filter == -1) break;
     Registration registration{};
-    registration.callbackHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "callback")));
-    registration.nameHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "name")));
-    registration.filter =
-        unpackFilter(engine.getValue(registrationKey(index, "filter")), registration.removals, registration.cargo);
+    registration.callbackHash = static_cast<std::uint64_t>(callback);
+    registration.nameHash = static_cast<std::uint64_t>(name);
+    registration.filter = unpackFilter(filter, registration.removals, registration.cargo);
     const auto found = std::ranges::find_if(
         names, [&](const NamedCallback* each) { return hashOf(each->name()) == registration.callbackHash; });
     registration.callback = found == names.end() ? nullptr : *found;
     registration.serial = nextSerial++;
     registrations.push_back(registration);
   }
-  const int madeCount = static_cast<int>(engine.getValue(madeBunkersKey));
+  const int madeCount = readLength(engine, madeBunkersKey);
   for (int index = 1; index <= madeCount; ++index) {
-    madeBunkers.push_back(UnitId{static_cast<int>(engine.getValue(madeBunkerKey(index)))});
+    const std::optional<UnitId> bunker = readUnitId(engine, madeBunkerKey(index));
+    if (!bunker) break;
+    madeBunkers.push_back(*bunker);
   }
-  const int crewCount = static_cast<int>(engine.getValue(crewsKey));
+  const int crewCount = readLength(engine, crewsKey);
   for (int index = 1; index <= crewCount; ++index) {
-    const auto packed = static_cast<std::uint64_t>(engine.getValue(crewKey(index)));
-    crews.push_back({UnitId{static_cast<int>(packed / (1 << 24))}, UnitId{static_cast<int>(packed % (1 << 24))}});
+    const double packed = readChecked(engine, crewKey(index), 0, idSpan * idSpan - 1);
+    if (packed == -1) break;
+    const auto whole = static_cast<std::uint64_t>(packed);
+    crews.push_back({UnitId{static_cast<int>(whole / unitIds)}, UnitId{static_cast<int>(whole % unitIds)}});
   }
 }
 
@@ -453,12 +516,13 @@ Task LossWatch::deliver(std::vector<Loss> losses) {
   for (const Due& each : due) {
     const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
     if (registration == registrations.end()) continue;
+    Heard& loss = heardOf(each.unit);
+    if (loss.byTheGame) continue;  // its own unit-destroyed has come: the map has it from there
     if (registration->cargo == HeldCargo::countedWithHolder) {
-      if (std::ranges::find(countedByTheMap, each.unit) != countedByTheMap.end()) continue;
-      if (std::ranges::find(heardWithoutTheMap, each.unit) == heardWithoutTheMap.end()) {
-        heardWithoutTheMap.push_back(each.unit);
-      }
+      if (loss.byTheMap) continue;
+      loss.withoutTheMap = true;
     }
+    loss.byTheWatch = true;
     if (!registration->callback) {
       // As the game reports a callback that a save names and the script lacks (rule B), and goes on. The save keeps
       // the name as a number only.

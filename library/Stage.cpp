@@ -160,6 +160,8 @@ void Stage::beginEnding() {
   owner = current();
   ownerAlive = true;
   take(owner);
+  // Held for good: a scene that the run, or the holder before it, ended just now gives nothing up at its next wait.
+  releasing = false;
   forGood = true;
   ahead = 0;
   queueAhead = 0;
@@ -239,6 +241,12 @@ void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
 
 void StagedEngine::addTrigger(Trigger&& trigger) {
   if (!ended) addTriggerTo(game, std::move(trigger));
+}
+
+bool StagedEngine::admits(const Event& event) {
+  bool admitted = true;
+  for (EngineObserver* observer : observers) admitted = observer->admits(event) && admitted;
+  return admitted;
 }
 
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {

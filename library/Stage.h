@@ -157,6 +157,8 @@ class EngineObserver {
   virtual void removing(UnitId unit) = 0;
   /// After the game has been asked to remove the registrations of that name.
   virtual void triggersRemoved(std::string_view triggerName) = 0;
+  /// Whether a run that the game starts with this event goes on (`MapScript::admitsRun`).
+  [[nodiscard]] virtual bool admits([[maybe_unused]] const Event& event) { return true; }
 
  protected:
   ~EngineObserver() = default;
@@ -203,6 +205,8 @@ class StagedEngine final : public ScriptManager {
   void finished(CurrentRun::Id run);
   /// Each observer outlives the engine's use, and hears in the order in which it began to observe.
   void observe(EngineObserver& watcher) { observers.push_back(&watcher); }
+  /// Whether every observer lets a run that the game starts with this event go on. Each hears of every such event.
+  [[nodiscard]] bool admits(const Event& event);
 
   void sleep(Seconds delay, PlainCallback callback) override;
   void runForPlayer(PlayerId player, PlainCallback callback) override;
@@ -358,6 +362,7 @@ class StagedScript : private StagedEngineHolder, public MapScript {
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }
 
  protected:
+  bool admitsRun(const Event& event) override { return staged.admits(event); }
   void runStarted(CurrentRun::Id run) override { staged.stage.started(run); }
   void runFinished(CurrentRun::Id run) override { staged.finished(run); }
 };

@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "headless/HeadlessEngine.h"
@@ -32,11 +38,14 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
 
   bool hearsAtAll = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> holdersOfOldSave;
 
  protected:
   std::vector<LossTrigger> lossTriggers() override {
     if (!hearsAtAll) return {};
+    // The template below the rifleman's: an id that spilt over into the template's part would read as any rifleman.
+    if (onlyUnit) return {{{PLAYER_ID, TemplateId{number(Units::JP_INFANTRY_AT) - 1}, *onlyUnit}, notePlayerLoss}};
     return {{{PLAYER_ID}, notePlayerLoss},
             {{AI_ID, Units::US_INFANTRY_MG}, noteInfantryLoss},
             {{PLAYER_ID}, noteRemoval, TriggerName::declared("removals"), Removals::heard}};
@@ -106,6 +115,7 @@ class Losses : public testing::Test {
 
   LossMap* map = nullptr;
   bool hears = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> oldHolders;
   TextStore texts;
   /// Another map to load in place of `LossMap`.
@@ -115,6 +125,7 @@ class Losses : public testing::Test {
                         auto script = std::make_unique<LossMap>(engine);
                         map = script.get();
                         map->hearsAtAll = hears;
+                        map->onlyUnit = onlyUnit;
                         map->holdersOfOldSave = oldHolders;
                         return script;
                       },
@@ -258,6 +269,67 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
 }
 
+// Rule 13 allows it, and it must not read back as "any unit".
+TEST_F(Losses, ARegistrationForTheHighestIdKeepsItsUnitInTheSave) {
+  onlyUnit = UnitId{(1 << 24) - 1};
+  start();
+  board(rifleman, transporter);
+  resume();
+  endTurn();
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+/// A saved number of the watch's as a player's edit or a file cut short may leave it, in a save that holds the
+/// three registrations, the crew in the nest and the rifleman aboard the transporter.
+struct SavedNumber {
+  const char* key;
+  double value;
+  bool reported;  ///< On the console, as out of its range.
+  std::vector<UnitId> lost;
+};
+
+void PrintTo(const SavedNumber& saved, std::ostream* out) { *out << saved.key << " " << saved.value; }
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e300;
+// The transporter's slots still show its rider as it dies, but only the list of crews shows who was in the nest.
+const SavedNumber savedNumbers[]{
+    {"lossWatchCrews", 5e8, true, {rifleman}},
+    {"lossWatchCrews", 1e6, false, {crew, rifleman}},  // only those stored are read
+    {"lossWatchCrew_1", nan, true, {rifleman}},
+    {"lossWatchCrew_1", huge, true, {rifleman}},
+    {"lossWatchCrew_1", -1, false, {rifleman}},
+    {"lossWatchTriggers", std::numeric_limits<double>::infinity(), true, {}},
+    {"lossWatchTrigger_1_callback", -1, false, {}},
+    {"lossWatchTrigger_1_filter", -3, true, {}},
+    {"lossWatchTrigger_1_filter", huge, true, {}},
+    {"lossWatchBunkers", 3e9, true, {crew, rifleman}},
+    {"lossWatchBunker_1", nan, true, {crew, rifleman}},
+};
+
+class SavedNumbers : public Losses, public testing::WithParamInterface<SavedNumber> {};
+
+TEST_P(SavedNumbers, OutOfTheirRangeReadAsNeverStored) {
+  const SavedNumber& saved = GetParam();
+  start();
+  board(rifleman, transporter);
+  game.storeValue("lossWatchBunker_1", 2000);
+  game.storeValue("lossWatchBunkers", 1);
+  game.storeValue(saved.key, saved.value);
+  game.journal.keepsCalls = true;
+  resume();
+  endTurn();
+  clear(nest, enemyGun);
+  destroy(transporter, enemyGun);
+  EXPECT_EQ(map->playerLost, saved.lost);
+  const bool printed = std::ranges::any_of(game.journal.lines, [&](const JournalLine& line) {
+    return line.text.find("print") != std::string::npos && line.text.find(saved.key) != std::string::npos;
+  });
+  EXPECT_EQ(printed, saved.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, SavedNumbers, testing::ValuesIn(savedNumbers));
+
 /// Counts its units lost aboard a transporter with it, as the transporter's unit-destroyed comes, and hears the rest
 /// from the watch; the transporter's registration comes before the watch's or, made during the game, after it.
 class HolderMap : public MapTemplate {
@@ -357,6 +429,117 @@ INSTANTIATE_TEST_SUITE_P(WhicheverRegistrationComesFirst, CountedWithHolder, tes
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "TheHoldersFirst" : "TheWatchsFirst";
                          });
+
+/// Hears the player's units destroyed and lost: through one callback, through another that counts as the first, or
+/// counting the cargo of a holder with it as the holder's unit-destroyed comes.
+enum class Listener { oneCallback, anotherCallback, countedWithHolder };
+
+class OnceMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+
+  std::vector<UnitId>* heard = nullptr;
+  Listener listener = Listener::oneCallback;
+
+  SCRIPT_CALLBACK(void, unitLost, Unit unit) { heard->push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, unitDestroyed, Unit unit) {
+    if (listener != Listener::countedWithHolder) {
+      unitLost(unit);
+      return;
+    }
+    for (const UnitId aboard : losses.aboard(unit.getId())) {
+      if (losses.countWithHolder(Unit{engine, aboard})) heard->push_back(aboard);
+    }
+    heard->push_back(unit.getId());
+  }
+  SCRIPT_CALLBACK(Task, walkOut) { co_await engine.moveUnitEx(rifleman, {4, 3}, Block::yes); }
+
+ protected:
+  void setTriggers() override {
+    MapTemplate::setTriggers();
+    if (listener == Listener::oneCallback) {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitLost);
+    } else {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitDestroyed);
+    }
+  }
+  std::vector<LossTrigger> lossTriggers() override {
+    const HeldCargo cargo = listener == Listener::countedWithHolder ? HeldCargo::countedWithHolder : HeldCargo::heard;
+    return {{{PLAYER_ID}, unitLost, {}, Removals::ignored, cargo}};
+  }
+};
+
+/// One attack, and the units of the player that it takes out of play.
+struct Attack {
+  const char* name;
+  bool riderWalksOut;
+  Strike strike;
+  std::vector<UnitId> lost;
+};
+
+const Attack attacks[]{
+    {"ACrewMemberShotAsItsNestIsCleared",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew}, .cleared = {nest}},
+     {crew}},
+    {"ANestAndItsShotCrewTheNestFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {nest, crew}},
+     {nest, crew}},
+    {"ANestAndItsShotCrewTheCrewFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew, nest}},
+     {crew, nest}},
+    {"ARiderMovedOutByTheScriptTheHolderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {transporter, rifleman}, .killed = {transporter, rifleman}},
+     {transporter, rifleman}},
+    {"ARiderMovedOutByTheScriptTheRiderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {rifleman, transporter}, .killed = {rifleman, transporter}},
+     {rifleman, transporter}},
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
+
+class EachUnitOnce : public Losses, public testing::WithParamInterface<std::tuple<Listener, Attack>> {
+ protected:
+  EachUnitOnce() {
+    otherMap = [this](ScriptManager& engine) {
+      auto script = std::make_unique<OnceMap>(engine);
+      onceMap = script.get();
+      onceMap->heard = &heard;
+      onceMap->listener = std::get<Listener>(GetParam());
+      return script;
+    };
+  }
+
+  std::vector<UnitId> heard;
+  OnceMap* onceMap = nullptr;
+};
+
+// Whatever the order of the attack's unit-destroyed events, and whichever way a game sends a unit that died aboard.
+TEST_P(EachUnitOnce, WhicheverWayTellsOfIt) {
+  const Attack& attack = std::get<Attack>(GetParam());
+  start();
+  board(rifleman, transporter);
+  if (attack.riderWalksOut) call(onceMap->walkOut);
+  endTurn();
+  Players{game}.attack(attack.strike);
+  game.dispatcher.runUntilIdle();
+  EXPECT_THAT(heard, testing::UnorderedElementsAreArray(attack.lost));
+}
+
+std::string nameOf(const testing::TestParamInfo<std::tuple<Listener, Attack>>& info) {
+  constexpr const char* listeners[]{"OneCallback", "AnotherCallback", "CountedWithHolder"};
+  return std::string{listeners[static_cast<int>(std::get<Listener>(info.param))]} + std::get<Attack>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, EachUnitOnce,
+                         testing::Combine(testing::Values(Listener::oneCallback, Listener::anotherCallback,
+                                                          Listener::countedWithHolder),
+                                          testing::ValuesIn(attacks)),
+                         nameOf);
 
 }  // namespace
 }  // namespace campaign
