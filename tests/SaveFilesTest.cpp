@@ -187,6 +187,52 @@ TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
   EXPECT_EQ(firstDifference(resumed, plain, 0, resumed.game.world.board), "");
 }
 
+/// Ends the player's first turn itself, with a timed call due at that moment, so that the game may be saved while the
+/// turn ends; each turn end of the player asks for a callback in the player's turn.
+struct TurnEnder : MapScript {
+  using MapScript::MapScript;
+  void onGameStart() override {
+    engine.addOnTurnStartTrigger({}, turnStarts);
+    engine.addOnTurnEndTrigger({.player = PLAYER_ID}, turnEnds);
+    engine.sleep(1s, endsTheTurn);
+  }
+  SCRIPT_CALLBACK(void, endsTheTurn) {
+    engine.endTurn();
+    engine.sleep(0s, later);
+  }
+  SCRIPT_CALLBACK(void, later) { engine.print("later"); }
+  SCRIPT_CALLBACK(void, turnStarts, Turn turn) { engine.print("turn start " + std::to_string(turn.turn)); }
+  SCRIPT_CALLBACK(void, turnEnds, Turn turn) {
+    engine.print("turn end " + std::to_string(turn.turn));
+    engine.runForPlayer(PLAYER_ID, asked);
+  }
+  SCRIPT_CALLBACK(void, asked) { engine.print("asked in turn " + std::to_string(engine.getCurrentTurn())); }
+};
+
+// A game saved as its turn ends goes on as the plain one: it ends the turn with the turn-end triggers, and a request
+// from them waits for the player's next turn if the script ended the turn, else starts in that turn (rules 3 and 15).
+TEST(SaveFile, AGameSavedAsTheScriptEndsTheTurnEndsItAsThePlainOne) {
+  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
+  const Play& play = scenario.plays.front();
+  Playthrough plain{scenario, loadScript<TurnEnder>, projectTexts(), {.trace = true}};
+  Playthrough resumed{scenario, loadScript<TurnEnder>, projectTexts(), {.trace = true}};
+  plain.perform(play.steps[0]);
+  plain.game.dispatcher.runUntilTimer(1);  // the turn is ending, and `later` is due
+  const std::string text = writeSaveFile(plain.game.save());
+  EXPECT_NE(text.find(" ending asked by-script yes "), std::string::npos) << text;
+  const std::size_t savedAt = plain.game.journal.lines.size();
+  resumed.resumeFrom(readSaveFile(text));
+  for (std::size_t index = 1; index < play.steps.size(); ++index) {
+    plain.perform(play.steps[index]);
+    resumed.perform(play.steps[index]);
+  }
+  plain.finish();
+  resumed.finish();
+  EXPECT_EQ(printedFrom(resumed, 0), (Lines{"later", "turn end 0", "turn start 1", "asked in turn 2", "turn start 2",
+                                            "turn end 2", "asked in turn 2", "turn start 3"}));
+  EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
+}
+
 // Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds
 // what they cannot see: a file read and written again is the same file.
 TEST(SaveFile, ReadsBackWhatItWrites) {
