@@ -101,6 +101,12 @@ bool Dispatcher::runNext(std::optional<Moment> limit, std::optional<long> timerC
     advanceTurn();
     return true;
   }
+  // A callback suspended with no wait, action or timed call to come is suspended for good, and so is the game.
+  if (timers.empty() && suspended()) {
+    std::string names;
+    for (const std::string_view name : suspendedCallbacks()) names += (names.empty() ? "" : ", ") + std::string{name};
+    throw ScriptError{words("in", names) + ": suspended with nothing due to resume it"};
+  }
   if (!timerDueBy(limit.value_or(Moment::max())) || (timerCount && timersDone >= *timerCount)) return false;
   if (beforeTimer) {
     beforeTimer();

@@ -67,7 +67,8 @@ class Dispatcher {
   /// `beforeTurn` is called as each turn begins, ahead of the script.
   explicit Dispatcher(std::function<void(Turn)> beforeTurn);
 
-  // ---- Running. These throw `ScriptError` if a callback fails or the script never comes to rest.
+  // ---- Running. These throw `ScriptError` if a callback fails, the script never comes to rest, or a callback is
+  // suspended with nothing due that could resume it: no wait, action or timed call.
 
   void startGame(std::unique_ptr<MapScript> fresh);
   /// Everything pending is kept by name, so it goes on in the fresh script. No callback may be suspended.

@@ -160,6 +160,8 @@ void Stage::beginEnding() {
   owner = current();
   ownerAlive = true;
   take(owner);
+  // Held for good: a scene that the run, or the holder before it, ended just now gives nothing up at its next wait.
+  releasing = false;
   forGood = true;
   ahead = 0;
   queueAhead = 0;

@@ -36,8 +36,9 @@ class Ending {
   [[nodiscard]] bool begin(Outcome wanted);
 
   [[nodiscard]] bool isDecided() { return stage.decided().has_value(); }
-  /// Whether the map is lost: a defeat is decided, or held. A step that leads only to the victory, such as meeting a
-  /// primary goal, then does nothing; the counts go on.
+  /// Whether the map is lost: a defeat is decided, or held. A step that would meet a primary goal and ask for the
+  /// victory then does nothing; the counts go on, and a goal whose mark asks for no victory, as another primary goal
+  /// is still open, is marked.
   [[nodiscard]] bool victoryRuledOut() { return is(defeat) || stage.defeatHeld(); }
   [[nodiscard]] bool is(Outcome asked) { return stage.decided() == static_cast<Stage::Outcome>(asked); }
 

@@ -722,6 +722,74 @@ TEST(MapTemplate, ATankCountsOnceWhicheverWayItGoes) {
   EXPECT_EQ(played.error, "");
 }
 
+/// A map of one counted goal, met by a counter's popup or by a trigger, whose victory begins with the given steps.
+struct OpeningVictory : CampaignMap {
+  OpeningVictory(ScriptManager& engine, std::function<Task(OpeningVictory&)> opening)
+      : CampaignMap{engine}, opening{std::move(opening)} {}
+
+  static constexpr MissionId goal{1};
+  static constexpr Counter counter{goal, 2, Text::T_CAMP_TEMPLATE_SECONDARY2_COUNTER};
+  static constexpr MissionRow missions[]{{goal, Rank::primary, Text::T_MISSION_CAP_DEPOT, 100}};
+
+  void onGameStart() override { startGame(missions, 0); }
+  void setTriggers() override {
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_TANK_LIGHT}, onTankLost);
+    engine.addOnUnitMovedTrigger({PLAYER_ID}, onMoved);
+  }
+  OVERRIDE_CALLBACK(Task, startIntroCutscene) {
+    resetCounter(counter);
+    startTheMission({goal});
+    co_return;
+  }
+  SCRIPT_CALLBACK(void, onTankLost, Unit) { count(counter, prepareProgress); }
+  PREPARE_CALLBACK(prepareProgress, showProgress);
+  SCRIPT_CALLBACK(Task, showProgress) {
+    co_await showOrAccomplish(counter);
+    if (isAccomplished(goal)) co_await startVictoryCutscene();
+  }
+  SCRIPT_CALLBACK(Task, onMoved, Unit) {
+    co_await utils.setMissionStatus(goal, MissionStatus::ACCOMPLISHED);
+    co_await startVictoryCutscene();
+  }
+  OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
+    co_await opening(*this);
+    co_await playVictory();
+  }
+
+  std::function<Task(OpeningVictory&)> opening;
+};
+
+// The ending holds the stage from its first step on, whatever the scene before it in the same run left behind.
+TEST(CampaignMap, AVictoryPlaysWhateverItsStepsBeginWithAndWhoeverAsksForIt) {
+  const struct {
+    std::string_view opening;
+    std::function<Task(OpeningVictory&)> steps;
+  } openings[]{
+      {"a bare wait", [](OpeningVictory& map) -> Task { co_await map.engine.wait(2s); }},
+      {"a camera move",
+       [](OpeningVictory& map) -> Task {
+         co_await map.engine.moveCameraEx({4, 4}, NORMAL_ZOOM, 2s, Block::yes);
+       }},
+      {"a subtitle",
+       [](OpeningVictory& map) { return map.utils.displaySubtitleWithDuration(Text::T_MISSION_CAP_DEPOT, 2s); }},
+      {"nothing", [](OpeningVictory&) -> Task { co_return; }},
+  };
+  const std::pair<std::string_view, std::string_view> askers[]{
+      {"a counter's popup", "destroy 1 2 by 0"},
+      {"a trigger", "move 0 to 2,2"},
+  };
+  for (const auto& [opening, steps] : openings) {
+    for (const auto& [asker, deed] : askers) {
+      const InlinePlay played{[&](ScriptManager& engine) { return std::make_unique<OpeningVictory>(engine, steps); },
+                              "unit 0 US_TANK_LIGHT player 0 at 1,1; unit 1 2 JP_TANK_LIGHT player 1 at 5,5; start;" +
+                                  std::string{deed} + "; expect mission 1 ACCOMPLISHED; expect victory; expect sound",
+                              {},
+                              &templateTexts()};
+      EXPECT_EQ(played.error, "") << opening << " asked for by " << asker;
+    }
+  }
+}
+
 TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {
   TextStore texts;
   HeadlessEngine game{[](ScriptManager& engine) { return std::make_unique<OpenMap>(engine); }, texts};
