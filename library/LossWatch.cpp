@@ -395,8 +395,8 @@ void LossWatch::begin() {
 void LossWatch::load() {
   if (loaded) return;
   loaded = true;
-  // Outside every run, the game has just started, with nothing saved.
-  if (staged.stage.current() == 0) return;
+  // Outside every run of a game that was not resumed, the game has just started, with nothing saved.
+  if (staged.stage.startingNewGame()) return;
   begun = engine.getValue(begunKey) == 1;
   if (!begun) return;
   const auto names = script.allCallbacks();

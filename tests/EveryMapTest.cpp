@@ -229,6 +229,12 @@ constexpr std::string_view newerLibraryKeys[]{
 /// The registrations of the loss watch, which an older version's saves lack with its keys.
 constexpr std::string_view newerLibraryCallbacks[]{"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared",
                                                    "lossWatchDestroyed", "lossWatchResumed"};
+/// The same for the registrations that a map has made since a later version than its first: these first read saved
+/// values back with the keys above, and their first versions' saves hold no game-resume registration at all.
+constexpr std::pair<std::string_view, std::string_view> newerCallbacks[]{
+    {"Map_JP2_4", "loadValues"}, {"Map_US1_5", "loadValues"}, {"Map_US2_3", "loadValues"},
+    {"Map_US3_2", "loadValues"}, {"Map_US5_5", "loadValues"},
+};
 
 // A map reads a key that its older version did not store as what that version did: resumed from such saves at every
 // step, its first play ends as it does without a save.
@@ -239,6 +245,9 @@ TEST_P(EveryMap, PlaysOnFromTheSavesOfAnOlderVersion) {
   older.callbacksLeftOut.assign(std::begin(newerLibraryCallbacks), std::end(newerLibraryCallbacks));
   for (const auto& [map, key] : newerKeys) {
     if (map == GetParam().name) older.keysLeftOut.emplace_back(key);
+  }
+  for (const auto& [map, callback] : newerCallbacks) {
+    if (map == GetParam().name) older.callbacksLeftOut.emplace_back(callback);
   }
   // What the first play does, without what it expects of the newer version.
   Play deeds{scenario.plays.front().name, {}};
