@@ -15,6 +15,7 @@ struct RandomOptions {
   /// Cut the run down to the steps that matter.
   bool shorten = true;
   Numbering numbering = Numbering::usual;
+  EventOrder order = EventOrder::usual;
 };
 
 /// Plays one seed on the scenario's placed units. If the script fails or `expect sound` does not hold, gives the map,

@@ -53,8 +53,12 @@ Deed xp(WordReader& reader) {
 
 Deed value(WordReader& reader) {
   const std::string key = reader.word("a key");
-  return [key, expected = reader.real()](Playthrough& play) {
+  // `$tank` is the id of the unit of that name, as in `expect call`.
+  const std::string unit = reader.peek().starts_with('$') ? reader.word("a unit").substr(1) : "";
+  const double given = unit.empty() ? reader.real() : 0;
+  return [key, unit, given](Playthrough& play) {
     requireSavedKey(play, key);
+    const double expected = unit.empty() ? given : number(play.unitNamed(unit));
     const auto& values = play.game.world.values;
     const double actual = values.contains(key) ? values.at(key) : -1;
     expectThat(std::abs(actual - expected) < 1e-9, "it is", actual);

@@ -86,6 +86,18 @@ TEST(Scenario, ASubtitleShownAtTheSecondAStepBeginsBelongsToTheStepBefore) {
   )");
 }
 
+// A saved unit id holds under any numbering when the play names the unit.
+TEST(Scenario, AnExpectedValueMayNameAUnit) {
+  const Behaviour keepsTheNewest{.first = [](Probe& p) -> Task {
+    p.engine.storeValue("v", number(p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {1, 5}, SquadId{1}).getId()));
+    co_return;
+  }};
+  play(probe(keepsTheNewest), skirmish + "start; call first; let tank = newest JP_TANK_LIGHT; expect value v $tank");
+  const std::string error =
+      InlinePlay{probe(keepsTheNewest), skirmish + "start; call first; let tank = 5; expect value v $tank"}.error;
+  EXPECT_NE(error.find("it is 100"), std::string::npos) << error;
+}
+
 TEST(Scenario, StepsThatCannotHappenAndFalseExpectationsFail) {
   const std::pair<const char*, const char*> cases[]{
       {"start", "the game has started already"},

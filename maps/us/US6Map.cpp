@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "library/Format.h"
 #include "library/Names.h"
@@ -22,7 +23,14 @@ std::vector<Unit> UnitScan::units() {
     if (const auto unit = engine.getUnitById(id)) found.push_back(*unit);
   };
   std::ranges::for_each(earlier, addIfThere);
-  std::ranges::for_each(followed(), addIfThere);
+  // Those that are gone drop out, so that the list holds no more than the units that stand.
+  const int stored = static_cast<int>(followed().size());
+  std::erase_if(*made, [&](UnitId id) {
+    const auto unit = engine.getUnitById(id);
+    if (unit) found.push_back(*unit);
+    return !unit;
+  });
+  if (std::cmp_less(made->size(), stored)) storeFollowed(stored);
   return found;
 }
 
@@ -73,6 +81,13 @@ const std::vector<UnitId>& UnitScan::followed() {
     made->push_back(unit);
   }
   return *made;
+}
+
+void UnitScan::storeFollowed(int stored) {
+  int position = 0;
+  for (const UnitId unit : *made) engine.storeValue(name.key(++position), number(unit));
+  engine.storeValue(lengthKey(), position);
+  while (position < stored) engine.deleteValue(name.key(++position));
 }
 
 std::string UnitScan::lengthKey() const { return formatText("%s_length", {name.text()}); }
