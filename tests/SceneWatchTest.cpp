@@ -1,5 +1,8 @@
-// What `expect sound` finds of scenes that meet and of a story that goes on inside a decided ending.
+// What `expect sound` finds of scenes that meet, of a story that goes on inside a decided ending, of what happens
+// once done twice and of goals settled out of their turn.
 #include <gtest/gtest.h>
+
+#include <span>
 
 #include "library/Text.h"
 #include "library/Units.h"
@@ -204,6 +207,20 @@ struct RepeatCase {
   const char* fault;    ///< Empty for a sound game.
 };
 
+/// Plays each case after its scenario lines, and looks for its fault.
+void expectEach(std::span<const RepeatCase> cases) {
+  for (const RepeatCase& each : cases) {
+    SCOPED_TRACE(each.shape);
+    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
+    const InlinePlay played{probe(each.script), text};
+    if (std::string_view{each.fault}.empty()) {
+      EXPECT_EQ(played.error, "");
+    } else {
+      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
+    }
+  }
+}
+
 Task show(Probe& p, TextKey text) {
   p.engine.displaySubtitle(text);
   co_await p.engine.wait(1s);
@@ -258,16 +275,7 @@ TEST(SceneWatch, FindsWhatHappensOnceDoneTwice) {
            }),
        "", "happened twice: 1 set ACCOMPLISHED again at 0s by second"},
   };
-  for (const RepeatCase& each : cases) {
-    SCOPED_TRACE(each.shape);
-    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
-    const InlinePlay played{probe(each.script), text};
-    if (std::string_view{each.fault}.empty()) {
-      EXPECT_EQ(played.error, "");
-    } else {
-      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
-    }
-  }
+  expectEach(cases);
 }
 
 Task startAndWin(Probe& p) {
@@ -311,16 +319,7 @@ TEST(SceneWatch, FindsGoalsSettledOutOfTheirTurn) {
       {"the two, declared", both(meetUnstarted, countUnstarted), "may meet unstarted 2 3", ""},
       {"both once started", both(startThenMeet, idle), "", ""},
   };
-  for (const RepeatCase& each : cases) {
-    SCOPED_TRACE(each.shape);
-    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
-    const InlinePlay played{probe(each.script), text};
-    if (std::string_view{each.fault}.empty()) {
-      EXPECT_EQ(played.error, "");
-    } else {
-      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
-    }
-  }
+  expectEach(cases);
 }
 
 }  // namespace
