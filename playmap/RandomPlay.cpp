@@ -104,6 +104,13 @@ class RandomRun {
   PlayOptions game;
 };
 
+/// The outcome and the state of each mission.
+std::string endOf(const HeadlessEngine& game) {
+  std::string end{outcomeName(game.outcome())};
+  for (const auto& [id, mission] : game.world.missions) end += words(";", id, mission.status, mission.progress);
+  return end;
+}
+
 /// Drops every step but the last without which the same problem comes up.
 void shorten(Play& failing, const auto& failsAlike) {
   for (bool shortened = true; shortened;) {
@@ -136,11 +143,28 @@ std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLo
   } catch (const ScenarioError& failure) {
     problem = failure.problem;
   }
+  const bool older = !options.keysLeftOut.empty() || !options.callbacksLeftOut.empty();
   Play failing{words("random seed", seed), std::move(run.steps)};
-  failing.steps.push_back(run.soundness);
+  // A save without the ending's own keys forgets an ending decided before it, which no older version's save held.
+  if (!older) failing.steps.push_back(run.soundness);
   const auto problemOf = [&](const Play& play) -> std::optional<std::string> {
     try {
-      if (resumed) {
+      if (resumed && older) {
+        PlayOptions fromOlderSaves = game;
+        fromOlderSaves.resume = true;
+        fromOlderSaves.keysLeftOut = options.keysLeftOut;
+        fromOlderSaves.callbacksLeftOut = options.callbacksLeftOut;
+        Playthrough plainly{scenario, loader, texts, game};
+        Playthrough resumedly{scenario, loader, texts, fromOlderSaves};
+        plainly.run(play);
+        resumedly.run(play);
+        const std::string plainEnd = endOf(plainly.game);
+        const std::string resumedEnd = endOf(resumedly.game);
+        if (plainEnd != resumedEnd) {
+          return "resumed from older saves, it ends otherwise: plainly '" + plainEnd + "', resumed '" + resumedEnd +
+                 "'";
+        }
+      } else if (resumed) {
         Differential{scenario, loader, texts, game}.run(play);
       } else {
         Playthrough{scenario, loader, texts, game}.run(play);

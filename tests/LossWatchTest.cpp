@@ -247,18 +247,27 @@ TEST_F(Losses, CargoThatTheGameDoesNotRemoveIsStillFollowed) {
   EXPECT_THAT(map->playerLost, ElementsAre(crew));
 }
 
+// Each of the watch's looks at a holder's slots reads them all: a plane in the carrier's last slots that came aboard
+// without an event, as a spawn's cargo does (rule 12), shows only in the slots as the carrier dies; a crew that the
+// game keeps in the nest's last slot below `CARGO_SLOTS` (rule 13) is gone from the nest once it is cleared (rule 8),
+// so only the look over the placed holders at the start knows of it.
 TEST_F(Losses, EverySlotAndEveryPlacedIdCounts) {
   constexpr UnitId highNest{PLACED_UNIT_IDS - 1}, highCrew{PLACED_UNIT_IDS - 2};
   place();
   Board& board = game.world.board;
   std::vector<UnitId> planes;
-  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+  const auto placePlane = [&](int slot) {
     planes.push_back(UnitId{20 + slot});
     board.place({planes.back(), Units::JP_PLANE_LIGHT, PLAYER_ID, {2, 2}, NO_SQUAD, carrier});
-  }
+  };
+  for (int slot = 0; slot < 3; ++slot) placePlane(slot);
   board.place({highNest, Units::JP_MG_NEST, PLAYER_ID, {7, 2}});
   board.place({highCrew, Units::JP_INFANTRY_MG, PLAYER_ID, {7, 2}, NO_SQUAD, highNest});
+  std::vector<UnitId>& slots = board.record(highNest).cargo;
+  slots.assign(CARGO_SLOTS, NO_UNIT);
+  slots.back() = highCrew;
   startPlaced();
+  for (int slot = 3; slot < CARGO_SLOTS; ++slot) placePlane(slot);
   endTurn();
   destroy(carrier, enemyGun);
   EXPECT_EQ(map->playerLost, planes);
