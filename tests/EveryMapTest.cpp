@@ -296,9 +296,8 @@ TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
 TEST_P(EveryMap, PlaysUnderAnotherNumbering) { playAsAnotherGame({.numbering = Numbering::other}); }
 
 /// As another game orders the units of an attack's events within each kind: each play as far as it holds in the usual
-/// order only, plainly and resumed, and a few seeds at random, with the steps that only this order makes. Switched off
-/// while maps still fail under it, as `.ci/run`'s `otherOrder`.
-TEST_P(EveryMap, DISABLED_PlaysInAnotherOrder) { playAsAnotherGame({.order = EventOrder::other}); }
+/// order only, plainly and resumed, and a few seeds at random, with the steps that only this order makes.
+TEST_P(EveryMap, PlaysInAnotherOrder) { playAsAnotherGame({.order = EventOrder::other}); }
 
 INSTANTIATE_TEST_SUITE_P(, EveryMap, testing::ValuesIn(allMaps().begin(), allMaps().end()),
                          [](const auto& map) { return std::string{map.param.name}; });
