@@ -39,8 +39,9 @@ class NamedCallback {
   [[noreturn]] void refuseEvent() const;
   /// Throws the failure again, as `std::runtime_error`, with the callback's name before its message.
   [[noreturn]] void failInside(const std::exception& failure) const;
-  /// Tell the script that a run which the game started has begun, and has come to its end.
-  void beginRun(bool startedByGame, const Event& event) const;
+  /// Tell the script that a run which the game started has begun, and has come to its end. False if the script turns
+  /// the run away (`MapScript::admitsRun`): it then does nothing, and has no end to tell.
+  [[nodiscard]] bool beginRun(bool startedByGame, const Event& event) const;
   void finishRun(bool startedByGame) const;
 
  private:
@@ -72,7 +73,7 @@ class Callback<Result(Parameter...)> final : public NamedCallback {
 
   Task run([[maybe_unused]] Event event) const override {
     const bool startedByGame = co_await Task::StartedByGame{.callback = name()};
-    beginRun(startedByGame, event);
+    if (!beginRun(startedByGame, event)) co_return;
     try {
       if constexpr (std::same_as<Result, void>) {
         body(take<Parameter>(event)...);

@@ -10,12 +10,14 @@ NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{
   script.add(*this);
 }
 
-void NamedCallback::beginRun(bool startedByGame, const Event& event) const {
-  if (!startedByGame) return;
+bool NamedCallback::beginRun(bool startedByGame, const Event& event) const {
+  if (!startedByGame) return true;
+  if (!script->admitsRun(event)) return false;
   script->startedCallback = this;
   script->startedEvent = &event;
   script->runStarted(CurrentRun::get());
   script->startedEvent = nullptr;
+  return true;
 }
 
 void NamedCallback::finishRun(bool startedByGame) const {

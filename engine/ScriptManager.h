@@ -5,7 +5,8 @@
 //
 // Ownership
 //  A. The game owns the script that `MapEntry::load` returns, and outlives it: the script keeps a reference to the
-//     game. The game reaches the script through that pointer alone: `onGameStart`, `findCallback`.
+//     game. The game reaches the script through that pointer alone: `onGameStart` in a new game, `onGameResume` in
+//     every resumed one (rule 15), and `findCallback`.
 //  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version. The
 //     game reports the name and goes on without that call.
 //  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. `ScriptRunner`
@@ -19,8 +20,9 @@
 //     the one it ran; and a handle belongs to the task whose `run()` is `CurrentRun::get()` as `resumeAfter` is
 //     called, which need not be the task that the game started or resumed last. Destroy suspended tasks before the
 //     script; never destroy a handle, which belongs to its task. A task that the script stops, as it stops every
-//     other scene once the map's ending has begun, ends done and without failure. Where the engine folder is built
-//     without `NDEBUG`, `LoopCheck` stops a game that gets this order wrong, with a message.
+//     other scene once the map's ending has begun, ends done and without failure. `LoopCheck` stops a game that gets
+//     this order wrong, with a message. It is on wherever the engine folder is built without `NDEBUG`, as with the
+//     debug, sanitize and clang presets, and off with it, as in a game's release build.
 //
 // Order of calls
 //  1. One callback runs at a time, until it returns or waits; then the next ready one starts. Matching
@@ -28,18 +30,23 @@
 //     the next event. A name registered twice fires twice. So each registration needs an identity of its own,
 //     such as its place in the order of registration, which `Trigger` does not carry: an event goes to the
 //     registrations that match it when it is raised, and each is skipped if it is gone by its turn.
+//     An event is on its way to its registrations (rule 15) from the moment it is raised, before it is matched too,
+//     until the last registration that it matched has started; so are the events that a move or an attack under way
+//     has yet to raise, such as its next tile's.
 //  2. `runForPlayer` never holds its caller. In that player's turn the callback starts as soon as the caller waits
 //     or returns, else at that turn's start. Requests keep their order and are not merged. One made in
 //     `onGameStart` for player 0 starts in the first turn, before its turn-start triggers.
 //  3. A turn starts with: action points refilled, waiting requests, turn-start triggers. The first turn has no
 //     refill and starts after `onGameStart`, before its timed call. Turn-end triggers see the old round. A turn
-//     does not end while a callback is suspended: the end-turn button pressed meanwhile takes effect then. Timed
+//     does not end while a callback is suspended or an action that the script ordered is under way: the end-turn
+//     button pressed meanwhile takes effect then, and the turn-end triggers are done when the same holds again. Timed
 //     calls hold no turn: one falls due in whichever turn runs then, the computer's included, in which game time
 //     passes as in the player's. A request for the player on turn from a turn-end callback starts in that turn,
 //     unless the script ended it (`endTurn`).
 //  4. Turns count from 0 over both players. A round is a turn of player 0 and then one of player 1.
 //  5. One attack gives has-attacked, then bunker-cleared, then unit-destroyed for each unit, then squad-destroyed,
-//     with no game time between; what one of them requested starts before the next. For instance:
+//     with no game time between; what one of them requested starts before the next. Within one kind the units come
+//     in any order. For instance:
 //         has-attacked: runForPlayer(player on turn, a); wait(2s)  ->  a starts now
 //         bunker-cleared, unit-destroyed, squad-destroyed          ->  start now, one after another
 //         has-attacked goes on                                     ->  2 seconds later
@@ -58,28 +65,45 @@
 //     destroyed. So does the crew of a bunker or nest that is cleared: it dies in the attack, with no event of its
 //     own, and the bunker-cleared event comes when it is gone from the bunker already: a unit that dies reads health 0
 //     or less from then on, and one that stands reads more. The library's loss watch
-//     (library/LossWatch.h) tells a map of both. A destroyed unit, cargo and crew included, still reads its last
-//     owner, template and squad. A unit that the map places is handed to the script from the start.
+//     (library/LossWatch.h) tells a map of both. A crew member that the attack hit itself, as it cleared or destroyed
+//     the bunker or nest, may also raise a unit-destroyed of its own, after the bunker-cleared and among the attack's
+//     others in any order, or none: the map hears of it once either way, as the library turns away a unit-destroyed of
+//     a unit that it has told the map of already (`MapScript::admitsRun`), and tells the map of none whose
+//     unit-destroyed has come. A destroyed unit, cargo and crew included, still reads its last owner, template and
+//     squad. A unit that the map places is handed to the script from the start.
 //  9. A captured unit keeps its id and template. It leaves its squad, and reads `NO_SQUAD` in the callback already; a
 //     squad that it leaves empty is destroyed, and squad-destroyed comes after unit-captured. A cleared bunker or nest
 //     has no owner, but still reads its squad.
 // 10. Enter-tile fires for every tile passed, planes included, for a holder but not its cargo, and for a unit
-//     unloaded there, before its unit-unloaded. A stop flag halts the unit even if the callback ignores it.
+//     unloaded there, before its unit-unloaded. The callbacks of a tile start, each up to its first wait, before the
+//     unit enters the next. A registration with the stop flag that matches as the unit enters halts it there, even
+//     if the callback ignores it: its move ends on that tile, with unit-moved. A move that ends on a holder of its
+//     side with room boards it: enter-tile for each tile, the holder's included, then unit-moved, then unit-occupied;
+//     the unit is aboard by the time of both.
 // 11. A squad's orders go with its last unit. AI-calculation comes in the computer's turn for a squad with units,
 //     whenever the computer works out its moves: after the turn's start and its turn-start callbacks, each run up to
 //     its first wait or its end, so that a wave spawned then is calculated in the same turn, and as often as the
 //     computer likes; never after `disableAICalculation`. Its registration's `flag` is always set and filters nothing.
 //     The headless engine keeps one set of squad ids for both players, and no map gives one id to squads of both
 //     (the player's, where a map has one, is `PLAYER_SQUAD`, 0): a game may keep them per player or not.
+//     The orders go however the last unit goes, also when the script removes it, which raises no squad-destroyed;
+//     orders given to a squad without units stay for the units that join it. The turn-start callbacks and requests
+//     before an AI-calculation may still wait: like the computer's moves, it is an event between callbacks.
 // 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
-//     events as a player's, work for either side at any time, and always return.
+//     events as a player's, work for either side at any time, and always return. A scripted move of cargo takes it
+//     out of its holder with the move's enter-tile and unit-moved and no unit-unloaded, though a game may send one:
+//     the unit is no cargo from then on, and dies with that holder no more. If both die in one attack, each raises a
+//     unit-destroyed of its own, in any order (rule 5), and the library tells the map of each once.
 //
 // State
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
 //     lookups already, in no squad. A placed unit's id lies below `PLACED_UNIT_IDS` (engine/Unit.h); a new id is
 //     above 0 and below 2^24, never reused and never a placed one's, and otherwise the game's choice: the library
-//     follows every unit by the events and lookups, not by ids it expects. A holder's slots lie below `CARGO_SLOTS`,
-//     whose comment says which templates carry how many. A unit that the script was never handed reads `UnitState{}`:
+//     follows every unit by the events and lookups, not by ids it expects, and a registration's filter may name any
+//     of them. A holder's slots lie below `CARGO_SLOTS`, whose comment says which templates carry how many. A spawn
+//     goes aboard only a holder of its side (`spawnUnit`); a nest that a unit builds has no owner until a unit boards
+//     it, with its unit-occupied, so the library knows every nest that a spawn may man but one that a capture gave an
+//     owner while nobody had manned it. A unit that the script was never handed reads `UnitState{}`:
 //     template -1, which no real unit has. Handed means by this script or by an earlier load of the same game, since
 //     the save keeps the ids that a script holds: so a resumed script reads a unit destroyed before the save as that
 //     unit last was.
@@ -97,16 +121,25 @@
 //     registrations, saved values, waiting requests, timed calls and actions under way, reinforcement points,
 //     fortification and the random state. It need not keep component switches, the attackable and capturable flags,
 //     button states or tile locks: the maps apply those again. A resumed game goes on in the saved turn, out of
-//     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
-//     `continueAfterCutscene` calls are made. A save may fall while a turn ends, as when a timed call falls due after
-//     the end was asked for: it keeps that the turn is ending, and the resumed game ends it as the plain one would,
-//     with the turn-end triggers that have not fired yet and then the next turn. No other callback starts before the
-//     game-resume triggers have, and none at all before `onGameStart` in a new game. So in a resumed game the
-//     library's game-resume callbacks, if the save holds them, run before any callback that is no game-resume
-//     trigger; a save that holds none of them, as one written by a version of a map that made none, is known by its
-//     saved values, and the library sets itself up at the first callback that the game starts. A key that an older
-//     version of a map did not store reads -1 in its save, and the map takes that for what the older version did.
-// 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button.
+//     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones. They need only have
+//     started, each run up to its first wait or its end, with what it requested that starts as it waits or returns
+//     (rule 2); then the game calls `onGameResume`, whatever the save holds, also if it holds no game-resume
+//     registration at all; then come the timed calls due at that moment, in their order, and the pending
+//     `continueAfterCutscene` calls. No other event or request is handled, and no save made, before the call. A save
+//     may fall while a turn ends, as when a timed call falls due after the end was asked for: it keeps that the turn
+//     is ending, and the resumed game ends it as the plain one would, with the turn-end triggers that have not fired
+//     yet and then the next turn. No other callback starts before the game-resume triggers have, and none at all
+//     before `onGameStart` in a new game. So in a resumed game the library's game-resume callbacks, if the save holds
+//     them, run before any callback that is no game-resume trigger. A save that holds none of them, as one written by
+//     a version of a map that made none, is known by its saved values: the library sets itself up at the first
+//     game-resume trigger of the map's own that the save holds, else in `onGameResume`. The call is required: where a
+//     save holds no game-resume registration, it is the only way in before an event matches one of the save's
+//     registrations, which moves, boarding and whole turns may never do. A game that does not make it (a build before
+//     the call) sets the library up only at the first callback that it starts, and a unit lost before then goes
+//     unheard. A key that an older version of a map did not store reads -1 in its save, and the map takes that for
+//     what the older version did.
+// 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button. Else the player
+//     may act whenever no callback runs, also while one waits or a timed call is pending.
 //
 // An exception in a callback ends its task; the game reports it with the map and the callback. One that fails inside
 // a callback that another plays, as a queued scene plays inside its prepare function, arrives as `std::runtime_error`
@@ -214,13 +247,17 @@ class ScriptManager : public Triggers, public UnitAccess {
   virtual void dismissSubtitle() = 0;
   /// Starts a new, empty set of popup parameters.
   virtual void preparePopupText() = 0;
-  /// Fills the placeholder of that name in the next subtitle.
+  /// Fills each `{name}` in the text of the next subtitle shown, with the whole number; that subtitle uses up the
+  /// set. The texts' placeholders are `{x}`, `{y}` and a few names of their own, such as `{remainingRounds}`; one left
+  /// unfilled fails the headless engine's play, and a parameter that the text lacks is ignored.
   virtual void addPopupTextParameter(std::string_view name, int value) = 0;
 
   // ---- Camera, fog and markers. A command that gives a `Task` begins when the task is awaited, not at the call; with
   // `Block::no` the caller goes on at once, and the action's events come when it is over. README.md shows one. The
   // waits inside such a command are the game's own, by `wait` or by a timer of its own: the library's stage sees only
   // the script's waits, so a scene that has ended hands the stage on, and a stopped run ends, at the script's next.
+  // With `Block::yes` the caller goes on once the action is over and its events have reached their registrations,
+  // each of which has started (rule 1).
 
   /// Zoom 0.7 is the normal view; smaller values show more.
   virtual Task moveCameraEx(Tile tile, double zoom, Seconds duration, Block shouldBlock) = 0;
@@ -268,7 +305,8 @@ class ScriptManager : public Triggers, public UnitAccess {
   /// The same on that tile or a free one near it.
   virtual Unit spawnUnitWithTransporterFreeTileSearch(PlayerId player, TemplateId transporter, TemplateId cargo,
                                                       Tile tile, SquadId squad) = 0;
-  /// Takes the unit and its cargo off the map at once and raises no event. Cargo cannot be removed by itself.
+  /// Takes the unit and its cargo off the map at once and raises no event, not squad-destroyed either; a squad left
+  /// without units loses its orders (rule 11). Cargo cannot be removed by itself.
   virtual void removeUnitEx(UnitId unit, Animate animate) = 0;
 
   // ---- Acting for a unit (rule 12). As with the camera, the action begins when its task is awaited.

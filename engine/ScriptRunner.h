@@ -81,7 +81,7 @@ class ScriptRunner {
 
   /// What only the game knows of the moment between two callbacks.
   struct Between {
-    bool delivering = false;  ///< An event has yet to reach some of the registrations that it matched.
+    bool delivering = false;  ///< An event is on its way, matched or not yet (rule 1 of `ScriptManager`).
     bool requestDue = false;  ///< A `runForPlayer` request whose turn has come has not started.
   };
   /// Whether the game may be saved now (rule 15): no callback is suspended, no event is on its way and no request

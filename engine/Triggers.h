@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/Callback.h"
 #include "engine/Types.h"
@@ -73,8 +74,41 @@ struct Trigger {
   ControllerButton controllerButton = ANY;
   bool flag = false;  ///< `Stop` for enter-tile, `Announce` for unit-sighted; always set for AI-calculation.
   std::string callbackName{};
-  std::string triggerName{};
+  std::string triggerName{};  ///< The name given, or else `callbackName`: what `removeTrigger` compares.
 };
+
+/// Something that happened, as the filters of its kind see it, for `matches`. What no filter of its kind reads may be
+/// left out.
+struct Occurrence {
+  struct Party {
+    TemplateId templateId;
+    UnitId id;
+  };
+
+  TriggerKind kind;
+  /// The owner of the unit that the filter is for, as `Triggers` says: has-attacked the attacker's, unit-captured the
+  /// capturer's (the unit's new owner), bunker-cleared the owner before, the mine kinds the mine's. For the tile kinds
+  /// the player who picked, for the turn kinds the player on turn.
+  PlayerId player = NO_PLAYER;
+  /// The unit that the filter is for; has-attacked gives the attacker, the defender and each unit hit, and matches if
+  /// one of them passes both the template and the unit filter.
+  std::vector<Party> units;
+  Tile tile = NO_TILE;
+  SquadId squad = NO_SQUAD;
+  int turn = -1;  ///< Of the turn kinds, counted from 0; its round is `turn / 2` (rule 4 of `ScriptManager`).
+  InteractionButton button = ANY;
+  ControllerButton controllerButton = ANY;
+  Event event;  ///< What the callbacks are given.
+};
+
+/// Whether the registration is for this: its kind, and each of its filters is -1 or passes. A game calls it for every
+/// registration as the event's turn comes (rule 1 of `ScriptManager`), and the matching ones run in the order
+/// registered.
+[[nodiscard]] bool matches(const Trigger& trigger, const Occurrence& occurrence);
+/// Whether the registration halts the unit that enters a tile: it matches and has the stop flag (rule 10).
+[[nodiscard]] inline bool halts(const Trigger& trigger, const Occurrence& entering) {
+  return trigger.kind == TriggerKind::EnterTile && trigger.flag && matches(trigger, entering);
+}
 
 /// The name that a group of registrations is removed by: a string, or a callback standing for its own name.
 class TriggerName {
@@ -143,7 +177,8 @@ class Triggers {
                                 TriggerName name = {});
   /// The player is the mine's owner.
   void addOnMineDisamedTrigger(PlayerId player, PlainCallback callback, TriggerName name = {});
-  /// Each time a squad that had units loses its last.
+  /// Each time a squad that had units loses its last in an attack, a capture or with its holder; not when the script
+  /// removes it.
   void addOnSquadDestroyedTrigger(SquadId squad, CallbackFor<SquadId> callback, TriggerName name = {});
   /// For each of the computer's squads while it works out its moves.
   void addOnAiCalculationTrigger(CallbackFor<AiCalculation> callback, TriggerName name = {});

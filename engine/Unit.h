@@ -15,6 +15,8 @@ inline constexpr int TRANSPORTER_SLOTS = 3;
 /// A unit that a map places has an id from 0 to `PLACED_UNIT_IDS - 1`; a game refuses a map that places one above.
 /// The units made during the game may have any other id.
 inline constexpr int PLACED_UNIT_IDS = 1000;
+/// Every unit's id lies from 0 to `UNIT_IDS - 1`.
+inline constexpr int UNIT_IDS = 1 << 24;
 
 /// What a script can read of a unit. As constructed, it is what a unit that the script was never handed reads:
 /// template -1, which no real unit has, no owner, no squad, tile -1,-1, health 0 and no cargo.

@@ -51,7 +51,8 @@ class HeadlessEngine final : public ScriptManager {
   /// The game as a save keeps it, as the map of that name. Throws `Refused` while it cannot be saved.
   [[nodiscard]] SavedGame save(std::string_view map = {}) const;
   /// Goes on from the save with a fresh script, whether this engine has played before or not: only what the save
-  /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's.
+  /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's. The
+  /// game-resume triggers fire, and once they have started the script hears `onGameResume`.
   void resume(SavedGame saved);
   [[nodiscard]] Outcome outcome() const;
 
@@ -243,6 +244,9 @@ class HeadlessEngine final : public ScriptManager {
   void beginTurn(Turn turn);
   void showSubtitle(TextKey text);
   void tellMission(const MissionState& mission);
+  /// The mission whose counter the text is: `TITLE_COUNTER...` for the mission of that title or, if there is none,
+  /// for the one mission whose title differs from it in its last digits only.
+  [[nodiscard]] std::optional<MissionId> missionCounted(std::string_view text) const;
   void tellExperience();
   void leaveCutscene();
   void sceneSwitched() {

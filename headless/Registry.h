@@ -12,24 +12,6 @@
 
 namespace campaign {
 
-/// Something that happened, as the filters see it. What no filter of its kind reads may be left out.
-struct Occurrence {
-  struct Party {
-    TemplateId templateId;
-    UnitId id;
-  };
-
-  TriggerKind kind;
-  PlayerId player = NO_PLAYER;
-  std::vector<Party> units;  ///< One of them has to pass both the template and the unit filter.
-  Tile tile = NO_TILE;
-  SquadId squad = NO_SQUAD;
-  int turn = -1;
-  InteractionButton button = ANY;
-  ControllerButton controllerButton = ANY;
-  Event event;
-};
-
 class Registry {
  public:
   /// Numbers count up in the order of registration and are never reused.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <type_traits>
 #include <unordered_map>
 
+#include "headless/UnitKinds.h"
 #include "library/Names.h"
 
 namespace campaign {
@@ -238,6 +241,12 @@ class Line {
     }
     return value;
   }
+  /// A number that is neither NaN nor infinite.
+  double finite() {
+    const double value = real();
+    if (!std::isfinite(value)) throw error("a number that is not finite");
+    return value;
+  }
   bool yes() {
     if (take("yes")) return true;
     if (take("no")) return false;
@@ -294,6 +303,14 @@ class Line {
   E id() {
     return static_cast<E>(small());
   }
+  /// A unit's id, which lies below `UNIT_IDS`, or -1 where none may stand.
+  UnitId unit(bool noneAllowed = true) {
+    const int value = small();
+    if (value < (noneAllowed ? -1 : 0) || value >= UNIT_IDS) {
+      throw error(std::to_string(value) + " is no unit's id: an id lies from 0 to " + std::to_string(UNIT_IDS - 1));
+    }
+    return UnitId{value};
+  }
   template <std::size_t N>
   int oneOf(const std::array<std::string_view, N>& names, std::string_view what) {
     const std::string_view word = next();
@@ -313,7 +330,7 @@ class Line {
 
 BoardUnit readUnit(Line& line) {
   BoardUnit unit;
-  unit.id = line.id<UnitId>();
+  unit.id = line.unit(false);
   unit.templateId = line.member<TemplateId>("template");
   if (!nameOf(unit.templateId)) throw line.error("no unit has template " + std::to_string(number(unit.templateId)));
   line.expect("player");
@@ -327,19 +344,19 @@ BoardUnit readUnit(Line& line) {
   line.expect("health");
   unit.health = line.small();
   line.expect("points");
-  unit.actionPoints = line.real();
+  unit.actionPoints = line.finite();
   line.expect("of");
-  unit.actionPointsPerTurn = line.real();
+  unit.actionPointsPerTurn = line.finite();
   line.expect("attacks");
   unit.attacksMade = line.small();
   line.expect("of");
   unit.attacksPerTurn = line.small();
   line.expect("in");
-  unit.holder = line.id<UnitId>();
+  unit.holder = line.unit();
   while (!line.atEnd()) {
     if (line.take("cargo")) {
       do {
-        unit.cargo.push_back(line.id<UnitId>());
+        unit.cargo.push_back(line.unit());
       } while (line.nextIsInteger());
     } else if (line.take("fortified")) {
       unit.fortified = true;
@@ -376,7 +393,7 @@ Trigger readRegistration(Line& line) {
   line.expect("template");
   trigger.unit.templateId = line.member<TemplateId>("template");
   line.expect("unit");
-  trigger.unit.id = line.id<UnitId>();
+  trigger.unit.id = line.unit();
   line.expect("tile");
   trigger.tile = line.tile();
   line.expect("when");
@@ -398,27 +415,36 @@ Trigger readRegistration(Line& line) {
   return trigger;
 }
 
-/// Holders and cargo must name each other, so that nothing that the game does later finds a unit missing.
-void checkUnits(const std::map<UnitId, BoardUnit>& units, int nextId) {
+/// Holders and cargo must name each other, and a holder holds no more than its slots, so that nothing that the game
+/// does later finds a unit missing. A refusal names the unit's line.
+void checkUnits(const std::map<UnitId, BoardUnit>& units, const std::map<UnitId, int>& lines, int nextId) {
   for (const auto& [id, unit] : units) {
-    const auto where = "unit " + std::to_string(number(id)) + ": ";
-    if (number(id) >= nextId) throw SaveFileError{where + "its id is not below the next unit's"};
+    const auto refuse = [&, id = id](const std::string& problem) {
+      return SaveFileError{"line " + std::to_string(lines.at(id)) + ": unit " + std::to_string(number(id)) + ": " +
+                           problem};
+    };
+    if (number(id) >= nextId) throw refuse("its id is not below the next unit's");
     if (unit.holder != NO_UNIT) {
       const auto holder = units.find(unit.holder);
       if (holder == units.end() || std::ranges::count(holder->second.cargo, id) != 1) {
-        throw SaveFileError{where + "its holder does not hold it"};
+        throw refuse("its holder does not hold it");
       }
     }
     // Each holder stands on the ground or in one more holder, so that taking one off ends.
     UnitId outer = unit.holder;
     for (std::size_t depth = 0; outer != NO_UNIT; ++depth) {
-      if (outer == id || depth == units.size()) throw SaveFileError{where + "it is aboard itself"};
-      outer = units.at(outer).holder;
+      if (outer == id || depth == units.size()) throw refuse("it is aboard itself");
+      const auto holder = units.find(outer);
+      if (holder == units.end()) throw refuse("a holder that it is aboard is missing");
+      outer = holder->second.holder;
     }
     for (const UnitId cargo : unit.cargo) {
       if (cargo == NO_UNIT) continue;
       const auto aboard = units.find(cargo);
-      if (aboard == units.end() || aboard->second.holder != id) throw SaveFileError{where + "holds what is not in it"};
+      if (aboard == units.end() || aboard->second.holder != id) throw refuse("holds what is not in it");
+    }
+    if (std::cmp_greater(unit.cargo.size(), cargoSlots(unit.templateId))) {
+      throw refuse("more slots than its template has (" + std::to_string(cargoSlots(unit.templateId)) + ")");
     }
   }
 }
@@ -485,8 +511,11 @@ SavedGame readSaveFile(std::string_view text) {
   World& world = game.world;
   Schedule& schedule = game.schedule;
   std::map<UnitId, BoardUnit> units;
+  std::map<UnitId, int> unitLines;
   std::optional<int> nextUnit;
   std::optional<int> lastRegistration;
+  // The lines that a save holds once, by the number of the line that holds each.
+  std::map<std::string, int, std::less<>> single;
   bool ended = false;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -496,13 +525,13 @@ SavedGame readSaveFile(std::string_view text) {
     text.remove_prefix(std::min(end + 1, text.size()));
     Line line{content, ++lineNumber};
     if (lineNumber == 1) {
-      if (!content.starts_with(heading)) throw SaveFileError{"this is no saved game of these maps"};
+      if (!content.starts_with(heading)) throw line.error("this is no saved game of these maps");
       line.expect(heading);
       const long long version = line.integer();
       line.requireEnd();
       if (version != saveFileVersion) {
-        throw SaveFileError{"a save of version " + std::to_string(version) + "; this build reads version " +
-                            std::to_string(saveFileVersion)};
+        throw line.error("a save of version " + std::to_string(version) + "; this build reads version " +
+                         std::to_string(saveFileVersion));
       }
       continue;
     }
@@ -510,6 +539,12 @@ SavedGame readSaveFile(std::string_view text) {
     if (ended) throw line.error("text after the end");
     if (line.atEnd()) continue;
     const std::string_view keyword = line.next();
+    if (keyword != "unit" && keyword != "mission" && keyword != "value" && keyword != "gold" && keyword != "order" &&
+        keyword != "registration" && keyword != "removed" && keyword != "request" && keyword != "timed-call" &&
+        keyword != "action" && keyword != "after-cutscene" &&
+        !single.emplace(std::string{keyword}, lineNumber).second) {
+      throw line.error("a second '" + std::string{keyword} + "' line");
+    }
     if (keyword == "end") {
       ended = true;
     } else if (keyword == "map") {
@@ -539,10 +574,12 @@ SavedGame readSaveFile(std::string_view text) {
       world.camera = line.tile();
     } else if (keyword == "next-unit") {
       nextUnit = line.small();
+      if (*nextUnit < 0 || *nextUnit > UNIT_IDS) throw line.error("the next unit's id is out of range");
     } else if (keyword == "unit") {
       BoardUnit unit = readUnit(line);
       const UnitId id = unit.id;
       if (!units.emplace(id, std::move(unit)).second) throw line.error("a second unit with this id");
+      unitLines.emplace(id, lineNumber);
     } else if (keyword == "mission") {
       const auto id = line.id<MissionId>();
       MissionState mission;
@@ -577,7 +614,7 @@ SavedGame readSaveFile(std::string_view text) {
       line.expect("at");
       const Tile tile = line.tile();
       line.expect("unit");
-      const auto unit = line.id<UnitId>();
+      const auto unit = line.unit();
       line.expect("radius");
       const int radius = line.small();
       SquadOrder order{id, squad, Target{tile, unit}, radius, line.member<AiOrder>("order"), {}};
@@ -613,9 +650,9 @@ SavedGame readSaveFile(std::string_view text) {
       if (!schedule.timers.empty() && timer.at < schedule.timers.back().at) throw line.error("out of order of time");
       if (timer.action) {
         line.expect("unit");
-        timer.action->unit = line.id<UnitId>();
+        timer.action->unit = line.unit();
         line.expect("other");
-        timer.action->other = line.id<UnitId>();
+        timer.action->other = line.unit();
         line.expect("tile");
         timer.action->tile = line.tile();
       } else {
@@ -635,13 +672,18 @@ SavedGame readSaveFile(std::string_view text) {
     }
     line.requireEnd();
   }
-  if (lineNumber == 0) throw SaveFileError{"an empty file is no saved game"};
-  if (!ended) throw SaveFileError{"the save breaks off: its last line 'end' is missing"};
-  if (!nextUnit) throw SaveFileError{"the save lacks its 'next-unit' line"};
-  if (lastRegistration && *lastRegistration >= schedule.nextRegistration) {
-    throw SaveFileError{"a registration is numbered beyond 'next-registration'"};
+  const Line last{"", std::max(lineNumber, 1)};
+  if (lineNumber == 0) throw last.error("an empty file is no saved game");
+  if (!ended) throw last.error("the save breaks off: its last line 'end' is missing");
+  for (const std::string_view needed : {"clock", "dice", "next-unit"}) {
+    if (!single.contains(needed)) throw last.error("the save lacks its '" + std::string{needed} + "' line");
   }
-  checkUnits(units, *nextUnit);
+  if (lastRegistration && *lastRegistration >= schedule.nextRegistration) {
+    const auto said = single.find("next-registration");
+    throw Line{"", said == single.end() ? lineNumber : said->second}.error(
+        "a registration is numbered beyond 'next-registration'");
+  }
+  checkUnits(units, unitLines, *nextUnit);
   world.board.restore(std::move(units), *nextUnit);
   return game;
 }

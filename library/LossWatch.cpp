@@ -1,6 +1,7 @@
 #include "library/LossWatch.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "library/Format.h"
@@ -14,6 +15,9 @@ constexpr std::string_view begunKey = "lossWatch";
 constexpr std::string_view registrationsKey = "lossWatchTriggers";
 constexpr std::string_view crewsKey = "lossWatchCrews";
 constexpr std::string_view madeBunkersKey = "lossWatchBunkers";
+constexpr std::string_view removalsKey = "lossWatchRemovals";
+/// What `begunKey` holds while the saved game keeps cargo removed that is still to be heard.
+constexpr double withRemovals = 2;
 
 /// A name as a saved number: exact in a double, and the same in every build.
 std::uint64_t hashOf(std::string_view name) {
@@ -29,34 +33,57 @@ std::uint64_t hashOf(std::string_view name) {
 constexpr std::string_view registrationList = "lossWatchTrigger";
 constexpr std::string_view crewList = "lossWatchCrew";
 constexpr std::string_view madeBunkerList = "lossWatchBunker";
+constexpr std::string_view removalList = "lossWatchRemoval";
 
 std::string registrationKey(int index, std::string_view part) {
   return formatText("%s_%i_%s", {registrationList, index, part});
 }
 std::string crewKey(int index) { return formatText("%s_%i", {crewList, index}); }
 std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerList, index}); }
+std::string removalKey(int index) { return formatText("%s_%i", {removalList, index}); }
 
-constexpr double idSpan = 1 << 24;
+constexpr double idSpan = UNIT_IDS;
+constexpr double hashSpan = double(std::uint64_t{1} << 52);
 
-// Above the filters, one bit for `Removals` and one for `HeldCargo`. A filter saved before the second reads as `heard`.
+/// A unit id saved under the key, or nothing.
+std::optional<UnitId> readUnitId(ScriptManager& engine, std::string_view key) {
+  const UnitId id = readSaved<UnitId>(engine, key);
+  if (id == NO_UNIT) return std::nullopt;
+  return id;
+}
+
+/// A list's length saved under the key, 0 if none. Its entries are read up to the first that is missing, so that no
+/// length makes the script loop past what the game holds.
+int readLength(ScriptManager& engine, std::string_view key) {
+  return std::max(readSavedCount(engine, key, UNIT_IDS), 0);
+}
+
+// The options lie above the filters: one bit for `Removals`, one for `HeldCargo`, and one for unit 2^24 - 1, which
+// fills the unit's part as "any unit" would. A filter saved before one of them reads as the option's default.
+constexpr double packedFilters = 8 * 16 * 4096 * idSpan;
+constexpr int lastIdOption = 4;
+
 double packFilter(UnitFilter filter, Removals removals, HeldCargo cargo) {
   const double player = number(filter.player) + 1;
   const double kind = number(filter.templateId) + 1;
-  const double unit = number(filter.id) + 1;
-  const double options = (cargo == HeldCargo::countedWithHolder ? 2 : 0) + (removals == Removals::heard ? 1 : 0);
+  const bool lastId = number(filter.id) == UNIT_IDS - 1;
+  const double unit = lastId ? 0 : number(filter.id) + 1;
+  const double options = (lastId ? lastIdOption : 0) + (cargo == HeldCargo::countedWithHolder ? 2 : 0) +
+                         (removals == Removals::heard ? 1 : 0);
   return (((options * 16 + player) * 4096 + kind) * idSpan) + unit;
 }
 
 UnitFilter unpackFilter(double packed, Removals& removals, HeldCargo& cargo) {
   auto whole = static_cast<std::uint64_t>(packed);
-  const auto unit = static_cast<int>(whole % (1 << 24));
-  whole /= 1 << 24;
+  auto unit = static_cast<int>(whole % UNIT_IDS);
+  whole /= UNIT_IDS;
   const auto kind = static_cast<int>(whole % 4096);
   whole /= 4096;
   const auto player = static_cast<int>(whole % 16);
   const std::uint64_t options = whole / 16;
   removals = options % 2 == 1 ? Removals::heard : Removals::ignored;
   cargo = options / 2 % 2 == 1 ? HeldCargo::countedWithHolder : HeldCargo::heard;
+  if (options & lastIdOption) unit = UNIT_IDS;
   return {PlayerId{player - 1}, TemplateId{kind - 1}, UnitId{unit - 1}};
 }
 
@@ -65,12 +92,12 @@ bool passes(int filter, int value) { return filter == -1 || filter == value; }
 }  // namespace
 
 std::vector<UnitId> OldHolderIds::read() const {
-  const auto length = static_cast<int>(engine.getValue(formatText("%s_length", {name.text()})));
+  const int length = readLength(engine, formatText("%s_length", {name.text()}));
   std::vector<UnitId> holders;
   for (int position = 1; position <= length; ++position) {
-    const double holder = engine.getValue(name.key(position));
-    if (holder == -1) break;
-    holders.push_back(UnitId{static_cast<int>(holder)});
+    const std::optional<UnitId> holder = readUnitId(engine, name.key(position));
+    if (!holder) break;
+    holders.push_back(*holder);
   }
   return holders;
 }
@@ -82,10 +109,10 @@ bool isBunkerOrNest(TemplateId kind) {
 
 LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {
   staged.observe(*this);
-  for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey}) {
+  for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey, removalsKey}) {
     script.declareName(NameKind::savedKey, key);
   }
-  for (const std::string_view list : {registrationList, crewList, madeBunkerList}) {
+  for (const std::string_view list : {registrationList, crewList, madeBunkerList, removalList}) {
     script.declareName(NameKind::savedList, list);
   }
 }
@@ -116,11 +143,10 @@ void LossWatch::add(std::span<const LossTrigger> table) {
 }
 
 bool LossWatch::countWithHolder(Unit unit) {
-  if (unit.getHealth() > 0 || std::ranges::find(heardWithoutTheMap, unit.getId()) != heardWithoutTheMap.end()) {
-    return false;
-  }
-  if (std::ranges::find(countedByTheMap, unit.getId()) == countedByTheMap.end())
-    countedByTheMap.push_back(unit.getId());
+  if (unit.getHealth() > 0) return false;
+  Heard& loss = heardOf(unit.getId());
+  if (loss.withoutTheMap || loss.byTheGame) return false;
+  loss.byTheMap = true;
   return true;
 }
 
@@ -216,10 +242,11 @@ Task LossWatch::lossWatchClearedBody(BunkerCleared clearing) {
 Task LossWatch::lossWatchDestroyedBody(Unit unit) {
   load();
   forget(unit.getId());
+  forgetBunker(unit.getId());
   std::vector<Loss> losses;
   for (const UnitId cargo : goingWith(unit.getId(), Followed::yes)) {
+    forget(cargo);  // one that stands was aboard no more, as after a scripted move (rule 12)
     if (Unit{engine, cargo}.getHealth() > 0) continue;
-    forget(cargo);
     losses.push_back({cargo, Way::died});
   }
   co_await deliver(std::move(losses));
@@ -228,8 +255,13 @@ Task LossWatch::lossWatchDestroyedBody(Unit unit) {
 void LossWatch::lossWatchResumedBody() { load(); }
 
 Task LossWatch::lossWatchRemovedBody() {
+  load();
   std::vector<Loss> losses = std::move(removed);
   removed.clear();
+  if (std::exchange(keepsRemovals, false)) {
+    engine.storeValue(removalsKey, 0);
+    engine.storeValue(begunKey, 1);
+  }
   co_await deliver(std::move(losses));
 }
 
@@ -252,6 +284,19 @@ void LossWatch::knowBunker(UnitId bunker) {
   madeBunkers.push_back(bunker);
   const int count = static_cast<int>(madeBunkers.size());
   engine.storeValue(madeBunkerKey(count), number(bunker));
+  engine.storeValue(madeBunkersKey, count);
+}
+
+void LossWatch::forgetBunker(UnitId bunker) {
+  const auto found = std::ranges::find(madeBunkers, bunker);
+  if (found == madeBunkers.end()) return;
+  const auto changed = static_cast<std::size_t>(found - madeBunkers.begin());
+  madeBunkers.erase(found);
+  const int count = static_cast<int>(madeBunkers.size());
+  for (std::size_t index = changed; index < madeBunkers.size(); ++index) {
+    engine.storeValue(madeBunkerKey(static_cast<int>(index) + 1), number(madeBunkers[index]));
+  }
+  engine.deleteValue(madeBunkerKey(count + 1));
   engine.storeValue(madeBunkersKey, count);
 }
 
@@ -286,6 +331,7 @@ void LossWatch::removing(UnitId unit) {
   if (!begun) return;
   if (isAboard(unit)) return;  // the game removes no cargo by itself: it stays aboard, and is still followed
   forget(unit);
+  forgetBunker(unit);
   const bool heard = std::ranges::any_of(
       registrations, [](const Registration& registration) { return registration.removals == Removals::heard; });
   bool asked = !removed.empty();
@@ -294,9 +340,58 @@ void LossWatch::removing(UnitId unit) {
     forget(cargo);
     if (!heard) continue;
     removed.push_back({cargo, Way::removed});
-    if (!asked) engine.runForPlayer(PlayerId{engine.getCurrentTurn() % 2}, lossWatchRemoved);
+    if (!asked) ask(lossWatchRemoved);
     asked = true;
   }
+  storeRemovals();
+}
+
+void LossWatch::ask(PlainCallback callback) {
+  const int turn = engine.getCurrentTurn();
+  if (endingTurn != turn) {
+    engine.runForPlayer(PlayerId{turn % 2}, callback);
+    return;
+  }
+  // The running turn ends once its callbacks are done: the request is for the next.
+  engine.runForPlayer(PlayerId{(turn + 1) % 2}, callback);
+  keepsRemovals = true;
+}
+
+void LossWatch::storeRemovals() {
+  if (!keepsRemovals) return;
+  int index = 0;
+  for (const Loss& loss : removed) {
+    engine.storeValue(removalKey(++index), number(loss.unit) * 2 + (loss.way == Way::removed ? 1 : 0));
+  }
+  engine.storeValue(removalsKey, index);
+  engine.storeValue(begunKey, withRemovals);
+}
+
+void LossWatch::turnEndAsked() {
+  if (begun) endingTurn = engine.getCurrentTurn();
+}
+
+bool LossWatch::admits(const Event& event) {
+  if (const Unit* unit = std::get_if<Unit>(&event); unit && unit->getHealth() <= 0) {
+    // A unit-destroyed, which every registration of the event asks about in turn.
+    Heard& loss = heardOf(unit->getId());
+    if (loss.byTheWatch || loss.byTheMap) return false;
+    loss.byTheGame = true;
+    return true;
+  }
+  // A request or a timed call may start between an attack's events, as what they asked for (rule 5); any other
+  // event comes after them.
+  if (!std::holds_alternative<NoEvent>(event) && !std::holds_alternative<BunkerCleared>(event) &&
+      !std::holds_alternative<SquadId>(event)) {
+    heard.clear();
+  }
+  return true;
+}
+
+LossWatch::Heard& LossWatch::heardOf(UnitId unit) {
+  const auto found = std::ranges::find(heard, unit, &Heard::unit);
+  if (found != heard.end()) return *found;
+  return heard.emplace_back(Heard{.unit = unit});
 }
 
 void LossWatch::triggersRemoved(std::string_view triggerName) {
@@ -336,32 +431,66 @@ void LossWatch::begin() {
 void LossWatch::load() {
   if (loaded) return;
   loaded = true;
-  // Outside every run, the game has just started, with nothing saved.
-  if (staged.stage.current() == 0) return;
-  begun = engine.getValue(begunKey) == 1;
+  // Outside every run of a game that was not resumed, the game has just started, with nothing saved.
+  if (staged.stage.startingNewGame()) return;
+  const double begunAs = engine.getValue(begunKey);
+  begun = begunAs == 1 || begunAs == withRemovals;
   if (!begun) return;
   const auto names = script.allCallbacks();
-  const int count = static_cast<int>(engine.getValue(registrationsKey));
+  const int count = readLength(engine, registrationsKey);
   for (int index = 1; index <= count; ++index) {
+    const double callback = readSavedNumber(engine, registrationKey(index, "callback"), {0, hashSpan - 1});
+    const double name = readSavedNumber(engine, registrationKey(index, "name"), {0, hashSpan - 1});
+    const double filter = readSavedNumber(engine, registrationKey(index, "filter"), {0, packedFilters - 1});
+    if (callback == -1 || name == -1 || filter == -1) break;
     Registration registration{};
-    registration.callbackHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "callback")));
-    registration.nameHash = static_cast<std::uint64_t>(engine.getValue(registrationKey(index, "name")));
-    registration.filter =
-        unpackFilter(engine.getValue(registrationKey(index, "filter")), registration.removals, registration.cargo);
+    registration.callbackHash = static_cast<std::uint64_t>(callback);
+    registration.nameHash = static_cast<std::uint64_t>(name);
+    registration.filter = unpackFilter(filter, registration.removals, registration.cargo);
     const auto found = std::ranges::find_if(
         names, [&](const NamedCallback* each) { return hashOf(each->name()) == registration.callbackHash; });
     registration.callback = found == names.end() ? nullptr : *found;
     registration.serial = nextSerial++;
     registrations.push_back(registration);
   }
-  const int madeCount = static_cast<int>(engine.getValue(madeBunkersKey));
+  const int madeCount = readLength(engine, madeBunkersKey);
   for (int index = 1; index <= madeCount; ++index) {
-    madeBunkers.push_back(UnitId{static_cast<int>(engine.getValue(madeBunkerKey(index)))});
+    const std::optional<UnitId> bunker = readUnitId(engine, madeBunkerKey(index));
+    if (!bunker) break;
+    madeBunkers.push_back(*bunker);
   }
-  const int crewCount = static_cast<int>(engine.getValue(crewsKey));
+  const int crewCount = readLength(engine, crewsKey);
   for (int index = 1; index <= crewCount; ++index) {
-    const auto packed = static_cast<std::uint64_t>(engine.getValue(crewKey(index)));
-    crews.push_back({UnitId{static_cast<int>(packed / (1 << 24))}, UnitId{static_cast<int>(packed % (1 << 24))}});
+    const double packed = readSavedNumber(engine, crewKey(index), {0, idSpan * idSpan - 1});
+    if (packed == -1) break;
+    const auto whole = static_cast<std::uint64_t>(packed);
+    crews.push_back({UnitId{static_cast<int>(whole / UNIT_IDS)}, UnitId{static_cast<int>(whole % UNIT_IDS)}});
+  }
+  // Cargo taken off with its holder after the end of the turn was asked, still to be heard in the next turn.
+  const int removals = begunAs == withRemovals ? readLength(engine, removalsKey) : 0;
+  for (int index = 1; index <= removals; ++index) {
+    const double packed = readSavedNumber(engine, removalKey(index), {0, 2 * idSpan - 1});
+    if (packed == -1) break;
+    const auto whole = static_cast<std::uint64_t>(packed);
+    removed.push_back({UnitId{static_cast<int>(whole / 2)}, whole % 2 == 1 ? Way::removed : Way::died});
+    keepsRemovals = true;
+  }
+  findCrewsAgain();
+}
+
+// A holder that dies keeps its cargo in its slots, but a bunker or nest that is cleared is empty by then (rule 8): only
+// those need their crews followed. In a game saved by this build every one is followed already.
+void LossWatch::findCrewsAgain() {
+  std::vector<UnitId> holders = mannableIds();
+  for (const Crew& crew : crews) {
+    if (std::ranges::find(holders, crew.holder) == holders.end()) holders.push_back(crew.holder);
+  }
+  for (const UnitId holder : holders) {
+    const UnitState state = engine.readUnit(holder);
+    if (state.health <= 0 || !isBunkerOrNest(state.templateId)) continue;
+    for (const UnitId unit : aboard(holder)) {
+      if (std::ranges::find(crews, unit, &Crew::unit) == crews.end()) follow(holder, unit);
+    }
   }
 }
 
@@ -453,12 +582,13 @@ Task LossWatch::deliver(std::vector<Loss> losses) {
   for (const Due& each : due) {
     const auto registration = std::ranges::find(registrations, each.serial, &Registration::serial);
     if (registration == registrations.end()) continue;
+    Heard& loss = heardOf(each.unit);
+    if (loss.byTheGame) continue;  // its own unit-destroyed has come: the map has it from there
     if (registration->cargo == HeldCargo::countedWithHolder) {
-      if (std::ranges::find(countedByTheMap, each.unit) != countedByTheMap.end()) continue;
-      if (std::ranges::find(heardWithoutTheMap, each.unit) == heardWithoutTheMap.end()) {
-        heardWithoutTheMap.push_back(each.unit);
-      }
+      if (loss.byTheMap) continue;
+      loss.withoutTheMap = true;
     }
+    loss.byTheWatch = true;
     if (!registration->callback) {
       // As the game reports a callback that a save names and the script lacks (rule B), and goes on. The save keeps
       // the name as a number only.

@@ -137,16 +137,33 @@ class LossWatch : public ScriptPart, EngineObserver {
     UnitId unit;
     Way way;
   };
+  struct Heard {
+    UnitId unit;
+    bool byTheGame = false;      ///< Its own unit-destroyed has begun to reach the map's registrations.
+    bool byTheWatch = false;     ///< The watch has brought it to a registration.
+    bool byTheMap = false;       ///< The map has counted it with its holder (`countWithHolder`).
+    bool withoutTheMap = false;  ///< A registration with `HeldCargo::countedWithHolder` has heard of it.
+  };
 
   void spawned(Unit unit) override;
   void spawnedAt(Tile tile) override;
   void removing(UnitId unit) override;
   void triggersRemoved(std::string_view triggerName) override;
+  void turnEndAsked() override;
+  /// Turns away a unit-destroyed of a unit that the map has heard of from the watch, or has counted with its holder:
+  /// a game may send one for a crew member that the attack shot as it cleared the rest, or for a unit that a script
+  /// moved out of a holder which dies with it in one attack. Each unit reaches the map once, whichever way comes first.
+  bool admits(const Event& event) override;
+  Heard& heardOf(UnitId unit);
 
   /// Registers the watch's own triggers and finds the crews placed on the map, the first time.
   void begin();
   /// Reads what a saved game holds, the first time anything asks in a fresh script.
   void load();
+  /// Follows every unit aboard a standing bunker or nest that the watch can name, the placed ones, those it knows as
+  /// made and those of the crews it follows, which it does not follow yet: a watch begun by an older build missed the
+  /// crew that a spawn put into a nest that a unit had built.
+  void findCrewsAgain();
   /// Stores the registrations from the one at `first` on, which are all that changed, and their count.
   void storeRegistrations(std::size_t first);
   /// The same for the units followed.
@@ -155,6 +172,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   [[nodiscard]] std::vector<UnitId> mannableIds();
   /// Counts the bunker or nest among those.
   void knowBunker(UnitId bunker);
+  /// A bunker or nest made during the game that is gone, destroyed or removed, is none of those any more.
+  void forgetBunker(UnitId bunker);
 
   void follow(UnitId holder, UnitId unit);
   /// Whether the unit is followed and still in the slots of its holder.
@@ -183,10 +202,17 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
   std::vector<Loss> removed;  ///< Heard of a removal or before the registrations, until `lossWatchRemoved` runs.
-  // A holder's unit-destroyed reaches the map and the watch in one event, in which no game is saved: neither list
-  // needs to outlive the script.
-  std::vector<UnitId> countedByTheMap;     ///< By `countWithHolder`.
-  std::vector<UnitId> heardWithoutTheMap;  ///< By a registration with `HeldCargo::countedWithHolder`.
+  /// The turn that the script has asked to end, if any. A removal heard after that waits for the next turn, and a game
+  /// may be saved before it comes (rule 15): the cargo it took along is kept in the saved game until it is heard.
+  std::optional<int> endingTurn;
+  bool keepsRemovals = false;  ///< `removed` is in the saved game.
+  /// Asks for the callback in the running turn, or in the next once the script has asked to end this one.
+  void ask(PlainCallback callback);
+  void storeRemovals();
+  /// The units lost in the attack whose events come now, and which ways have told the map of each. An attack's events
+  /// come one after another with no save between (rules 5 and 15), so this need not outlive the script; it is dropped
+  /// at the next event that no attack gives.
+  std::vector<Heard> heard;
 };
 
 }  // namespace campaign

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <limits>
 #include <optional>
@@ -24,7 +25,30 @@ constexpr double toSaved(T value) {
   }
 }
 
-/// A key never stored gives -1, or false for a flag.
+/// The numbers that a saved value may hold; -1, a key never stored, is always among them.
+struct SavedRange {
+  double lowest = -std::numeric_limits<double>::max();
+  double highest = std::numeric_limits<double>::max();
+};
+
+/// A saved whole number lies between `-SAVED_WHOLE_NUMBERS` and `SAVED_WHOLE_NUMBERS`, the bounds excluded, so that
+/// the sum or difference of two of them never overflows.
+inline constexpr int SAVED_WHOLE_NUMBERS = 1 << 30;
+
+/// What a T may hold in the saved game: any finite number for a real number or a flag, a unit id or -1 for a unit,
+/// and a whole number within `SAVED_WHOLE_NUMBERS` for any other.
+template <class T>
+constexpr SavedRange savedRange() {
+  if constexpr (std::same_as<T, double> || std::same_as<T, bool>) {
+    return {};
+  } else if constexpr (std::same_as<T, UnitId>) {
+    return {-1, UNIT_IDS - 1};
+  } else {
+    return {-SAVED_WHOLE_NUMBERS + 1, SAVED_WHOLE_NUMBERS - 1};
+  }
+}
+
+/// A number read with `readSavedNumber`, as a T: a key never stored gives -1, or false for a flag.
 template <class T>
 constexpr T fromSaved(double value) {
   if constexpr (std::same_as<T, double>) {
@@ -35,6 +59,21 @@ constexpr T fromSaved(double value) {
     return static_cast<T>(static_cast<int>(value));
   }
 }
+
+/// The number saved under the key, -1 if it was never stored. A saved game is a file that a player may edit or cut
+/// short: a number that is NaN, infinite or out of the range reads as never stored, and the console says so with its
+/// key.
+double readSavedNumber(ScriptManager& engine, std::string_view key, SavedRange range);
+
+/// The value saved under the key, as `readSavedNumber` checks it for a T.
+template <class T>
+T readSaved(ScriptManager& engine, std::string_view key) {
+  return fromSaved<T>(readSavedNumber(engine, key, savedRange<T>()));
+}
+
+/// A number of entries saved under the key, from 0 to `most`, or -1 if it was never stored or out of that range.
+/// `most` is what the game can hold, so that no saved count makes a loop run past it.
+int readSavedCount(ScriptManager& engine, std::string_view key, int most);
 
 /// The key of one element of a saved list: "<name>_<index>".
 std::string savedListKey(std::string_view saveName, int index);
@@ -93,7 +132,9 @@ class SavedKey {
   }
 
   void store(T value) const { engine.storeValue(key, toSaved(value)); }
-  [[nodiscard]] T read() const { return fromSaved<T>(engine.getValue(key)); }
+  [[nodiscard]] T read() const { return readSaved<T>(engine, key); }
+  /// The number saved, within the range (`readSavedNumber`).
+  [[nodiscard]] double read(SavedRange range) const { return readSavedNumber(engine, key, range); }
   void erase() const { engine.deleteValue(key); }
 
  private:
@@ -108,7 +149,7 @@ class SavedUnitMarks {
     script.declareName(NameKind::savedList, name);
   }
 
-  [[nodiscard]] bool has(UnitId unit) const { return fromSaved<bool>(engine.getValue(key(unit))); }
+  [[nodiscard]] bool has(UnitId unit) const { return readSaved<bool>(engine, key(unit)); }
   void mark(UnitId unit) const { engine.storeValue(key(unit), 1); }
   /// Marks the unit. True if it was not marked before: for a unit that a goal counts once, whichever way it goes,
   /// though it may come back, captured and taken back or a nest cleared and manned again.
@@ -164,21 +205,23 @@ class SavedVariableBase {
 
   void store() const { key.store(value); }
   /// Reads the variable back. It becomes -1 if it was never stored.
-  void load() { value = key.read(); }
+  void load() { value = key.read(range); }
 
  protected:
-  SavedVariableBase(SavingScript& script, std::string_view key, double start);
+  SavedVariableBase(SavingScript& script, std::string_view key, double start, SavedRange range);
   ~SavedVariableBase() = default;
 
   SavedKey<double> key;
   double value;
+  SavedRange range;
 };
 
 /// A variable of a map that is mirrored in the saved game: it stores itself whenever it is set.
 template <class T>
 class SavedVariable : public SavedVariableBase {
  public:
-  SavedVariable(SavingScript& script, std::string_view key, T start) : SavedVariableBase{script, key, toSaved(start)} {}
+  SavedVariable(SavingScript& script, std::string_view key, T start)
+      : SavedVariableBase{script, key, toSaved(start), savedRange<T>()} {}
 
   [[nodiscard]] T get() const { return fromSaved<T>(value); }
   operator T() const { return get(); }

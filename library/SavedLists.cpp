@@ -10,6 +10,10 @@ namespace {
 
 std::string highestKey(std::string_view saveName) { return formatText("%s_highest", {saveName}); }
 
+/// The most entries that a saved list may have: each unit once, and a holder once more for each slot, as a list
+/// followed through holders keeps it.
+constexpr int MOST_ENTRIES = UNIT_IDS * (1 + CARGO_SLOTS);
+
 // The order of a list saved by value: its length, and each id by its position from 1. A game saved before it was
 // kept has no length, and reads its list in ascending order.
 std::string orderKey(std::string_view saveName) { return formatText("%s_order", {saveName}); }
@@ -23,12 +27,13 @@ void saveOrder(ScriptManager& engine, std::string_view saveName, UnitList list) 
   engine.storeValue(orderKey(saveName), position);
 }
 
-/// The ids in the order saved, repeats included, but those whose own key has been deleted since.
+/// The ids in the order saved, repeats included, but those whose own key has been deleted since. The order is stored
+/// whole, so it ends at the first position not stored, whatever its length says.
 std::vector<UnitId> loadOrder(ScriptManager& engine, std::string_view saveName, int length) {
   std::vector<UnitId> list;
   for (int position = 1; position <= length; ++position) {
-    const auto value = fromSaved<UnitId>(engine.getValue(orderKey(saveName, position)));
-    if (value == NO_UNIT) continue;
+    const auto value = readSaved<UnitId>(engine, orderKey(saveName, position));
+    if (value == NO_UNIT) break;
     if (std::ranges::find(list, value) != list.end() || engine.getValue(savedListKey(saveName, number(value))) != -1) {
       list.push_back(value);
     }
@@ -54,7 +59,7 @@ template <class T>
 std::span<T> loadByPosition(ScriptManager& engine, std::string_view saveName, std::span<T> list) {
   int position = 0;
   for (T& element : list) {
-    const double saved = engine.getValue(savedListKey(saveName, ++position));
+    const double saved = readSavedNumber(engine, savedListKey(saveName, ++position), savedRange<T>());
     if (saved == -1) break;
     element = fromSaved<T>(saved);
   }
@@ -76,14 +81,14 @@ void Utils::saveValuesFromTableIntoSavefile(const SavedListName& listName, UnitL
 
 std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(const SavedListName& listName) {
   const std::string_view saveName = listName.text();
-  const int highest = fromSaved<int>(engine.getValue(highestKey(saveName)));
-  const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
+  const int highest = number(readSaved<UnitId>(engine, highestKey(saveName)));
+  const int length = readSavedCount(engine, orderKey(saveName), MOST_ENTRIES);
   std::vector<UnitId> list;
   if (length >= 0) {
     list = withoutRepeats(loadOrder(engine, saveName, length));
   } else {
     for (int index = 0; index <= highest; ++index) {
-      const auto value = fromSaved<UnitId>(engine.getValue(savedListKey(saveName, index)));
+      const auto value = readSaved<UnitId>(engine, savedListKey(saveName, index));
       if (value != NO_UNIT) list.push_back(value);
     }
   }
@@ -94,7 +99,7 @@ std::vector<UnitId> Utils::loadValuesFromSavefileIntoeEmptyTable(const SavedList
 
 std::optional<std::vector<UnitId>> Utils::loadSavedOrder(const SavedListName& listName) {
   const std::string_view saveName = listName.text();
-  const int length = fromSaved<int>(engine.getValue(orderKey(saveName)));
+  const int length = readSavedCount(engine, orderKey(saveName), MOST_ENTRIES);
   if (length < 0) return std::nullopt;
   return loadOrder(engine, saveName, length);
 }

@@ -1,6 +1,7 @@
 #include "library/Stage.h"
 
 #include "library/Constants.h"
+#include "library/Saved.h"
 
 #include <algorithm>
 #include <utility>
@@ -122,7 +123,7 @@ bool Stage::storyOpenFor(Run run) {
 std::optional<Stage::Outcome> Stage::decided() {
   if (!keepsEndings) return std::nullopt;
   if (!outcome) {
-    const double saved = game.getValue(decidedEndingKey);
+    const double saved = readSavedNumber(game, decidedEndingKey, {0, number(Outcome::defeat)});
     outcome.emplace();
     if (saved >= 0) *outcome = static_cast<Outcome>(static_cast<int>(saved));
   }
@@ -159,6 +160,8 @@ void Stage::beginEnding() {
   owner = current();
   ownerAlive = true;
   take(owner);
+  // Held for good: a scene that the run, or the holder before it, ended just now gives nothing up at its next wait.
+  releasing = false;
   forGood = true;
   ahead = 0;
   queueAhead = 0;
@@ -177,9 +180,8 @@ void Stage::noteNewGame() {
 bool StagedEngine::story() {
   if (ended) return false;
   if (stage.surelyOpen()) return true;
-  const Stage::Run run = stage.current();
-  if (!run) stage.noteNewGame();
-  return stage.storyOpenFor(run);
+  if (stage.startingNewGame()) stage.noteNewGame();
+  return stage.storyOpenFor(stage.current());
 }
 
 bool StagedEngine::enterStage() { return !story() || stage.tryTake(stage.current()); }
@@ -240,6 +242,12 @@ void StagedEngine::addTrigger(Trigger&& trigger) {
   if (!ended) addTriggerTo(game, std::move(trigger));
 }
 
+bool StagedEngine::admits(const Event& event) {
+  bool admitted = true;
+  for (EngineObserver* observer : observers) admitted = observer->admits(event) && admitted;
+  return admitted;
+}
+
 void StagedEngine::removeTriggersNamed(std::string_view triggerName) {
   if (ended) return;
   removeTriggersNamedIn(game, triggerName);
@@ -273,7 +281,9 @@ int StagedEngine::getCurrentRound() { return game.getCurrentRound(); }
 int StagedEngine::getCurrentTurn() { return game.getCurrentTurn(); }
 
 void StagedEngine::endTurn() {
-  if (!ended) game.endTurn();
+  if (ended) return;
+  game.endTurn();
+  for (EngineObserver* observer : observers) observer->turnEndAsked();
 }
 
 void StagedEngine::endGame() {

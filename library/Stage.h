@@ -103,6 +103,11 @@ class Stage {
   void keepEndings() { keepsEndings = true; }
   /// A command made outside every run: the game has just started, with nothing decided.
   void noteNewGame();
+  /// The game has been resumed: a command made outside every run, as in `MapScript::onGameResume`, reads the saved
+  /// game as any other.
+  void noteResumedGame() { resumed = true; }
+  /// Whether a command made now is made as a new game starts: outside every run, in a game that was not resumed.
+  [[nodiscard]] bool startingNewGame() const { return !resumed && current() == 0; }
 
   Switch input;
   Switch cutscene;
@@ -144,6 +149,7 @@ class Stage {
 
   bool holdsDefeats = false;
   std::optional<bool> held;  ///< Unknown until read from the saved game, or until a new game.
+  bool resumed = false;
 };
 
 /// Hears what the script does to units and registrations, for the library's own bookkeeping of them.
@@ -157,6 +163,10 @@ class EngineObserver {
   virtual void removing(UnitId unit) = 0;
   /// After the game has been asked to remove the registrations of that name.
   virtual void triggersRemoved(std::string_view triggerName) = 0;
+  /// After the script has asked the game to end the running turn.
+  virtual void turnEndAsked() {}
+  /// Whether a run that the game starts with this event goes on (`MapScript::admitsRun`).
+  [[nodiscard]] virtual bool admits([[maybe_unused]] const Event& event) { return true; }
 
  protected:
   ~EngineObserver() = default;
@@ -203,6 +213,8 @@ class StagedEngine final : public ScriptManager {
   void finished(CurrentRun::Id run);
   /// Each observer outlives the engine's use, and hears in the order in which it began to observe.
   void observe(EngineObserver& watcher) { observers.push_back(&watcher); }
+  /// Whether every observer lets a run that the game starts with this event go on. Each hears of every such event.
+  [[nodiscard]] bool admits(const Event& event);
 
   void sleep(Seconds delay, PlainCallback callback) override;
   void runForPlayer(PlayerId player, PlainCallback callback) override;
@@ -357,7 +369,10 @@ class StagedScript : private StagedEngineHolder, public MapScript {
   [[nodiscard]] Stage& stage() { return staged.stage; }
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }
 
+  void onGameResume() override { staged.stage.noteResumedGame(); }
+
  protected:
+  bool admitsRun(const Event& event) override { return staged.admits(event); }
   void runStarted(CurrentRun::Id run) override { staged.stage.started(run); }
   void runFinished(CurrentRun::Id run) override { staged.finished(run); }
 };

@@ -20,7 +20,7 @@ void TrackedUnits::load() {
   }
   entries.clear();
   for (const UnitId unit : map.utils.loadValuesFromSavefileIntoeEmptyTable(saveName)) {
-    const int count = std::max(1, fromSaved<int>(map.engine.getValue(countKey(unit))));
+    const int count = std::max(1, readSavedCount(map.engine, countKey(unit), 1 + CARGO_SLOTS));
     entries.insert(entries.end(), static_cast<std::size_t>(count), unit);
   }
 }

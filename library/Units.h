@@ -5,6 +5,7 @@
 namespace campaign {
 
 /// The unit templates, with the game's numbers. Headquarters are what the missions call depots, bases and outposts.
+/// The trucks are the transporters and the supply trucks: each carries three, infantry or vehicles other than trucks.
 enum class Units : int {
   // Development
   ALMIGHTY_GOD = 0,
@@ -33,8 +34,8 @@ enum class Units : int {
   US_SHIP_SUPPLY = 19,
   US_SHIP_LCT = 20,
   US_SUBMARINE = 21,
-  US_SUPPLYTRUCK = 22,
-  US_TRANSPORTER = 23,
+  US_SUPPLYTRUCK = 22,  ///< The truck of the missions: a truck that also supplies.
+  US_TRANSPORTER = 23,  ///< A truck that carries, and supplies nobody.
   US_HEADQUARTER = 24,
   US_AIRFIELD = 25,
   US_HARBOR = 26,
@@ -45,7 +46,7 @@ enum class Units : int {
   US_AT_GUN = 99,
 
   // US special
-  US_SUPPLYTRUCK_CAP = 56,
+  US_SUPPLYTRUCK_CAP = 56,  ///< A supply truck too.
   US_AIRFIELD_LOWHP = 100,
 
   // US tutorial
@@ -55,8 +56,8 @@ enum class Units : int {
   TUT_US_TANK_LIGHT = 66,
   TUT_US_PLANE_LIGHT = 68,
   TUT_US_PLANE_BOMBER = 69,
-  TUT_US_TRANSPORTER = 70,
-  TUT_US_SUPPLYTRUCK = 71,
+  TUT_US_TRANSPORTER = 70,  ///< A truck.
+  TUT_US_SUPPLYTRUCK = 71,  ///< A truck that also supplies.
   TUT_US_INFANTRY_MORTAR = 72,
   TUT_US_INFANTRY_ENGI = 73,
   TUT_US_MG_NEST = 74,
@@ -88,8 +89,8 @@ enum class Units : int {
   JP_SHIP_SUPPLY = 43,
   JP_SHIP_LCT = 44,
   JP_SUBMARINE = 45,
-  JP_SUPPLYTRUCK = 46,
-  JP_TRANSPORTER = 47,
+  JP_SUPPLYTRUCK = 46,  ///< The truck of the missions: a truck that also supplies.
+  JP_TRANSPORTER = 47,  ///< A truck that carries, and supplies nobody.
   JP_HEADQUARTER = 48,
   JP_AIRFIELD = 49,
   JP_HARBOR = 50,

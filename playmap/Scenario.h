@@ -40,9 +40,17 @@ struct Step {
   std::vector<int> numbersCompared;
 };
 
+/// A place in a play: the index of the step after it, and its line.
+struct PlayMark {
+  std::size_t step = 0;
+  int line = 0;
+};
+
 struct Play {
   std::string name;
   std::vector<Step> steps;
+  /// From here on the play holds only where an attack's events come in the usual order (`only in the usual order`).
+  std::optional<PlayMark> usualOrderFrom;
 };
 
 struct Scenario {
@@ -52,6 +60,10 @@ struct Scenario {
   std::vector<PlacedUnit> units;
   std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
+  /// Primary missions that the map means to leave in progress at a victory.
+  std::vector<MissionId> mayWinOpen;
+  /// Missions whose counter the map means to show, or that it means to accomplish, before they start.
+  std::vector<MissionId> mayMeetUnstarted;
   /// Text keys, spawned templates and mission numbers that the map repeats on purpose. A template that it spawns again
   /// only on some tiles is written once for each, "TEMPLATE at X Y".
   std::vector<std::string> mayRepeat;

@@ -53,8 +53,12 @@ Deed xp(WordReader& reader) {
 
 Deed value(WordReader& reader) {
   const std::string key = reader.word("a key");
-  return [key, expected = reader.real()](Playthrough& play) {
+  // `$tank` is the id of the unit of that name, as in `expect call`.
+  const std::string unit = reader.peek().starts_with('$') ? reader.word("a unit").substr(1) : "";
+  const double given = unit.empty() ? reader.real() : 0;
+  return [key, unit, given](Playthrough& play) {
     requireSavedKey(play, key);
+    const double expected = unit.empty() ? given : number(play.unitNamed(unit));
     const auto& values = play.game.world.values;
     const double actual = values.contains(key) ? values.at(key) : -1;
     expectThat(std::abs(actual - expected) < 1e-9, "it is", actual);
@@ -155,6 +159,14 @@ Deed sound(WordReader&) {
     if (const auto fault = game.scenes.repeated(play.scenario.mayRepeat)) expectThat(false, *fault);
     for (const MissionId id : game.journal.reopened) {
       expectThat(std::ranges::count(play.scenario.mayReopen, id) > 0, "finished mission", id, "was reopened");
+    }
+    if (const auto fault = game.scenes.early(play.scenario.mayMeetUnstarted)) expectThat(false, *fault);
+    if (game.outcome() == Outcome::victory) {
+      for (const auto& [id, mission] : game.world.missions) {
+        const bool open = mission.rank == Rank::primary && mission.status == MissionStatus::IN_PROGRESS;
+        expectThat(!open || std::ranges::count(play.scenario.mayWinOpen, id) > 0, "a victory while primary mission", id,
+                   "is in progress");
+      }
     }
     // In the computer's turn a script may well keep input blocked for a scene that it has asked to play next.
     if (game.dispatcher.over() || game.dispatcher.busy() || game.dispatcher.turn().playerId != PLAYER_ID) return;

@@ -1,6 +1,8 @@
 // The rules of `ScriptManager`, as the headless engine keeps them. Each case begins with the number of its rule.
 #include <gtest/gtest.h>
 
+#include <coroutine>
+
 #include "headless/Errors.h"
 #include "playmap/ProjectFiles.h"
 #include "tests/support/Probe.h"
@@ -100,6 +102,17 @@ TEST(EngineRules, OrderOfCalls) {
         }},
        "start; move 1 to 1,2; expect round 0 player 1; expect no call print a; end turn",
        {"0", "a"}},
+      {"3: a turn does not end while an action that the script ordered is under way",
+       {[](Probe& p) {
+          p.engine.addOnUnitMovedTrigger({}, p.unit);
+          p.engine.addOnTurnEndTrigger({}, p.turn);
+        },
+        [](Probe& p) -> Task {
+          co_await p.engine.moveUnitEx(UnitId{1}, {1, 2}, Block::no);
+          co_return;
+        }},
+       "start; call first; after 0s end turn",
+       {"unit 1 health 1000", "turn 0 0 0"}},
       {"4: a round filter decides over a turn filter",
        {[](Probe& p) {
          p.engine.addOnTurnStartTrigger({AI_ID, 1, 2}, p.turn);
@@ -230,14 +243,17 @@ TEST(EngineRules, Events) {
        {[](Probe& p) { p.engine.addOnSquadDestroyedTrigger(ANY, p.squad); }},
        "unit 11 JP_INFANTRY_AT player 1 in 8 squad 4; start; attack 8 by 1 kills 8",
        {"squad 2", "squad 4"}},
-      {"8: removing takes cargo along and raises nothing; cargo cannot be removed by itself",
+      {"8, 11: removing takes cargo along and raises nothing, no squad-destroyed either, but the orders go; cargo "
+       "cannot "
+       "be removed by itself",
        {[](Probe& p) {
          p.engine.addOnUnitDestroyedTrigger({}, p.unit);
          p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
+         p.engine.addOrder(SquadId{2}, UnitId{4}, 1, AiOrder::ATTACK);
          p.engine.removeUnitEx(UnitId{8}, Animate::no);
          p.engine.removeUnitEx(UnitId{3}, Animate::no);
        }},
-       "start; expect unit 8 9 gone; expect unit 3 in 2"},
+       "start; expect unit 8 9 gone; expect unit 3 in 2; expect squad 2 orders 0"},
       {"9: the captured filter's player is the capturer; a script captures the unattackable",
        {[](Probe& p) {
           p.engine.addOnUnitCapturedTrigger({PLAYER_ID, JP_HEADQUARTER}, p.captured);
@@ -263,6 +279,18 @@ TEST(EngineRules, Events) {
        }},
        "start; move 2 to 4,2 via 2,2 3,2; expect unit 2 3 at 3,2; unload 3 to 4,2; expect unit 3 outside at 4,2",
        {"entered 2 2 by 2", "entered 3 2 by 2", "a", "b", "entered 4 2 by 3", "carried 3 by 2"}},
+      {"10: a move onto a holder: enter-tile, then unit-moved and unit-occupied, with the unit aboard in both",
+       {[](Probe& p) {
+          p.engine.addOnEnterTileTrigger(NO_TILE, {PLAYER_ID}, Stop::no, p.entered);
+          p.engine.addOnUnitMovedTrigger({}, p.first);
+          p.engine.addOnUnitOccupiedTrigger({}, p.first);
+        },
+        [](Probe& p) -> Task {
+          p.say("aboard", p.engine.getUnitIdFromTransporterByIndex(UnitId{2}, 1));
+          co_return;
+        }},
+       "start; move 1 to 2,1",
+       {"entered 2 1 by 1", "aboard 1", "aboard 1"}},
       {"11: a squad is destroyed each time it loses its last unit, and its orders with it",
        {[](Probe& p) {
           p.engine.addOnSquadDestroyedTrigger(SquadId{1}, p.squad);
@@ -422,6 +450,42 @@ TEST(EngineRules, State) {
         }},
        "start; after 0s resume; after 0.5s resume; expect unit 1 at 1,2; expect call at 2.5 print a",
        {"b", "b", "unit 1 health 1000", "a"}},
+      {"15: once the game-resume triggers have started, with what they asked for that starts with them, the script "
+       "hears onGameResume, before the timed calls due then",
+       {.start =
+            [](Probe& p) {
+              p.engine.addOnGameResumeTrigger(p.first);
+              p.engine.addOnGameResumeTrigger(p.b);
+              p.engine.sleep(0s, p.a);
+            },
+        .first = [](Probe& p) -> Task {
+          p.say("first");
+          p.engine.runForPlayer(PLAYER_ID, p.second);
+          co_await p.engine.wait(1s);
+          p.say("waited");
+        },
+        .second = [](Probe& p) -> Task {
+          p.say("second");
+          co_return;
+        },
+        .resume = [](Probe& p) { p.say("resumed"); }},
+       "start; after 0s resume; expect call at 1 print waited",
+       {"first", "second", "b", "resumed", "a", "waited"}},
+      {"15: also where the save holds no game-resume registration",
+       {.start = [](Probe& p) { p.engine.sleep(0s, p.a); }, .resume = [](Probe& p) { p.say("resumed"); }},
+       "start; after 0s resume",
+       {"resumed", "a"}},
+      {"15: on resume the game-resume triggers start first, then come the timed calls due then, then the calls "
+       "after the cutscene",
+       {[](Probe& p) { p.engine.addOnGameResumeTrigger(p.first); }, saysAroundWait,
+        [](Probe& p) -> Task {
+          p.engine.startCutscene();
+          p.engine.continueAfterCutscene(p.a);
+          p.engine.sleep(1s, p.b);
+          co_return;
+        }},
+       "start; call second; after 1s resume; expect call at 2 print after",
+       {"before", "b", "a", "after"}},
       {"15: a save waits for a callback that is suspended, and for the registrations of an event",
        {[](Probe& p) {
           p.engine.addOnGameResumeTrigger(p.b);
@@ -534,6 +598,13 @@ TEST(EngineRules, SlipsThatCompileFailAndSayWhere) {
        }},
        "start",
        ""},
+      {"a callback suspended on what the game knows nothing of",
+       {.first = [](Probe& p) -> Task {
+         co_await p.engine.wait(1s);
+         co_await std::suspend_always{};
+       }},
+       "start; call first",
+       "in first: suspended with nothing due to resume it"},
       {"a missing text in a callback that another plays",
        {.first = [](Probe& p) -> Task { co_await PlainCallback{p.second}(); },
         .second = [](Probe& p) -> Task {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,68 @@ TEST_F(Library, AListSavedByPositionLoadsUpToTheFirstGap) {
   double loaded[]{9, 9, 9, 9};
   utils().loadValuesFromSavefileIntoExistingTable(slot, loaded);
   EXPECT_THAT(loaded, ElementsAre(0.5, 0, 9, 9));
+}
+
+TEST_F(Library, ASavedNumberOutOfItsRangeReadsAsNeverStoredAndTheConsoleSaysSo) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const auto whole = [&](std::string_view key) { return double(SavedKey<int>{*map, key}.read()); };
+  const auto unit = [&](std::string_view key) { return double(number(SavedKey<UnitId>{*map, key}.read())); };
+  const auto real = [&](std::string_view key) { return SavedKey<double>{*map, key}.read(); };
+  const auto flag = [&](std::string_view key) { return double(SavedKey<bool>{*map, key}.read()); };
+  const auto mark = [&](std::string_view) { return double(SavedUnitMarks{*map, "mark"}.has(UnitId{3})); };
+  enum Said { silent, reported };
+  const struct {
+    std::string_view key;
+    double saved;
+    std::function<double(std::string_view)> read;
+    double expected;
+    Said said;
+  } cases[]{
+      {"huge", 1e300, whole, -1, reported},
+      {"below", -1e300, whole, -1, reported},
+      {"nan", nan, whole, -1, reported},
+      {"overflows", 1 << 30, whole, -1, reported},
+      {"whole", -(1 << 30) + 1, whole, -(1 << 30) + 1, silent},
+      {"fraction", 2.5, whole, 2, silent},
+      {"unit", 1 << 24, unit, -1, reported},
+      {"negative", -2, unit, -1, reported},
+      {"last", (1 << 24) - 1, unit, (1 << 24) - 1, silent},
+      {"infinite", inf, real, -1, reported},
+      {"real", -0.25, real, -0.25, silent},
+      {"flagged", nan, flag, 0, reported},
+      {"set", 1, flag, 1, silent},
+      {"mark_3", inf, mark, 0, reported},
+  };
+  calls();
+  for (const auto& [key, saved, read, expected, said] : cases) {
+    game.storeValue(key, saved);
+    EXPECT_EQ(read(key), expected) << key;
+    const std::string report =
+        formatText("print The saved value of %s is out of its range, and reads as never stored", {key});
+    EXPECT_EQ(calls("print"), said == reported ? Lines{report} : Lines{}) << key;
+  }
+  game.storeValue("wavesLeft", 1e300);
+  game.storeValue("warned", inf);
+  game.resume();
+  game.dispatcher.runUntilIdle();
+  EXPECT_EQ(map->wavesLeft, -1);
+  EXPECT_FALSE(map->warned);
+}
+
+TEST_F(Library, NoSavedCountMakesALoadReadPastTheEntriesSaved) {
+  for (const int id : {7, 3, 9}) game.storeValue("ids_" + std::to_string(id), id);
+  for (const int position : {1, 2, 3}) game.storeValue("ids_order_" + std::to_string(position), 4 + position);
+  game.storeValue("ids_order", 1e6);  // edited, or a game's own save
+  game.storeValue("ids_highest", 1e9);
+  calls();
+  EXPECT_EQ(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "ids"}),
+            (std::vector<UnitId>{UnitId{7}}));
+  ASSERT_LT(calls("getValue").size(), 10u);
+  game.storeValue("ids_order", 5e8);
+  EXPECT_EQ(utils().loadSavedOrder(SavedListName{*map, "ids"}), std::nullopt);
+  // Old saves hold no order, and a highest id beyond every id reads as none.
+  game.deleteValue("ids_order");
+  EXPECT_THAT(utils().loadValuesFromSavefileIntoeEmptyTable(SavedListName{*map, "ids"}), IsEmpty());
 }
 
 TEST_F(Library, SavedVariablesSurviveAResume) {
@@ -657,6 +720,74 @@ TEST(MapTemplate, ATankCountsOnceWhicheverWayItGoes) {
                           {},
                           &templateTexts()};
   EXPECT_EQ(played.error, "");
+}
+
+/// A map of one counted goal, met by a counter's popup or by a trigger, whose victory begins with the given steps.
+struct OpeningVictory : CampaignMap {
+  OpeningVictory(ScriptManager& engine, std::function<Task(OpeningVictory&)> opening)
+      : CampaignMap{engine}, opening{std::move(opening)} {}
+
+  static constexpr MissionId goal{1};
+  static constexpr Counter counter{goal, 2, Text::T_CAMP_TEMPLATE_SECONDARY2_COUNTER};
+  static constexpr MissionRow missions[]{{goal, Rank::primary, Text::T_MISSION_CAP_DEPOT, 100}};
+
+  void onGameStart() override { startGame(missions, 0); }
+  void setTriggers() override {
+    engine.addOnUnitDestroyedTrigger({AI_ID, Units::JP_TANK_LIGHT}, onTankLost);
+    engine.addOnUnitMovedTrigger({PLAYER_ID}, onMoved);
+  }
+  OVERRIDE_CALLBACK(Task, startIntroCutscene) {
+    resetCounter(counter);
+    startTheMission({goal});
+    co_return;
+  }
+  SCRIPT_CALLBACK(void, onTankLost, Unit) { count(counter, prepareProgress); }
+  PREPARE_CALLBACK(prepareProgress, showProgress);
+  SCRIPT_CALLBACK(Task, showProgress) {
+    co_await showOrAccomplish(counter);
+    if (isAccomplished(goal)) co_await startVictoryCutscene();
+  }
+  SCRIPT_CALLBACK(Task, onMoved, Unit) {
+    co_await utils.setMissionStatus(goal, MissionStatus::ACCOMPLISHED);
+    co_await startVictoryCutscene();
+  }
+  OVERRIDE_CALLBACK(Task, startVictoryCutscene) {
+    co_await opening(*this);
+    co_await playVictory();
+  }
+
+  std::function<Task(OpeningVictory&)> opening;
+};
+
+// The ending holds the stage from its first step on, whatever the scene before it in the same run left behind.
+TEST(CampaignMap, AVictoryPlaysWhateverItsStepsBeginWithAndWhoeverAsksForIt) {
+  const struct {
+    std::string_view opening;
+    std::function<Task(OpeningVictory&)> steps;
+  } openings[]{
+      {"a bare wait", [](OpeningVictory& map) -> Task { co_await map.engine.wait(2s); }},
+      {"a camera move",
+       [](OpeningVictory& map) -> Task {
+         co_await map.engine.moveCameraEx({4, 4}, NORMAL_ZOOM, 2s, Block::yes);
+       }},
+      {"a subtitle",
+       [](OpeningVictory& map) { return map.utils.displaySubtitleWithDuration(Text::T_MISSION_CAP_DEPOT, 2s); }},
+      {"nothing", [](OpeningVictory&) -> Task { co_return; }},
+  };
+  const std::pair<std::string_view, std::string_view> askers[]{
+      {"a counter's popup", "destroy 1 2 by 0"},
+      {"a trigger", "move 0 to 2,2"},
+  };
+  for (const auto& [opening, steps] : openings) {
+    for (const auto& [asker, deed] : askers) {
+      const InlinePlay played{[&](ScriptManager& engine) { return std::make_unique<OpeningVictory>(engine, steps); },
+                              "unit 0 US_TANK_LIGHT player 0 at 1,1; unit 1 2 JP_TANK_LIGHT player 1 at 5,5; start;" +
+                                  std::string{deed} + "; expect mission 1 ACCOMPLISHED; expect victory; expect sound",
+                              {},
+                              &templateTexts()};
+      EXPECT_EQ(played.error, "") << opening << " asked for by " << asker;
+    }
+  }
 }
 
 TEST(DeclaredNames, AKeyMatchesItsKeyItsListOrItsPatternOnly) {

@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "headless/HeadlessEngine.h"
@@ -30,13 +36,21 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(Task, walkOutOfNest) { co_await engine.moveUnitEx(crew, {6, 7}, Block::yes); }
   SCRIPT_CALLBACK(void, removeCrew) { engine.removeUnitEx(crew, Animate::no); }
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
+  SCRIPT_CALLBACK(void, endTurnAndRemove) {
+    engine.endTurn();
+    engine.removeUnitEx(transporter, Animate::no);
+  }
+  SCRIPT_CALLBACK(void, spawnNest) { engine.spawnUnit(PLAYER_ID, Units::JP_MG_NEST, {1, 9}, NO_SQUAD); }
 
   bool hearsAtAll = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> holdersOfOldSave;
 
  protected:
   std::vector<LossTrigger> lossTriggers() override {
     if (!hearsAtAll) return {};
+    // The template below the rifleman's: an id that spilt over into the template's part would read as any rifleman.
+    if (onlyUnit) return {{{PLAYER_ID, TemplateId{number(Units::JP_INFANTRY_AT) - 1}, *onlyUnit}, notePlayerLoss}};
     return {{{PLAYER_ID}, notePlayerLoss},
             {{AI_ID, Units::US_INFANTRY_MG}, noteInfantryLoss},
             {{PLAYER_ID}, noteRemoval, TriggerName::declared("removals"), Removals::heard}};
@@ -106,6 +120,7 @@ class Losses : public testing::Test {
 
   LossMap* map = nullptr;
   bool hears = true;
+  std::optional<UnitId> onlyUnit;
   std::vector<UnitId> oldHolders;
   TextStore texts;
   /// Another map to load in place of `LossMap`.
@@ -115,6 +130,7 @@ class Losses : public testing::Test {
                         auto script = std::make_unique<LossMap>(engine);
                         map = script.get();
                         map->hearsAtAll = hears;
+                        map->onlyUnit = onlyUnit;
                         map->holdersOfOldSave = oldHolders;
                         return script;
                       },
@@ -231,18 +247,27 @@ TEST_F(Losses, CargoThatTheGameDoesNotRemoveIsStillFollowed) {
   EXPECT_THAT(map->playerLost, ElementsAre(crew));
 }
 
+// Each of the watch's looks at a holder's slots reads them all: a plane in the carrier's last slots that came aboard
+// without an event, as a spawn's cargo does (rule 12), shows only in the slots as the carrier dies; a crew that the
+// game keeps in the nest's last slot below `CARGO_SLOTS` (rule 13) is gone from the nest once it is cleared (rule 8),
+// so only the look over the placed holders at the start knows of it.
 TEST_F(Losses, EverySlotAndEveryPlacedIdCounts) {
   constexpr UnitId highNest{PLACED_UNIT_IDS - 1}, highCrew{PLACED_UNIT_IDS - 2};
   place();
   Board& board = game.world.board;
   std::vector<UnitId> planes;
-  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+  const auto placePlane = [&](int slot) {
     planes.push_back(UnitId{20 + slot});
     board.place({planes.back(), Units::JP_PLANE_LIGHT, PLAYER_ID, {2, 2}, NO_SQUAD, carrier});
-  }
+  };
+  for (int slot = 0; slot < 3; ++slot) placePlane(slot);
   board.place({highNest, Units::JP_MG_NEST, PLAYER_ID, {7, 2}});
   board.place({highCrew, Units::JP_INFANTRY_MG, PLAYER_ID, {7, 2}, NO_SQUAD, highNest});
+  std::vector<UnitId>& slots = board.record(highNest).cargo;
+  slots.assign(CARGO_SLOTS, NO_UNIT);
+  slots.back() = highCrew;
   startPlaced();
+  for (int slot = 3; slot < CARGO_SLOTS; ++slot) placePlane(slot);
   endTurn();
   destroy(carrier, enemyGun);
   EXPECT_EQ(map->playerLost, planes);
@@ -257,6 +282,94 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   board(rifleman, transporter);
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
 }
+
+// The request for the running turn would wait for the player's next turn, with the removal unsaved meanwhile.
+TEST_F(Losses, CargoRemovedAfterTheEndOfTheTurnWasAskedIsHeardInTheNextTurn) {
+  start();
+  board(rifleman, transporter);
+  call(map->endTurnAndRemove);
+  EXPECT_THAT(map->removedLost, ElementsAre(rifleman));
+  resume();
+  endTurn();
+  EXPECT_THAT(map->removedLost, IsEmpty());
+}
+
+// As another game numbers them, far above the placed ids: only the watch's own list names them in a saved game.
+TEST_F(Losses, ANestMadeDuringTheGameLeavesTheSaveWhenItIsGone) {
+  game.world.board.numberUnits(Numbering::other);
+  start();
+  endTurn();
+  for (int made = 0; made < 3; ++made) {
+    call(map->spawnNest);
+    EXPECT_EQ(game.getValue("lossWatchBunkers"), 1);
+    const auto built = UnitId{static_cast<int>(game.getValue("lossWatchBunker_1"))};
+    destroy(built, enemyGun);
+    EXPECT_EQ(game.getValue("lossWatchBunkers"), 0);
+    EXPECT_EQ(game.getValue("lossWatchBunker_1"), -1);
+  }
+}
+
+// Rule 13 allows it, and it must not read back as "any unit".
+TEST_F(Losses, ARegistrationForTheHighestIdKeepsItsUnitInTheSave) {
+  onlyUnit = UnitId{(1 << 24) - 1};
+  start();
+  board(rifleman, transporter);
+  resume();
+  endTurn();
+  destroy(transporter, enemyGun);
+  EXPECT_THAT(map->playerLost, IsEmpty());
+}
+
+/// A saved number of the watch's as a player's edit or a file cut short may leave it, in a save that holds the
+/// three registrations, the crew in the nest and the rifleman aboard the transporter.
+struct SavedNumber {
+  const char* key;
+  double value;
+  bool reported;  ///< On the console, as out of its range.
+  std::vector<UnitId> lost;
+};
+
+void PrintTo(const SavedNumber& saved, std::ostream* out) { *out << saved.key << " " << saved.value; }
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e300;
+// The transporter's slots still show its rider as it dies, and the nest's crew is found again on the resume: a broken
+// list of crews loses nobody.
+const SavedNumber savedNumbers[]{
+    {"lossWatchCrews", 5e8, true, {crew, rifleman}},
+    {"lossWatchCrews", 1e6, false, {crew, rifleman}},  // only those stored are read
+    {"lossWatchCrew_1", nan, true, {crew, rifleman}},
+    {"lossWatchCrew_1", huge, true, {crew, rifleman}},
+    {"lossWatchCrew_1", -1, false, {crew, rifleman}},
+    {"lossWatchTriggers", std::numeric_limits<double>::infinity(), true, {}},
+    {"lossWatchTrigger_1_callback", -1, false, {}},
+    {"lossWatchTrigger_1_filter", -3, true, {}},
+    {"lossWatchTrigger_1_filter", huge, true, {}},
+    {"lossWatchBunkers", 3e9, true, {crew, rifleman}},
+    {"lossWatchBunker_1", nan, true, {crew, rifleman}},
+};
+
+class SavedNumbers : public Losses, public testing::WithParamInterface<SavedNumber> {};
+
+TEST_P(SavedNumbers, OutOfTheirRangeReadAsNeverStored) {
+  const SavedNumber& saved = GetParam();
+  start();
+  board(rifleman, transporter);
+  game.storeValue("lossWatchBunker_1", 2000);
+  game.storeValue("lossWatchBunkers", 1);
+  game.storeValue(saved.key, saved.value);
+  game.journal.keepsCalls = true;
+  resume();
+  endTurn();
+  clear(nest, enemyGun);
+  destroy(transporter, enemyGun);
+  EXPECT_EQ(map->playerLost, saved.lost);
+  const bool printed = std::ranges::any_of(game.journal.lines, [&](const JournalLine& line) {
+    return line.text.find("print") != std::string::npos && line.text.find(saved.key) != std::string::npos;
+  });
+  EXPECT_EQ(printed, saved.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, SavedNumbers, testing::ValuesIn(savedNumbers));
 
 /// Counts its units lost aboard a transporter with it, as the transporter's unit-destroyed comes, and hears the rest
 /// from the watch; the transporter's registration comes before the watch's or, made during the game, after it.
@@ -357,6 +470,117 @@ INSTANTIATE_TEST_SUITE_P(WhicheverRegistrationComesFirst, CountedWithHolder, tes
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "TheHoldersFirst" : "TheWatchsFirst";
                          });
+
+/// Hears the player's units destroyed and lost: through one callback, through another that counts as the first, or
+/// counting the cargo of a holder with it as the holder's unit-destroyed comes.
+enum class Listener { oneCallback, anotherCallback, countedWithHolder };
+
+class OnceMap : public MapTemplate {
+ public:
+  using MapTemplate::MapTemplate;
+
+  std::vector<UnitId>* heard = nullptr;
+  Listener listener = Listener::oneCallback;
+
+  SCRIPT_CALLBACK(void, unitLost, Unit unit) { heard->push_back(unit.getId()); }
+  SCRIPT_CALLBACK(void, unitDestroyed, Unit unit) {
+    if (listener != Listener::countedWithHolder) {
+      unitLost(unit);
+      return;
+    }
+    for (const UnitId aboard : losses.aboard(unit.getId())) {
+      if (losses.countWithHolder(Unit{engine, aboard})) heard->push_back(aboard);
+    }
+    heard->push_back(unit.getId());
+  }
+  SCRIPT_CALLBACK(Task, walkOut) { co_await engine.moveUnitEx(rifleman, {4, 3}, Block::yes); }
+
+ protected:
+  void setTriggers() override {
+    MapTemplate::setTriggers();
+    if (listener == Listener::oneCallback) {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitLost);
+    } else {
+      engine.addOnUnitDestroyedTrigger({PLAYER_ID}, unitDestroyed);
+    }
+  }
+  std::vector<LossTrigger> lossTriggers() override {
+    const HeldCargo cargo = listener == Listener::countedWithHolder ? HeldCargo::countedWithHolder : HeldCargo::heard;
+    return {{{PLAYER_ID}, unitLost, {}, Removals::ignored, cargo}};
+  }
+};
+
+/// One attack, and the units of the player that it takes out of play.
+struct Attack {
+  const char* name;
+  bool riderWalksOut;
+  Strike strike;
+  std::vector<UnitId> lost;
+};
+
+const Attack attacks[]{
+    {"ACrewMemberShotAsItsNestIsCleared",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew}, .cleared = {nest}},
+     {crew}},
+    {"ANestAndItsShotCrewTheNestFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {nest, crew}},
+     {nest, crew}},
+    {"ANestAndItsShotCrewTheCrewFirst",
+     false,
+     {.attacker = enemyGun, .defender = nest, .hit = {nest}, .killed = {crew, nest}},
+     {crew, nest}},
+    {"ARiderMovedOutByTheScriptTheHolderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {transporter, rifleman}, .killed = {transporter, rifleman}},
+     {transporter, rifleman}},
+    {"ARiderMovedOutByTheScriptTheRiderFirst",
+     true,
+     {.attacker = enemyGun, .isArea = true, .hit = {rifleman, transporter}, .killed = {rifleman, transporter}},
+     {rifleman, transporter}},
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
+
+class EachUnitOnce : public Losses, public testing::WithParamInterface<std::tuple<Listener, Attack>> {
+ protected:
+  EachUnitOnce() {
+    otherMap = [this](ScriptManager& engine) {
+      auto script = std::make_unique<OnceMap>(engine);
+      onceMap = script.get();
+      onceMap->heard = &heard;
+      onceMap->listener = std::get<Listener>(GetParam());
+      return script;
+    };
+  }
+
+  std::vector<UnitId> heard;
+  OnceMap* onceMap = nullptr;
+};
+
+// Whatever the order of the attack's unit-destroyed events, and whichever way a game sends a unit that died aboard.
+TEST_P(EachUnitOnce, WhicheverWayTellsOfIt) {
+  const Attack& attack = std::get<Attack>(GetParam());
+  start();
+  board(rifleman, transporter);
+  if (attack.riderWalksOut) call(onceMap->walkOut);
+  endTurn();
+  Players{game}.attack(attack.strike);
+  game.dispatcher.runUntilIdle();
+  EXPECT_THAT(heard, testing::UnorderedElementsAreArray(attack.lost));
+}
+
+std::string nameOf(const testing::TestParamInfo<std::tuple<Listener, Attack>>& info) {
+  constexpr const char* listeners[]{"OneCallback", "AnotherCallback", "CountedWithHolder"};
+  return std::string{listeners[static_cast<int>(std::get<Listener>(info.param))]} + std::get<Attack>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, EachUnitOnce,
+                         testing::Combine(testing::Values(Listener::oneCallback, Listener::anotherCallback,
+                                                          Listener::countedWithHolder),
+                                          testing::ValuesIn(attacks)),
+                         nameOf);
 
 }  // namespace
 }  // namespace campaign

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "headless/TextFile.h"
 #include "maps/MapList.h"
 #include "playmap/Playthrough.h"
 #include "playmap/ProjectFiles.h"
@@ -255,26 +257,33 @@ void forgetTheWatch(HeadlessEngine& game) {
   }
 }
 
+/// Plays the scenario's first play, makes the game what a save held, resumes it and plays the second.
+void playAcrossAResume(Playthrough& playthrough, const std::function<void(HeadlessEngine&)>& asSaved) {
+  try {
+    playthrough.run(playthrough.scenario.plays.at(0));
+    asSaved(playthrough.game);
+    playthrough.game.resume();
+    playthrough.letRun();
+    playthrough.run(playthrough.scenario.plays.at(1));
+  } catch (const ScenarioError& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+}
+
 TEST(OldSaves, TheHoldersThatAMapKeptItselfAreFollowedOnResume) {
   for (const OldSave& save : oldSaves) {
     SCOPED_TRACE(save.map);
     const Scenario scenario =
         parseScenario("map " + std::string{save.map} + "\nnew ids from 1000\n" + std::string{save.scenario}, "");
     Playthrough playthrough{scenario, findMap(save.map)->load, projectTexts()};
-    try {
-      playthrough.run(scenario.plays.at(0));
-      forgetTheWatch(playthrough.game);
-      for (const auto& [key, value] : save.keys) playthrough.game.world.values[key] = value;
+    playAcrossAResume(playthrough, [&](HeadlessEngine& game) {
+      forgetTheWatch(game);
+      for (const auto& [key, value] : save.keys) game.world.values[key] = value;
       for (const auto& [key, holder] : save.holders) {
         WordReader words{holder};
-        playthrough.game.world.values[key] = number(readUnit(words)(playthrough));
+        game.world.values[key] = number(readUnit(words)(playthrough));
       }
-      playthrough.game.resume();
-      playthrough.letRun();
-      playthrough.run(scenario.plays.at(1));
-    } catch (const ScenarioError& failure) {
-      ADD_FAILURE() << failure.what();
-    }
+    });
   }
 }
 
@@ -292,18 +301,80 @@ TEST(OldSaves, US6_5SlowsTheLandingUnitsThatItsOwnListKept) {
       "play after\n end turn\n expect unit squad 53 points 5\n",
       "");
   Playthrough playthrough{scenario, findMap("Map_US6_5")->load, projectTexts()};
-  try {
-    playthrough.run(scenario.plays.at(0));
-    auto& values = playthrough.game.world.values;
+  playAcrossAResume(playthrough, [](HeadlessEngine& game) {
+    auto& values = game.world.values;
     const std::vector<int> landing{204, 205, 206, 207, 208, 209};  // each craft and its troops; the planes came first
     std::erase_if(values, [](const auto& value) { return value.first.starts_with("madeAboveTheScan"); });
     for (const auto& [key, value] : savedList("unscannedLandingUnits", landing, 0)) values[key] = value;
-    playthrough.game.resume();
-    playthrough.letRun();
-    playthrough.run(scenario.plays.at(1));
-  } catch (const ScenarioError& failure) {
-    ADD_FAILURE() << failure.what();
+  });
+}
+
+// US6_4 switches a heavy plane's mine layer off again on every resume. A plane bought near the highest id that the
+// contract allows costs the resume no more than the planes it names, and a game saved while the map kept one mark per
+// id, and the highest, goes on with both planes switched off.
+TEST(OldSaves, US6_4ReadsItsHeavyPlanesWithoutTryingEveryIdUpToTheHighest) {
+  const std::string file = readTextFile(scenarioFileOf("Map_US6_4"));
+  const std::string placed = file.substr(file.find('\n') + 1, file.find("\nplay ") - file.find('\n'));
+  const Scenario scenario = parseScenario(
+      "map Map_US6_4\n" + placed +
+          "play before\n start\n select 11\n deselect\n buy US_PLANE_HEAVY from 3 at 9,22\n select newest "
+          "US_PLANE_HEAVY\n deselect\n"
+          "play after\n expect unit 11 cannot MINE_LAYER\n expect unit 16777000 cannot MINE_LAYER\n",
+      "");
+  for (const bool old : {false, true}) {
+    SCOPED_TRACE(old ? "saved with a mark for each id" : "saved now");
+    Playthrough playthrough{scenario, findMap("Map_US6_4")->load, projectTexts(), {.trace = true}};
+    playthrough.game.world.board.numberNewUnitsFrom(UnitId{16777000});
+    std::size_t resumedAt = 0;
+    playAcrossAResume(playthrough, [&](HeadlessEngine& game) {
+      auto& values = game.world.values;
+      if (old) {
+        std::erase_if(values, [](const auto& value) { return value.first.starts_with("mineLayerOffPlanes"); });
+        for (const int id : {11, 16777000}) values["heavyPlaneMineLayerOff_" + std::to_string(id)] = 1;
+        values["heavyPlaneMineLayerOffHighest"] = 16777000;
+      }
+      resumedAt = game.journal.lines.size();
+    });
+    const auto& lines = playthrough.game.journal.lines;
+    EXPECT_LT(std::count_if(lines.begin() + static_cast<long>(resumedAt), lines.end(),
+                            [](const JournalLine& line) { return line.text.starts_with("getValue "); }),
+              1200);
   }
+}
+
+// The units that a US6 map made above its scan stay in its saved list while they stand; those that it finds gone drop
+// out, so that the list does not grow with every unit made over the whole game.
+TEST(OldSaves, US6ScanForgetsTheUnitsItMadeThatAreGone) {
+  const Scenario scenario = parseScenario(
+      "map Map_US6_5\n"
+      "new ids from 200\n"
+      "unit 8 US_HEADQUARTER player 0 at 3,6\n"
+      "unit 9 US_AIRFIELD player 0 at 3,10\n"
+      "unit 0 JP_SHIP_AC player 1 at 3,21 squad 61\n"
+      "play before\n start\n skip to round 2 player 1\n expect count 6 squad 53\n"
+      "play after\n end turn\n end turn\n",
+      "");
+  Playthrough playthrough{scenario, findMap("Map_US6_5")->load, projectTexts()};
+  auto& values = playthrough.game.world.values;
+  const auto followed = [&] {
+    std::vector<int> ids;
+    for (int position = 1; position <= values.at("madeAboveTheScan_length"); ++position) {
+      ids.push_back(static_cast<int>(values.at("madeAboveTheScan_" + std::to_string(position))));
+    }
+    return ids;
+  };
+  std::vector<int> standing;
+  std::size_t made = 0;
+  playAcrossAResume(playthrough, [&](HeadlessEngine& game) {
+    standing = followed();
+    made = standing.size();
+    ASSERT_GT(made, 2u);
+    Board& board = game.world.board;
+    const std::vector<UnitId> lost = board.takeOff(board.record(UnitId{standing.at(1)}));
+    std::erase_if(standing, [&](int id) { return std::ranges::count(lost, UnitId{id}) > 0; });
+  });
+  EXPECT_EQ(followed(), standing);
+  EXPECT_FALSE(values.contains("madeAboveTheScan_" + std::to_string(made)));
 }
 
 }  // namespace

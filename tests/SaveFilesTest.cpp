@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "headless/Players.h"
 #include "headless/SaveFile.h"
 #include "headless/TextFile.h"
+#include "library/Format.h"
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
 #include "playmap/Playthrough.h"
@@ -137,6 +143,122 @@ INSTANTIATE_TEST_SUITE_P(, SaveFiles, testing::ValuesIn(fixtures()), [](const au
   return std::regex_replace(name, std::regex{"-"}, "_");
 });
 
+/// Saves as a player's copy may hold them: cut short, with lines dropped or repeated, numbers huge or not finite,
+/// counts that do not match, and cargo that holds its holder.
+class Mutations {
+ public:
+  explicit Mutations(std::string_view text) {
+    for (const std::string_view line : splitLines(text)) lines.emplace_back(line);
+  }
+
+  std::string next(std::mt19937& random) {
+    std::vector<std::string> changed = lines;
+    const auto pick = [&](std::size_t count) {
+      return std::uniform_int_distribution<std::size_t>{0, count - 1}(random);
+    };
+    const std::size_t at = 1 + pick(changed.size() - 1);
+    switch (pick(7)) {
+      case 0: {  // cut short, in the middle of a line
+        changed.resize(at + 1);
+        changed.back().resize(pick(changed.back().size() + 1));
+        break;
+      }
+      case 1: changed.erase(changed.begin() + static_cast<long>(at)); break;
+      case 2: changed.insert(changed.begin() + static_cast<long>(at), changed[at]); break;
+      case 3: {  // a number of the line replaced
+        static constexpr std::array<std::string_view, 10> odd{"nan", "inf",      "-inf",      "1e300", "-1",
+                                                              "-2",  "16777216", "999999999", "5e8",   "0.5"};
+        std::vector<std::size_t> numbers;
+        const std::string& line = changed[at];
+        for (std::size_t each = 1; each < line.size(); ++each) {
+          if (line[each - 1] == ' ' && (std::isdigit(line[each]) || line[each] == '-')) numbers.push_back(each);
+        }
+        if (numbers.empty()) break;
+        const std::size_t from = numbers[pick(numbers.size())];
+        const std::size_t to = std::min(line.find_first_of(" ,", from), line.size());
+        changed[at] = line.substr(0, from) + std::string{odd[pick(odd.size())]} + line.substr(to);
+        break;
+      }
+      case 4: {  // a holder with more cargo than it has slots, or cargo in a unit that holds none
+        const std::size_t unit = unitLine(changed, pick);
+        if (unit) changed[unit] += changed[unit].find(" cargo ") == std::string::npos ? " cargo 1" : " 1 2 3 4 5 6 7 8";
+        break;
+      }
+      case 5: {  // a holder aboard a holder that the file lacks
+        const std::size_t unit = unitLine(changed, pick);
+        std::string& text = changed[unit];
+        const std::size_t in = text.find(" in ");
+        if (!unit || text.find(" cargo ") == std::string::npos) break;
+        text = text.substr(0, in) + " in 16777215" + text.substr(std::min(text.find(' ', in + 4), text.size()));
+        break;
+      }
+      default: {  // two units aboard each other
+        const std::size_t first = unitLine(changed, pick), second = unitLine(changed, pick);
+        if (!first || first == second) break;
+        const auto id = [&](std::size_t line) { return changed[line].substr(5, changed[line].find(' ', 5) - 5); };
+        const auto aboard = [&](std::size_t line, const std::string& holder, const std::string& cargo) {
+          std::string& text = changed[line];
+          const std::size_t in = text.find(" in ");
+          const std::size_t rest = std::min(text.find(' ', in + 4), text.size());
+          text = text.substr(0, in) + " in " + holder + " cargo " + cargo + text.substr(rest);
+        };
+        const std::string a = id(first), b = id(second);
+        aboard(first, b, b);
+        aboard(second, a, a);
+        break;
+      }
+    }
+    std::string text;
+    for (const std::string& line : changed) text += line + '\n';
+    return text;
+  }
+
+ private:
+  template <class Pick>
+  std::size_t unitLine(const std::vector<std::string>& changed, Pick& pick) {
+    std::vector<std::size_t> units;
+    for (std::size_t each = 0; each < changed.size(); ++each) {
+      if (changed[each].starts_with("unit ")) units.push_back(each);
+    }
+    return units.empty() ? 0 : units[pick(units.size())];
+  }
+
+  std::vector<std::string> lines;
+};
+
+// Whatever a copy of a save holds, the game refuses it by its line or goes on: no other failure, no hang.
+TEST_P(SaveFiles, AMutatedSaveIsRefusedByItsLineOrPlaysOn) {
+  const Fixture& fixture = GetParam();
+  const MapEntry* map = findMap(fixture.map);
+  ASSERT_NE(map, nullptr);
+  const Scenario scenario = readScenario(scenarioFileOf(fixture.map));
+  Mutations mutations{readTextFile(fixture.file)};
+  std::mt19937 random{static_cast<unsigned>(fixture.play * 1000 + fixture.step)};
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = mutations.next(random);
+    SavedGame saved;
+    try {
+      saved = readSaveFile(text);
+    } catch (const SaveFileError& refusal) {
+      EXPECT_TRUE(std::string_view{refusal.what()}.starts_with("line ")) << refusal.what() << "\n" << text;
+      continue;
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << "not a SaveFileError: " << failure.what() << "\n" << text;
+      continue;
+    }
+    try {
+      Playthrough resumed{scenario, map->load, projectTexts()};
+      resumed.resumeFrom(saved);
+      for (int turn = 0; turn < 3 && !resumed.game.dispatcher.over(); ++turn) {
+        Players{resumed.game}.endTurn();
+        resumed.letRun();
+      }
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << "read, but failed: " << failure.what() << "\n" << text;
+    }
+  }
+}
+
 /// What the script has printed from that line of the journal on.
 Lines printedFrom(const Playthrough& playing, std::size_t line) {
   Lines printed;
@@ -146,6 +268,32 @@ Lines printedFrom(const Playthrough& playing, std::size_t line) {
   }
   return printed;
 }
+
+/// A game of the skirmish that is saved after its first step, once `toTheSave` has run it on to that moment, and
+/// goes on from the save's text beside the plain game through the play's other steps and its end.
+struct SavedBeside {
+  SavedBeside(const ScriptLoader& loader, const std::function<void(Playthrough&)>& toTheSave)
+      : plain{scenario, loader, projectTexts(), {.trace = true}},
+        resumed{scenario, loader, projectTexts(), {.trace = true}} {
+    const Play& play = scenario.plays.front();
+    plain.perform(play.steps[0]);
+    toTheSave(plain);
+    text = writeSaveFile(plain.game.save());
+    savedAt = plain.game.journal.lines.size();
+    resumed.resumeFrom(readSaveFile(text));
+    for (std::size_t index = 1; index < play.steps.size(); ++index) {
+      plain.perform(play.steps[index]);
+      resumed.perform(play.steps[index]);
+    }
+    plain.finish();
+    resumed.finish();
+  }
+
+  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
+  Playthrough plain, resumed;
+  std::string text;
+  std::size_t savedAt = 0;
+};
 
 // A game built from nothing but its file goes on with what was pending: a timed call, a request, and actions that the
 // script sent off without waiting, which end and raise their events after the resume.
@@ -164,26 +312,47 @@ TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
                co_await p.engine.unloadUnitFromTransporterEx(UnitId{2}, UnitId{3}, {3, 1}, Block::no);
                co_await p.engine.captureUnitEx(UnitId{9}, UnitId{7}, Block::no);
              }});
-  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
-  const Play& play = scenario.plays.front();
-  Playthrough plain{scenario, loader, projectTexts(), {.trace = true}};
-  Playthrough resumed{scenario, loader, projectTexts(), {.trace = true}};
-  plain.perform(play.steps[0]);
-  plain.game.dispatcher.runUntil(0.5s);
-  ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
-  const std::string text = writeSaveFile(plain.game.save());
-  EXPECT_NE(text.find("\naction unload "), std::string::npos) << text;
-  const std::size_t savedAt = plain.game.journal.lines.size();
-  resumed.resumeFrom(readSaveFile(text));
-  for (std::size_t index = 1; index < play.steps.size(); ++index) {
-    plain.perform(play.steps[index]);
-    resumed.perform(play.steps[index]);
+  const SavedBeside game{loader, [](Playthrough& plain) {
+                           plain.game.dispatcher.runUntil(0.5s);
+                           ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
+                         }};
+  EXPECT_NE(game.text.find("\naction unload "), std::string::npos) << game.text;
+  EXPECT_EQ(printedFrom(game.resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
+  EXPECT_EQ(printedFrom(game.resumed, 0), printedFrom(game.plain, game.savedAt));
+  EXPECT_EQ(firstDifference(game.resumed, game.plain, 0, game.resumed.game.world.board), "");
+}
+
+/// Ends the player's first turn itself, with a timed call due at that moment, so that the game may be saved while the
+/// turn ends; each turn end of the player asks for a callback in the player's turn.
+struct TurnEnder : MapScript {
+  using MapScript::MapScript;
+  void onGameStart() override {
+    engine.addOnTurnStartTrigger({}, turnStarts);
+    engine.addOnTurnEndTrigger({.player = PLAYER_ID}, turnEnds);
+    engine.sleep(1s, endsTheTurn);
   }
-  plain.finish();
-  resumed.finish();
-  EXPECT_EQ(printedFrom(resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
-  EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
-  EXPECT_EQ(firstDifference(resumed, plain, 0, resumed.game.world.board), "");
+  SCRIPT_CALLBACK(void, endsTheTurn) {
+    engine.endTurn();
+    engine.sleep(0s, later);
+  }
+  SCRIPT_CALLBACK(void, later) { engine.print("later"); }
+  SCRIPT_CALLBACK(void, turnStarts, Turn turn) { engine.print("turn start " + std::to_string(turn.turn)); }
+  SCRIPT_CALLBACK(void, turnEnds, Turn turn) {
+    engine.print("turn end " + std::to_string(turn.turn));
+    engine.runForPlayer(PLAYER_ID, asked);
+  }
+  SCRIPT_CALLBACK(void, asked) { engine.print("asked in turn " + std::to_string(engine.getCurrentTurn())); }
+};
+
+// A game saved as its turn ends goes on as the plain one: it ends the turn with the turn-end triggers, and a request
+// from them waits for the player's next turn if the script ended the turn, else starts in that turn (rules 3 and 15).
+TEST(SaveFile, AGameSavedAsTheScriptEndsTheTurnEndsItAsThePlainOne) {
+  // The turn is ending, and `later` is due.
+  const SavedBeside game{loadScript<TurnEnder>, [](Playthrough& plain) { plain.game.dispatcher.runUntilTimer(1); }};
+  EXPECT_NE(game.text.find(" ending asked by-script yes "), std::string::npos) << game.text;
+  EXPECT_EQ(printedFrom(game.resumed, 0), (Lines{"later", "turn end 0", "turn start 1", "asked in turn 2",
+                                                 "turn start 2", "turn end 2", "asked in turn 2", "turn start 3"}));
+  EXPECT_EQ(printedFrom(game.resumed, 0), printedFrom(game.plain, game.savedAt));
 }
 
 // Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds
@@ -222,6 +391,24 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
   };
   const std::string unit = firstLine("unit");
   const std::string unitId = unit.substr(5, unit.find(' ', 5) - 5);
+  const auto lineWith = [&](const std::string& word) {
+    const auto at = good.rfind('\n', good.find(word));
+    return good.substr(at + 1, good.find('\n', at + 1) - at - 1);
+  };
+  const std::string infantry = lineWith(" US_INFANTRY"), holder = lineWith(" cargo ");
+  const std::string points = unit.substr(unit.find(" points "), unit.find(" of ") - unit.find(" points "));
+  const std::string nextUnit = firstLine("next-unit");
+  const int next = std::stoi(nextUnit.substr(10));
+  const auto newUnit = [&](int id, std::string_view kind, int in, std::string_view cargo) {
+    return formatText(
+        "unit %i %s player 0 squad -1 at 1,1 facing SOUTHEAST health 1000 points 10 of 10 attacks 0 of 1 "
+        "in %i%s",
+        {id, kind, in, cargo});
+  };
+  // A holder aboard a holder that the file lacks.
+  const std::string missingHolder = replaced(
+      nextUnit, "next-unit " + std::to_string(next + 3) + "\n" + newUnit(next, "US_INFANTRY_MG", next + 1, "") + "\n" +
+                    newUnit(next + 1, "US_SUPPLYTRUCK", next + 2, " cargo " + std::to_string(next)));
   const struct {
     std::string text;
     std::string reason;
@@ -242,6 +429,19 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
       {replaced(firstLine("mission"), "mission 1 primary NEARLY_DONE"), "no mission status"},
       {replaced(firstLine("registration"), "registration 0 UnitLevitated"), "no kind of registration"},
       {replaced(firstLine("value"), "value \"open"), "closing quote"},
+      {missingHolder, "a holder that it is aboard is missing"},
+      {replaced(unit, "unit -1" + unit.substr(unit.find(' ', 5))), "no unit's id"},
+      {replaced(unit, "unit 16777216" + unit.substr(unit.find(' ', 5))), "no unit's id"},
+      {replaced(unit, unit + " cargo 16777216"), "no unit's id"},
+      {replaced(infantry, infantry + " cargo -1"), "more slots than its template has (0)"},
+      {replaced(holder, holder + " -1 -1 -1 -1 -1 -1"), "more slots than its template has"},
+      {replaced(unit, unit.substr(0, unit.find(points)) + " points nan" + unit.substr(unit.find(" of "))),
+       "not finite"},
+      {replaced(firstLine("clock"), firstLine("clock") + "\n" + firstLine("clock")), "a second 'clock' line"},
+      {replaced(firstLine("dice"), firstLine("dice") + "\n" + firstLine("dice")), "a second 'dice' line"},
+      {replaced(firstLine("clock") + "\n", ""), "lacks its 'clock' line"},
+      {replaced(firstLine("dice") + "\n", ""), "lacks its 'dice' line"},
+      {replaced(nextUnit, "next-unit 16777217"), "out of range"},
   };
   for (const auto& [text, reason] : broken) {
     try {
@@ -249,6 +449,7 @@ TEST(SaveFile, RefusesWhatIsNoSaveOfThisVersion) {
       ADD_FAILURE() << "read: " << text.substr(0, 80);
     } catch (const SaveFileError& refusal) {
       EXPECT_NE(std::string{refusal.what()}.find(reason), std::string::npos) << refusal.what();
+      EXPECT_TRUE(std::regex_search(refusal.what(), std::regex{"^line \\d+: "})) << refusal.what();
     }
   }
 }

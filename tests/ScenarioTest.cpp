@@ -20,7 +20,8 @@ TEST(Scenario, MalformedLinesAreToldWithTheirPlace) {
       {"", "f:1: the file has no play"},
       {"play p", "f:1: expected 'map', found 'play'"},
       {"map M\nstart",
-       "f:2: expected 'unit', 'new ids from', 'may reopen', 'may repeat', 'aid', 'guided', 'play' or 'part', found "
+       "f:2: expected 'unit', 'new ids from', 'may reopen', 'may win open', 'may meet unstarted', 'may repeat', 'aid', "
+       "'guided', 'play' or 'part', found "
        "'start'"},
       {"map M\nunit 1 TANK player 0 at 1,1", "f:2: expected a unit template, found 'TANK'"},
       {"map M\nunit 1 1 BUNKER player 0 at 1,1", "f:2: unit 1 is placed twice"},
@@ -83,6 +84,18 @@ TEST(Scenario, ASubtitleShownAtTheSecondAStepBeginsBelongsToTheStepBefore) {
     after 3s select 1
     expect no subtitle
   )");
+}
+
+// A saved unit id holds under any numbering when the play names the unit.
+TEST(Scenario, AnExpectedValueMayNameAUnit) {
+  const Behaviour keepsTheNewest{.first = [](Probe& p) -> Task {
+    p.engine.storeValue("v", number(p.engine.spawnUnit(AI_ID, Units::JP_TANK_LIGHT, {1, 5}, SquadId{1}).getId()));
+    co_return;
+  }};
+  play(probe(keepsTheNewest), skirmish + "start; call first; let tank = newest JP_TANK_LIGHT; expect value v $tank");
+  const std::string error =
+      InlinePlay{probe(keepsTheNewest), skirmish + "start; call first; let tank = 5; expect value v $tank"}.error;
+  EXPECT_NE(error.find("it is 100"), std::string::npos) << error;
 }
 
 TEST(Scenario, StepsThatCannotHappenAndFalseExpectationsFail) {

@@ -124,7 +124,7 @@ class Map_JP1_3 final : public CampaignMap {
     loadSavedVariables();
     // The library's reader would stop at the first empty slot.
     int position = 0;
-    for (UnitId& slot : convoiIds) slot = fromSaved<UnitId>(engine.getValue(convoiListName.key(++position)));
+    for (UnitId& slot : convoiIds) slot = readSaved<UnitId>(engine, convoiListName.key(++position));
     if (convoiIndicator > 0) keepConvoiUncamouflaged();
     keepCapturedTrucksUncamouflaged();
     // A defeat may wait in the saved game, and the last convoy unit lost after it must not win the map. An outpost
@@ -455,7 +455,9 @@ class Map_JP1_3 final : public CampaignMap {
   Task convoiIsOver() {
     if (isFirstConvoi()) {
       engine.runForPlayer(PLAYER_ID, prepareNextConvoiCutscene);
-    } else {
+    } else if (!ending.victoryRuledOut() && outpostStands()) {
+      // An outpost destroyed by the same attack loses the map, whether its unit-destroyed comes before this unit's
+      // or after it.
       co_await startVictoryCutscene();
     }
   }

@@ -91,7 +91,7 @@ class Map_JP2_1 final : public CampaignMap {
   KeyPattern enemyDestroyerKey{*this, "d%i"};
 
   void saveUnit(const KeyPattern& key, int row, UnitId unit) { engine.storeValue(key.key(row), toSaved(unit)); }
-  UnitId savedUnit(const KeyPattern& key, int row) { return fromSaved<UnitId>(engine.getValue(key.key(row))); }
+  UnitId savedUnit(const KeyPattern& key, int row) { return readSaved<UnitId>(engine, key.key(row)); }
   UnitId carrierId() { return savedUnit(playerFleetKey, carrierRow); }
 
   // ---- Start

@@ -74,10 +74,10 @@ class Map_JP5_5 final : public CampaignMap {
   // A gun counts once when captured, though the enemy may take it back; a nest once when cleared.
   SavedUnitMarks countedArty{*this, "countedArty"};
   SavedUnitMarks countedNest{*this, "countedNest"};
-  // A game saved before `losses` heard of engineers lost in a nest kept the nests here: those that engineers manned
-  // in a list, and the nest that an engineer dug in with under "crewOfNest_<nest id>".
+  // A game saved before `losses` heard of engineers lost in a nest kept the nests that engineers manned in this list.
+  // It kept the nest that an engineer dug in with under "crewOfNest_<nest id>" as well: the loss watch finds those
+  // nests by itself, among the ids that it looks over.
   OldHolderIds oldPosts{*this, "engineerPostIds"};
-  SavedListName oldCrewOfNest{*this, "crewOfNest"};
 
   // ---- Start
 
@@ -112,15 +112,7 @@ class Map_JP5_5 final : public CampaignMap {
             {{AI_ID, Units::US_AT_GUN}, onArtyDestroyed}};
   }
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> nests = oldPosts.read();
-    // The nests were made during the game, and their keys are found only by trying the ids: those that the library
-    // looks over too, and no more, as nothing promises where a game's new ids lie.
-    for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
-      if (engine.getValue(oldCrewOfNest.key(id)) != -1) nests.push_back(UnitId{id});
-    }
-    return nests;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return oldPosts.read(); }
 
   void storeValues() override {
     utils.saveValuesFromTableIntoSavefileByCounter(cooldownSaveName, engisTransformCooldown);
@@ -129,7 +121,7 @@ class Map_JP5_5 final : public CampaignMap {
   /// Key by key: the library's load by position would stop at the first engineer not yet seen.
   OVERRIDE_CALLBACK(void, loadValues) {
     int position = 0;
-    for (double& slot : engisTransformCooldown) slot = engine.getValue(cooldownSaveName.key(++position));
+    for (double& slot : engisTransformCooldown) slot = readSaved<double>(engine, cooldownSaveName.key(++position));
   }
 
   void addAiOrders() override { orders.giveAll(startOrders); }

@@ -411,9 +411,9 @@ class Map_US5_4 final : public CampaignMap {
     }
   }
 
-  void onEnemyACdestroyed() {
-    if (!ending.victoryRuledOut()) engine.setMissionStatus(missionIds.DESTROY_ENEMY_AC, MissionStatus::ACCOMPLISHED);
-  }
+  /// Marked also once the map is lost: the carrier is one of the fleet's ships, so the fleet's goal is still open
+  /// then and stays so, and no victory can follow.
+  void onEnemyACdestroyed() { engine.setMissionStatus(missionIds.DESTROY_ENEMY_AC, MissionStatus::ACCOMPLISHED); }
 
   // ---- The player's fleet
 

@@ -105,9 +105,9 @@ class Map_US6_3 final : public US6Map {
   SavedCount enemyCityDefenderWaveSpawned{*this, "enemyCityDefenderWaveSpawned"};
   SavedCount enemyCityDefendersDestroyed{*this, "enemyCityDefendersDestroyed", Cap{CITY_ENEMIES_TO_DESTROY}};
   SavedVariable<int> engineersLeft{*this, "engineersLeft", ENGINEERS_TO_LOSE};
-  // A game saved before `losses` heard of units lost in a holder kept the holders of engineers and city defenders
-  // under these keys.
-  SavedUnitMarks nestsWithEngineer{*this, "nestWithEngineer"};
+  // A game saved before `losses` heard of units lost in a holder kept the holders of city defenders under this key.
+  // It marked the nests of engineers by id as well ("nestWithEngineer_<id>"): the loss watch finds those nests by
+  // itself, among the ids that it looks over.
   OldHolderIds cityDefenderPosts{*this, "cityDefenderPostIds"};
   UnitScan scan{*this};
 
@@ -139,14 +139,7 @@ class Map_US6_3 final : public US6Map {
             {{AI_ID}, onEnemyUnitDestroyed, {}, Removals::heard}};
   }
 
-  std::vector<UnitId> oldCrewHolders() override {
-    std::vector<UnitId> holders = cityDefenderPosts.read();
-    // The marks are kept by unit id, and built nests have ids of their own: those that the library looks over too.
-    for (int id = 0; id < PLACED_UNIT_IDS; ++id) {
-      if (nestsWithEngineer.has(UnitId{id})) holders.push_back(UnitId{id});
-    }
-    return holders;
-  }
+  std::vector<UnitId> oldCrewHolders() override { return cityDefenderPosts.read(); }
 
   void addAiOrders() override { orders.giveAll(startOrders); }
 

@@ -116,11 +116,13 @@ class Map_US6_4 final : public US6Map {
   SavedVariable<SquadId> enemyAttackWaveGeneratedSquadId{*this, "enemyAttackWaveGeneratedSquadId",
                                                          ENEMY_ATTACKER_INIT_SQUAD_ID};
   SavedCount enemyUnitsSpawned{*this, "enemyUnitsSpawned"};
-  /// The heavy planes whose mine layer has been switched off ("heavyPlaneMineLayerOff_<id>"), and the highest such
-  /// id. A saved game forgets a switched-off component, so the resume switches it off again; a game saved without
-  /// these keys leaves it to the next selection.
+  /// The heavy planes whose mine layer has been switched off, as a saved list. A saved game forgets a switched-off
+  /// component, so the resume switches it off again; a game saved without these keys leaves it to the next selection.
+  SavedListName mineLayerOffPlanes{*this, "mineLayerOffPlanes"};
+  std::vector<UnitId> planesMineLayerOff;
+  /// A game saved before the list kept a mark for each plane ("heavyPlaneMineLayerOff_<id>") and the highest such id.
   SavedUnitMarks mineLayerOff{*this, "heavyPlaneMineLayerOff"};
-  SavedKey<int> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
+  SavedKey<UnitId> mineLayerOffHighest{*this, "heavyPlaneMineLayerOffHighest"};
   // A game saved before `losses` heard of attackers lost in a holder kept their bunkers and nests under these keys.
   OldHolderIds enemyCrewPosts{*this, "enemyCrewPostIds"};
 
@@ -144,11 +146,29 @@ class Map_US6_4 final : public US6Map {
 
   OVERRIDE_CALLBACK(void, loadValues) {
     loadSavedVariables();
-    const int highest = mineLayerOffHighest.read();
-    for (int id = 0; id <= highest; ++id) {
-      const bool off = mineLayerOff.has(UnitId{id});
-      if (off && engine.getUnitById(UnitId{id})) engine.disableComponent(UnitId{id}, ComponentType::MINE_LAYER);
+    if (auto saved = utils.loadSavedOrder(mineLayerOffPlanes)) {
+      planesMineLayerOff = std::move(*saved);
+    } else {
+      takeOldMarks();
     }
+    for (const UnitId plane : planesMineLayerOff) {
+      if (engine.getUnitById(plane)) engine.disableComponent(plane, ComponentType::MINE_LAYER);
+    }
+  }
+
+  /// The old marks of the placed ids, and of the highest: those of the planes bought in between are left to their
+  /// next selection, as nothing but trying every id would find them.
+  void takeOldMarks() {
+    const UnitId highest = mineLayerOffHighest.read();
+    for (int id = 0; id < std::min(number(highest) + 1, PLACED_UNIT_IDS); ++id) {
+      if (mineLayerOff.has(UnitId{id})) switchedOff(UnitId{id});
+    }
+    if (number(highest) >= PLACED_UNIT_IDS && mineLayerOff.has(highest)) switchedOff(highest);
+  }
+
+  void switchedOff(UnitId plane) {
+    if (std::ranges::find(planesMineLayerOff, plane) != planesMineLayerOff.end()) return;
+    utils.addValueToTableAndSave(plane, mineLayerOffPlanes, planesMineLayerOff);
   }
 
   void setTriggers() override {
@@ -177,9 +197,7 @@ class Map_US6_4 final : public US6Map {
 
   SCRIPT_CALLBACK(void, onPlaneHeavySelected, Unit plane) {
     engine.disableComponent(plane.getId(), ComponentType::MINE_LAYER);
-    const int id = number(plane.getId());
-    mineLayerOff.mark(plane.getId());
-    if (id > mineLayerOffHighest.read()) mineLayerOffHighest.store(id);
+    switchedOff(plane.getId());
   }
 
   // ---- Intro

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "library/Format.h"
 #include "library/Names.h"
@@ -22,7 +23,14 @@ std::vector<Unit> UnitScan::units() {
     if (const auto unit = engine.getUnitById(id)) found.push_back(*unit);
   };
   std::ranges::for_each(earlier, addIfThere);
-  std::ranges::for_each(followed(), addIfThere);
+  // Those that are gone drop out, so that the list holds no more than the units that stand.
+  const int stored = static_cast<int>(followed().size());
+  std::erase_if(*made, [&](UnitId id) {
+    const auto unit = engine.getUnitById(id);
+    if (unit) found.push_back(*unit);
+    return !unit;
+  });
+  if (std::cmp_less(made->size(), stored)) storeFollowed(stored);
   return found;
 }
 
@@ -65,12 +73,21 @@ void UnitScan::follow(UnitId unit) {
 const std::vector<UnitId>& UnitScan::followed() {
   if (made) return *made;
   made.emplace();
-  const auto length = static_cast<int>(engine.getValue(lengthKey()));
+  // Stored whole, so the list ends at the first position not stored, whatever its length says.
+  const int length = readSavedCount(engine, lengthKey(), UNIT_IDS);
   for (int position = 1; position <= length; ++position) {
-    const double unit = engine.getValue(name.key(position));
-    if (unit != -1) made->push_back(UnitId{static_cast<int>(unit)});
+    const auto unit = readSaved<UnitId>(engine, name.key(position));
+    if (unit == NO_UNIT) break;
+    made->push_back(unit);
   }
   return *made;
+}
+
+void UnitScan::storeFollowed(int stored) {
+  int position = 0;
+  for (const UnitId unit : *made) engine.storeValue(name.key(++position), number(unit));
+  engine.storeValue(lengthKey(), position);
+  while (position < stored) engine.deleteValue(name.key(++position));
 }
 
 std::string UnitScan::lengthKey() const { return formatText("%s_length", {name.text()}); }

@@ -53,10 +53,13 @@ class UnitScan : private EngineObserver {
   void follow(UnitId unit);
   /// A resumed game reads them from the saved game the first time they are needed.
   const std::vector<UnitId>& followed();
+  /// Over the positions stored so far.
+  void storeFollowed(int stored);
   [[nodiscard]] std::string lengthKey() const;
 
   ScriptManager& engine;
-  /// By position from 1, "<name>_<position>", and their number under "<name>_length". Dead ones stay.
+  /// By position from 1, "<name>_<position>", and their number under "<name>_length". Those gone drop out as the scan
+  /// finds them gone.
   SavedListName name;
   std::optional<std::vector<UnitId>> made;
   std::vector<UnitId> earlier;
