@@ -26,8 +26,8 @@ struct DeclaredName {
 
 /// The script of one map, as a game sees it. All of a script's state lies in this object.
 ///
-/// New game: construct the script and call `onGameStart`. Resumed game: construct the script and fire the
-/// game-resume triggers, without `onGameStart`. Destroy every suspended task before the script.
+/// New game: construct the script and call `onGameStart`. Resumed game: construct the script, fire the game-resume
+/// triggers, without `onGameStart`, and then call `onGameResume`. Destroy every suspended task before the script.
 class MapScript {
  public:
   explicit MapScript(ScriptManager& engine) : engine{engine} {}
@@ -36,6 +36,10 @@ class MapScript {
   virtual ~MapScript() = default;
 
   virtual void onGameStart() = 0;
+  /// In a resumed game, whatever the save holds: once every game-resume trigger has started, before any other event,
+  /// timed call or request is handled and before the game may be saved (rule 15 of `ScriptManager`). A save that
+  /// holds no game-resume registration, as one of a map's version that made none, reaches the script here first.
+  virtual void onGameResume() {}
 
   /// The callback of that name, or null. To call it, start the task that its `run` gives.
   [[nodiscard]] const NamedCallback* findCallback(std::string_view name) const;

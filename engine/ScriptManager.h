@@ -5,7 +5,8 @@
 //
 // Ownership
 //  A. The game owns the script that `MapEntry::load` returns, and outlives it: the script keeps a reference to the
-//     game. The game reaches the script through that pointer alone: `onGameStart`, `findCallback`.
+//     game. The game reaches the script through that pointer alone: `onGameStart` in a new game, `onGameResume` in
+//     every resumed one (rule 15), and `findCallback`.
 //  B. `findCallback` gives null for a name that the script lacks, such as one in a save from another version. The
 //     game reports the name and goes on without that call.
 //  C. A task runs from `start` to its end, through every `resumeAfter` of its callback. `ScriptRunner`
@@ -117,17 +118,23 @@
 //     registrations, saved values, waiting requests, timed calls and actions under way, reinforcement points,
 //     fortification and the random state. It need not keep component switches, the attackable and capturable flags,
 //     button states or tile locks: the maps apply those again. A resumed game goes on in the saved turn, out of
-//     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones, and then the pending
-//     `continueAfterCutscene` calls are made. A save may fall while a turn ends, as when a timed call falls due after
-//     the end was asked for: it keeps that the turn is ending, and the resumed game ends it as the plain one would,
-//     with the turn-end triggers that have not fired yet and then the next turn. No other callback starts before the
-//     game-resume triggers have, and none at all before `onGameStart` in a new game. So in a resumed game the
-//     library's game-resume callbacks, if the save holds them, run before any callback that is no game-resume
-//     trigger; a save that holds none of them, as one written by a version of a map that made none, is known by its
-//     saved values, and the library sets itself up at the first callback that the game starts. A key that an older
-//     version of a map did not store reads -1 in its save, and the map takes that for what the older version did.
-//     The game-resume triggers need only have started, each run up to its first wait or its end; then come the timed
-//     calls due at that moment, in their order, and then the pending `continueAfterCutscene` calls.
+//     cutscene mode (rule 14): only the game-resume triggers fire, not the turn-start ones. They need only have
+//     started, each run up to its first wait or its end, with what it requested that starts as it waits or returns
+//     (rule 2); then the game calls `onGameResume`, whatever the save holds, also if it holds no game-resume
+//     registration at all; then come the timed calls due at that moment, in their order, and the pending
+//     `continueAfterCutscene` calls. No other event or request is handled, and no save made, before the call. A save
+//     may fall while a turn ends, as when a timed call falls due after the end was asked for: it keeps that the turn
+//     is ending, and the resumed game ends it as the plain one would, with the turn-end triggers that have not fired
+//     yet and then the next turn. No other callback starts before the game-resume triggers have, and none at all
+//     before `onGameStart` in a new game. So in a resumed game the library's game-resume callbacks, if the save holds
+//     them, run before any callback that is no game-resume trigger. A save that holds none of them, as one written by
+//     a version of a map that made none, is known by its saved values: the library sets itself up at the first
+//     game-resume trigger of the map's own that the save holds, else in `onGameResume`. The call is required: where a
+//     save holds no game-resume registration, it is the only way in before an event matches one of the save's
+//     registrations, which moves, boarding and whole turns may never do. A game that does not make it (a build before
+//     the call) sets the library up only at the first callback that it starts, and a unit lost before then goes
+//     unheard. A key that an older version of a map did not store reads -1 in its save, and the map takes that for
+//     what the older version did.
 // 16. Player input is refused while input is blocked, in a cutscene, or on a locked tile or button. Else the player
 //     may act whenever no callback runs, also while one waits or a timed call is pending.
 //

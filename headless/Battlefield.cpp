@@ -63,13 +63,17 @@ void Battlefield::attack(const Strike& strike) {
   dispatcher.raise(describeAttack(strike));
 
   std::vector<SquadId> losers;
+  std::vector<Occurrence> clearings;
+  std::vector<Occurrence> deaths;
   for (const auto& [id, health] : strike.wounded) board.record(id).health = health;
-  for (const UnitId id : strike.cleared) clear(board.record(id), attacker, losers);
+  for (const UnitId id : strike.cleared) clearings.push_back(clear(board.record(id), attacker, losers));
   for (const UnitId id : strike.killed) {
     BoardUnit& unit = board.record(id);
     kill(unit, losers);
-    dispatcher.raise(about(unit, TriggerKind::UnitDestroyed, handle(unit)));
+    deaths.push_back(about(unit, TriggerKind::UnitDestroyed, handle(unit)));
   }
+  for (Occurrence& clearing : inOrder(std::move(clearings))) dispatcher.raise(std::move(clearing));
+  for (Occurrence& death : inOrder(std::move(deaths))) dispatcher.raise(std::move(death));
   raiseSquadsDestroyed(losers);
 }
 
@@ -94,14 +98,15 @@ void Battlefield::explode(const Strike& strike) {
   if (mine.alive) remove(mine);
 }
 
-void Battlefield::clear(BoardUnit& bunker, const BoardUnit& attacker, std::vector<SquadId>& losers) {
-  dispatcher.raise(about(bunker, TriggerKind::BunkerCleared, BunkerCleared{handle(attacker), handle(bunker)}));
+Occurrence Battlefield::clear(BoardUnit& bunker, const BoardUnit& attacker, std::vector<SquadId>& losers) {
+  Occurrence clearing = about(bunker, TriggerKind::BunkerCleared, BunkerCleared{handle(attacker), handle(bunker)});
   for (const UnitId crew : std::vector{bunker.cargo}) {
     if (crew != NO_UNIT) kill(world.board.record(crew), losers);
   }
   bunker.playerId = NO_PLAYER;
   losers.push_back(bunker.membership());
   bunker.wasCleared = true;
+  return clearing;
 }
 
 void Battlefield::kill(BoardUnit& unit, std::vector<SquadId>& losers) {
@@ -138,7 +143,7 @@ std::vector<SquadId> Battlefield::disbandEmpty(const std::vector<SquadId>& loser
 }
 
 void Battlefield::raiseSquadsDestroyed(const std::vector<SquadId>& losers) {
-  for (const SquadId squad : disbandEmpty(losers)) {
+  for (const SquadId squad : inOrder(disbandEmpty(losers))) {
     dispatcher.raise({.kind = TriggerKind::SquadDestroyed, .squad = squad, .event = squad});
   }
 }

@@ -1,6 +1,7 @@
 // What units do to the world, and the events that follow: rules 5 and 7 to 12 of `ScriptManager`.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,15 @@ struct Strike {
   std::vector<UnitId> killed;
   std::vector<UnitId> cleared;
   std::vector<std::pair<UnitId, int>> wounded;  ///< Each with the health it has left.
+};
+
+/// The order of an attack's events within each kind. Rule 5 of `ScriptManager` orders the kinds (has-attacked, then
+/// bunker-cleared, then unit-destroyed, then squad-destroyed) and not the units within a kind: both ways keep to it.
+enum class EventOrder {
+  /// In the order that the attack lists its units, and the squads in the order that they lost their last unit.
+  usual,
+  /// As another game might: the same events in the reverse order within each kind.
+  other,
 };
 
 /// Serves the script's actions and the players' alike. It does not ask whether a thing may happen; `Players` does.
@@ -44,12 +54,22 @@ class Battlefield {
   [[nodiscard]] static Occurrence about(const BoardUnit& unit, TriggerKind kind, Event event = {});
   [[nodiscard]] Unit handle(const BoardUnit& unit) const { return {access, unit.id}; }
 
+  /// The way belongs to the game, not to a save.
+  EventOrder order = EventOrder::usual;
+
  private:
+  /// The events of one kind, or their squads, in the order in which they come.
+  template <class Each>
+  [[nodiscard]] std::vector<Each> inOrder(std::vector<Each> all) const {
+    if (order == EventOrder::other) std::reverse(all.begin(), all.end());
+    return all;
+  }
   [[nodiscard]] static Occurrence entering(const BoardUnit& unit, Tile tile);
   void walk(BoardUnit& unit, std::vector<Tile> path, std::size_t next);
   void finishMove(BoardUnit& unit);
   [[nodiscard]] Occurrence describeAttack(const Strike& strike);
-  void clear(BoardUnit& bunker, const BoardUnit& attacker, std::vector<SquadId>& losers);
+  /// Gives its bunker-cleared event, for its owner before it.
+  [[nodiscard]] Occurrence clear(BoardUnit& bunker, const BoardUnit& attacker, std::vector<SquadId>& losers);
   void kill(BoardUnit& unit, std::vector<SquadId>& losers);
   /// Of the squads that have just lost a unit, those with none left. Their orders are dropped.
   std::vector<SquadId> disbandEmpty(const std::vector<SquadId>& losers);

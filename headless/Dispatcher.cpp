@@ -48,15 +48,21 @@ Dispatcher::Dispatcher(std::function<void(Turn)> beforeTurn)
 
 void Dispatcher::startGame(std::unique_ptr<MapScript> fresh) {
   script = std::move(fresh);
-  runs.running = runs.begin("onGameStart", 0);
-  checkingDrops("onGameStart", [&] { inCallback("onGameStart", [&] { script->onGameStart(); }); });
-  runs.end(std::exchange(runs.running, 0));
+  callOutsideEveryRun("onGameStart", [&] { script->onGameStart(); });
   beginTurn();
 }
 
 void Dispatcher::resumeGame(std::unique_ptr<MapScript> fresh) {
   script = std::move(fresh);
   raise({.kind = TriggerKind::GameResume});
+  // Once the game-resume triggers have started, and what they asked for that starts with them, before anything else.
+  then([this] { callOutsideEveryRun("onGameResume", [&] { script->onGameResume(); }); });
+}
+
+void Dispatcher::callOutsideEveryRun(std::string_view name, const std::function<void()>& call) {
+  runs.running = runs.begin(name, 0);
+  checkingDrops(name, [&] { inCallback(name, call); });
+  runs.end(std::exchange(runs.running, 0));
 }
 
 void Dispatcher::runUntilIdle() { runAll(std::nullopt); }

@@ -71,7 +71,8 @@ class Dispatcher {
   // suspended with nothing due that could resume it: no wait, action or timed call.
 
   void startGame(std::unique_ptr<MapScript> fresh);
-  /// Everything pending is kept by name, so it goes on in the fresh script. No callback may be suspended.
+  /// Everything pending is kept by name, so it goes on in the fresh script. No callback may be suspended. The
+  /// game-resume triggers fire, and once they have started, `onGameResume` is called before anything else.
   void resumeGame(std::unique_ptr<MapScript> fresh);
   void runUntilIdle();
   /// Runs all that is due up to that time, and sets the clock to it. Without `timersDueThen`, the timed calls due
@@ -176,6 +177,8 @@ class Dispatcher {
   void schedule(Seconds delay, Timer timer);
   void runAll(std::optional<Moment> limit, std::optional<long> timerCount = {});
   void start(std::string_view callbackName, Event event, int requestedBy = 0);
+  /// A call of the script that is no callback, as a run of its own: `onGameStart`, `onGameResume`.
+  void callOutsideEveryRun(std::string_view name, const std::function<void()>& call);
 
   std::function<void(Turn)> beforeTurn;
   std::unique_ptr<MapScript> script;

@@ -51,7 +51,8 @@ class HeadlessEngine final : public ScriptManager {
   /// The game as a save keeps it, as the map of that name. Throws `Refused` while it cannot be saved.
   [[nodiscard]] SavedGame save(std::string_view map = {}) const;
   /// Goes on from the save with a fresh script, whether this engine has played before or not: only what the save
-  /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's.
+  /// keeps is the saved game's; the journal, the scenario's circumstances and the watches stay this engine's. The
+  /// game-resume triggers fire, and once they have started the script hears `onGameResume`.
   void resume(SavedGame saved);
   [[nodiscard]] Outcome outcome() const;
 

@@ -10,7 +10,8 @@
 namespace campaign {
 
 /// A run is one task that the engine starts: a trigger's callback, a timed call, a player-turn request,
-/// `onGameStart`. Whatever it calls directly or awaits belongs to it. Run 0 stands for the engine itself.
+/// `onGameStart`, `onGameResume`. Whatever it calls directly or awaits belongs to it. Run 0 stands for the engine
+/// itself.
 class Runs {
  public:
   struct Record {

@@ -37,32 +37,20 @@ std::string registrationKey(int index, std::string_view part) {
 std::string crewKey(int index) { return formatText("%s_%i", {crewList, index}); }
 std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerList, index}); }
 
-/// Every unit's id lies below this (rule 13).
-constexpr int unitIds = 1 << 24;
-constexpr double idSpan = unitIds;
+constexpr double idSpan = UNIT_IDS;
 constexpr double hashSpan = double(std::uint64_t{1} << 52);
-
-/// The number saved under the key, or -1 if it was never stored. A saved game is a file that a player may edit or cut
-/// short: a number that is NaN, infinite or outside `lowest` to `highest` reads as never stored, and the console says
-/// so with its key.
-double readChecked(ScriptManager& engine, std::string_view key, double lowest, double highest) {
-  const double value = engine.getValue(key);
-  if (value == -1 || (value >= lowest && value <= highest)) return value;  // NaN is neither
-  engine.print(formatText("The saved value of %s is out of its range, and reads as never stored", {key}));
-  return -1;
-}
 
 /// A unit id saved under the key, or nothing.
 std::optional<UnitId> readUnitId(ScriptManager& engine, std::string_view key) {
-  const double id = readChecked(engine, key, 0, unitIds - 1);
-  if (id == -1) return std::nullopt;
-  return UnitId{static_cast<int>(id)};
+  const UnitId id = readSaved<UnitId>(engine, key);
+  if (id == NO_UNIT) return std::nullopt;
+  return id;
 }
 
 /// A list's length saved under the key, 0 if none. Its entries are read up to the first that is missing, so that no
 /// length makes the script loop past what the game holds.
 int readLength(ScriptManager& engine, std::string_view key) {
-  return std::max(static_cast<int>(readChecked(engine, key, 0, unitIds)), 0);
+  return std::max(readSavedCount(engine, key, UNIT_IDS), 0);
 }
 
 // The options lie above the filters: one bit for `Removals`, one for `HeldCargo`, and one for unit 2^24 - 1, which
@@ -73,7 +61,7 @@ constexpr int lastIdOption = 4;
 double packFilter(UnitFilter filter, Removals removals, HeldCargo cargo) {
   const double player = number(filter.player) + 1;
   const double kind = number(filter.templateId) + 1;
-  const bool lastId = number(filter.id) == unitIds - 1;
+  const bool lastId = number(filter.id) == UNIT_IDS - 1;
   const double unit = lastId ? 0 : number(filter.id) + 1;
   const double options = (lastId ? lastIdOption : 0) + (cargo == HeldCargo::countedWithHolder ? 2 : 0) +
                          (removals == Removals::heard ? 1 : 0);
@@ -82,15 +70,15 @@ double packFilter(UnitFilter filter, Removals removals, HeldCargo cargo) {
 
 UnitFilter unpackFilter(double packed, Removals& removals, HeldCargo& cargo) {
   auto whole = static_cast<std::uint64_t>(packed);
-  auto unit = static_cast<int>(whole % unitIds);
-  whole /= unitIds;
+  auto unit = static_cast<int>(whole % UNIT_IDS);
+  whole /= UNIT_IDS;
   const auto kind = static_cast<int>(whole % 4096);
   whole /= 4096;
   const auto player = static_cast<int>(whole % 16);
   const std::uint64_t options = whole / 16;
   removals = options % 2 == 1 ? Removals::heard : Removals::ignored;
   cargo = options / 2 % 2 == 1 ? HeldCargo::countedWithHolder : HeldCargo::heard;
-  if (options & lastIdOption) unit = unitIds;
+  if (options & lastIdOption) unit = UNIT_IDS;
   return {PlayerId{player - 1}, TemplateId{kind - 1}, UnitId{unit - 1}};
 }
 
@@ -249,10 +237,11 @@ Task LossWatch::lossWatchClearedBody(BunkerCleared clearing) {
 Task LossWatch::lossWatchDestroyedBody(Unit unit) {
   load();
   forget(unit.getId());
+  forgetBunker(unit.getId());
   std::vector<Loss> losses;
   for (const UnitId cargo : goingWith(unit.getId(), Followed::yes)) {
+    forget(cargo);  // one that stands was aboard no more, as after a scripted move (rule 12)
     if (Unit{engine, cargo}.getHealth() > 0) continue;
-    forget(cargo);
     losses.push_back({cargo, Way::died});
   }
   co_await deliver(std::move(losses));
@@ -288,6 +277,19 @@ void LossWatch::knowBunker(UnitId bunker) {
   engine.storeValue(madeBunkersKey, count);
 }
 
+void LossWatch::forgetBunker(UnitId bunker) {
+  const auto found = std::ranges::find(madeBunkers, bunker);
+  if (found == madeBunkers.end()) return;
+  const auto changed = static_cast<std::size_t>(found - madeBunkers.begin());
+  madeBunkers.erase(found);
+  const int count = static_cast<int>(madeBunkers.size());
+  for (std::size_t index = changed; index < madeBunkers.size(); ++index) {
+    engine.storeValue(madeBunkerKey(static_cast<int>(index) + 1), number(madeBunkers[index]));
+  }
+  engine.deleteValue(madeBunkerKey(count + 1));
+  engine.storeValue(madeBunkersKey, count);
+}
+
 void LossWatch::spawnedAt(Tile tile) {
   if (!begun) return;
   // A spawn on a bunker or nest of its side may go in; a transporter's cargo is read when it dies.
@@ -319,6 +321,7 @@ void LossWatch::removing(UnitId unit) {
   if (!begun) return;
   if (isAboard(unit)) return;  // the game removes no cargo by itself: it stays aboard, and is still followed
   forget(unit);
+  forgetBunker(unit);
   const bool heard = std::ranges::any_of(
       registrations, [](const Registration& registration) { return registration.removals == Removals::heard; });
   bool asked = !removed.empty();
@@ -392,16 +395,16 @@ void LossWatch::begin() {
 void LossWatch::load() {
   if (loaded) return;
   loaded = true;
-  // Outside every run, the game has just started, with nothing saved.
-  if (staged.stage.current() == 0) return;
+  // Outside every run of a game that was not resumed, the game has just started, with nothing saved.
+  if (staged.stage.startingNewGame()) return;
   begun = engine.getValue(begunKey) == 1;
   if (!begun) return;
   const auto names = script.allCallbacks();
   const int count = readLength(engine, registrationsKey);
   for (int index = 1; index <= count; ++index) {
-    const double callback = readChecked(engine, registrationKey(index, "callback"), 0, hashSpan - 1);
-    const double name = readChecked(engine, registrationKey(index, "name"), 0, hashSpan - 1);
-    const double filter = readChecked(engine, registrationKey(index, "filter"), 0, packedFilters - 1);
+    const double callback = readSavedNumber(engine, registrationKey(index, "callback"), {0, hashSpan - 1});
+    const double name = readSavedNumber(engine, registrationKey(index, "name"), {0, hashSpan - 1});
+    const double filter = readSavedNumber(engine, registrationKey(index, "filter"), {0, packedFilters - 1});
     if (callback == -1 || name == -1 || filter == -1) break;
     Registration registration{};
     registration.callbackHash = static_cast<std::uint64_t>(callback);
@@ -421,10 +424,27 @@ void LossWatch::load() {
   }
   const int crewCount = readLength(engine, crewsKey);
   for (int index = 1; index <= crewCount; ++index) {
-    const double packed = readChecked(engine, crewKey(index), 0, idSpan * idSpan - 1);
+    const double packed = readSavedNumber(engine, crewKey(index), {0, idSpan * idSpan - 1});
     if (packed == -1) break;
     const auto whole = static_cast<std::uint64_t>(packed);
-    crews.push_back({UnitId{static_cast<int>(whole / unitIds)}, UnitId{static_cast<int>(whole % unitIds)}});
+    crews.push_back({UnitId{static_cast<int>(whole / UNIT_IDS)}, UnitId{static_cast<int>(whole % UNIT_IDS)}});
+  }
+  findCrewsAgain();
+}
+
+// A holder that dies keeps its cargo in its slots, but a bunker or nest that is cleared is empty by then (rule 8): only
+// those need their crews followed. In a game saved by this build every one is followed already.
+void LossWatch::findCrewsAgain() {
+  std::vector<UnitId> holders = mannableIds();
+  for (const Crew& crew : crews) {
+    if (std::ranges::find(holders, crew.holder) == holders.end()) holders.push_back(crew.holder);
+  }
+  for (const UnitId holder : holders) {
+    const UnitState state = engine.readUnit(holder);
+    if (state.health <= 0 || !isBunkerOrNest(state.templateId)) continue;
+    for (const UnitId unit : aboard(holder)) {
+      if (std::ranges::find(crews, unit, &Crew::unit) == crews.end()) follow(holder, unit);
+    }
   }
 }
 

@@ -159,6 +159,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   void begin();
   /// Reads what a saved game holds, the first time anything asks in a fresh script.
   void load();
+  /// Follows every unit aboard a standing bunker or nest that the watch can name, the placed ones, those it knows as
+  /// made and those of the crews it follows, which it does not follow yet: a watch begun by an older build missed the
+  /// crew that a spawn put into a nest that a unit had built.
+  void findCrewsAgain();
   /// Stores the registrations from the one at `first` on, which are all that changed, and their count.
   void storeRegistrations(std::size_t first);
   /// The same for the units followed.
@@ -167,6 +171,8 @@ class LossWatch : public ScriptPart, EngineObserver {
   [[nodiscard]] std::vector<UnitId> mannableIds();
   /// Counts the bunker or nest among those.
   void knowBunker(UnitId bunker);
+  /// A bunker or nest made during the game that is gone, destroyed or removed, is none of those any more.
+  void forgetBunker(UnitId bunker);
 
   void follow(UnitId holder, UnitId unit);
   /// Whether the unit is followed and still in the slots of its holder.

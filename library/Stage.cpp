@@ -180,9 +180,8 @@ void Stage::noteNewGame() {
 bool StagedEngine::story() {
   if (ended) return false;
   if (stage.surelyOpen()) return true;
-  const Stage::Run run = stage.current();
-  if (!run) stage.noteNewGame();
-  return stage.storyOpenFor(run);
+  if (stage.startingNewGame()) stage.noteNewGame();
+  return stage.storyOpenFor(stage.current());
 }
 
 bool StagedEngine::enterStage() { return !story() || stage.tryTake(stage.current()); }

@@ -103,6 +103,11 @@ class Stage {
   void keepEndings() { keepsEndings = true; }
   /// A command made outside every run: the game has just started, with nothing decided.
   void noteNewGame();
+  /// The game has been resumed: a command made outside every run, as in `MapScript::onGameResume`, reads the saved
+  /// game as any other.
+  void noteResumedGame() { resumed = true; }
+  /// Whether a command made now is made as a new game starts: outside every run, in a game that was not resumed.
+  [[nodiscard]] bool startingNewGame() const { return !resumed && current() == 0; }
 
   Switch input;
   Switch cutscene;
@@ -144,6 +149,7 @@ class Stage {
 
   bool holdsDefeats = false;
   std::optional<bool> held;  ///< Unknown until read from the saved game, or until a new game.
+  bool resumed = false;
 };
 
 /// Hears what the script does to units and registrations, for the library's own bookkeeping of them.
@@ -360,6 +366,8 @@ class StagedScript : private StagedEngineHolder, public MapScript {
 
   [[nodiscard]] Stage& stage() { return staged.stage; }
   [[nodiscard]] StagedEngine& stagedEngine() { return staged; }
+
+  void onGameResume() override { staged.stage.noteResumedGame(); }
 
  protected:
   bool admitsRun(const Event& event) override { return staged.admits(event); }

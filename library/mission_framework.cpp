@@ -57,19 +57,34 @@ void CampaignMap::resumeLossTriggers() {
   for (const UnitId holder : oldCrewHolders()) losses.followCrewOf(holder);
 }
 
+bool CampaignMap::setUpSaveWithoutTheWatch() {
+  // Also a new game in which the watch begins later: its `lossTriggers` are none as yet.
+  if (lossTriggers().empty() || !losses.absentFromSave()) return false;
+  loadValuesSteps();
+  resumeLossTriggers();
+  return true;
+}
+
+void CampaignMap::onGameResume() {
+  BasicMap::onGameResume();
+  // The game-resume triggers have started, and the first of them has set the map up where it had to.
+  if (std::exchange(reached, true)) return;
+  // The save holds no game-resume registration: nothing else reaches the script before an event matches one of its
+  // registrations, which may come long after a loss.
+  setUpSaveWithoutTheWatch();
+}
+
 void CampaignMap::runStarted(CurrentRun::Id run) {
   BasicMap::runStarted(run);
   // A new game: `onGameStart` has made its commands outside every run.
-  if (std::exchange(anyRunStarted, true) || stage().surelyOpen()) return;
+  if (std::exchange(reached, true) || stage().surelyOpen()) return;
   // The game-resume triggers start before any other callback: if the save holds the library's, one of them comes
   // first, or the watch's own follows a trigger of the map's and the save says the watch had begun.
   const NamedCallback* first = lastStartedCallback();
   if (first == &loadValues || first == &losses.lossWatchResumed) return;
-  // Also a new game in which the watch begins later: its `lossTriggers` are none as yet.
-  if (lossTriggers().empty() || !losses.absentFromSave()) return;
-  loadValuesSteps();
-  resumeLossTriggers();
-  // The event in hand came before the watch's registrations: a holder destroyed by it takes its cargo along.
+  if (!setUpSaveWithoutTheWatch()) return;
+  // Only where the game does not call `onGameResume` can the first callback be one that an event started. That event
+  // came before the watch's registrations: a holder destroyed by it takes its cargo along.
   if (const Event* event = startingEvent(); event && std::holds_alternative<Unit>(*event)) {
     losses.heardBeforeItsRegistrations(std::get<Unit>(*event));
   }

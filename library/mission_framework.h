@@ -57,6 +57,10 @@ class CampaignMap : public BasicMap {
  public:
   explicit CampaignMap(ScriptManager& engine);
 
+  /// Sets up a game whose save holds no game-resume registration, as one written by a version of the map that made
+  /// none, as `loadValues` would.
+  void onGameResume() final;
+
  protected:
   // ---- Start
 
@@ -133,14 +137,19 @@ class CampaignMap : public BasicMap {
   [[nodiscard]] virtual std::vector<UnitList> placedSquads() const { return {}; }
   SCRIPT_CALLBACK(void, showParameters, Unit selectedUnit);
 
-  /// In a resumed game whose save holds none of the library's game-resume registrations, as one written by a version
-  /// of the map that made none, the first callback that the game starts sets the map up as `loadValues` would.
+  /// In a resumed game whose save holds none of the library's game-resume registrations but one of the map's own, the
+  /// first callback that the game starts sets the map up as `loadValues` would; so does any first callback where the
+  /// game does not call `onGameResume`.
   void runStarted(CurrentRun::Id run) override;
 
  private:
   void askForDefeat();
   bool defeatWaits = false;
-  bool anyRunStarted = false;
+  /// A run has started since the script was loaded, or the game has called `onGameResume`.
+  bool reached = false;
+  /// The steps of `loadValues` for a game saved before the loss watch began, if the map has losses to hear of now.
+  /// True if it made them.
+  bool setUpSaveWithoutTheWatch();
   void resumeLossTriggers();
   Task playEnding(Ending::Outcome outcome);
   Task endInVictoryAfter(Task scene);

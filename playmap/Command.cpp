@@ -20,11 +20,11 @@ namespace {
 
 constexpr std::string_view help = R"(Plays a map's scenario on the headless engine.
 
-usage: playmap [--trace] [--resume] [--other-numbering] MAP_OR_FILE [PLAY]
-       playmap --saves DIR [--trace] [--other-numbering] MAP_OR_FILE [PLAY]
-       playmap --from SAVE STEP [--trace] [--other-numbering] MAP_OR_FILE [PLAY]
-       playmap --all [--trace] [--resume] [--other-numbering] MAP_OR_FILE
-       playmap --random FIRST[-LAST] [--resume] [--tally] [--other-numbering] MAP_OR_FILE
+usage: playmap [--trace] [--resume] [--other-numbering] [--other-order] MAP_OR_FILE [PLAY]
+       playmap --saves DIR [--trace] [--other-numbering] [--other-order] MAP_OR_FILE [PLAY]
+       playmap --from SAVE STEP [--trace] [--other-numbering] [--other-order] MAP_OR_FILE [PLAY]
+       playmap --all [--trace] [--resume] [--other-numbering] [--other-order] MAP_OR_FILE
+       playmap --random FIRST[-LAST] [--resume] [--tally] [--other-numbering] [--other-order] MAP_OR_FILE
        playmap --list
 
 MAP is a name from --list, and stands for scenarios/MAP.scenario. Without PLAY the file's
@@ -54,6 +54,12 @@ Its last line is victory, defeat, ended (over with neither text) or unfinished.
              names a made unit by its usual id, or expects a value or an engine call to hold
              one, stops before that step, and says so; ids from 100000 on are the ones that
              this numbering gives
+  --other-order
+             send the events of one attack as another game might: the bunker-cleared events, the
+             unit-destroyed events and the squad-destroyed events each in the reverse order of
+             the usual one, the kinds in the same order. With --random, steps also come that the
+             usual seeds never make: an attack that clears a bunker or nest and kills some of its
+             crew there, and an area attack that kills a unit and units of its side around it
   --all      run every play, and print its name and outcome
   --random   play these seeds at random, and print the first run that fails as a play
   --tally    with --random, play every seed, also if a play of the file fails, print each
@@ -126,6 +132,8 @@ Request readArguments(const std::vector<std::string>& arguments) {
       index += 2;
     } else if (argument == "--other-numbering") {
       request.options.numbering = Numbering::other;
+    } else if (argument == "--other-order") {
+      request.options.order = EventOrder::other;
     } else if (argument == "--random") {
       request.seeds = readSeeds(++index < arguments.size() ? arguments[index] : "");
     } else if (argument.starts_with('-')) {
@@ -138,7 +146,7 @@ Request readArguments(const std::vector<std::string>& arguments) {
   if (request.help) return request;
   if (request.list) {
     if (!request.mapOrFile.empty() || request.all || request.seeds || request.options.trace || request.options.resume ||
-        request.options.numbering != Numbering::usual) {
+        request.options.numbering != Numbering::usual || request.options.order != EventOrder::usual) {
       throw std::runtime_error{"--list takes nothing else"};
     }
     return request;
@@ -148,7 +156,8 @@ Request readArguments(const std::vector<std::string>& arguments) {
     throw std::runtime_error{"--all and --random take no play"};
   }
   if (request.seeds && (request.all || request.options.trace)) {
-    throw std::runtime_error{"--random takes no other option than --resume, --tally and --other-numbering"};
+    throw std::runtime_error{
+        "--random takes no other option than --resume, --tally, --other-numbering and --other-order"};
   }
   if (request.tally && !request.seeds) throw std::runtime_error{"--tally goes with --random"};
   if ((request.savesTo || request.from) && (request.all || request.seeds || request.options.resume)) {
@@ -202,19 +211,18 @@ void writeSaveBefore(Playthrough& playing, const Play& play, std::size_t step, c
   if (!out.flush()) throw std::runtime_error{"cannot write " + file.string()};
 }
 
-/// The play, or under another numbering the part of it that holds there, and why the rest is left out.
-std::pair<Play, std::string> playable(const Scenario& scenario, const Play& play, Numbering numbering) {
-  if (numbering == Numbering::usual) return {play, ""};
-  const auto stop = madeUnitNamed(scenario, play, loaderFor(scenario), projectTexts());
+/// The play, or under another numbering or order the part of it that holds there, and why the rest is left out.
+std::pair<Play, std::string> playable(const Scenario& scenario, const Play& play, const PlayOptions& options) {
+  const auto stop = stopUnder(options, scenario, play, loaderFor(scenario), projectTexts());
   if (!stop) return {play, ""};
   return {playedUpTo(play, *stop),
-          words(" (under --other-numbering it stops before line", stop->line) + ": " + stop->reason + ')'};
+          words(" (under", stop->option, "it stops before line", stop->line) + ": " + stop->reason + ')'};
 }
 
 /// Prints as much as was played, also when the play fails.
 bool runPlay(const Scenario& scenario, const Play& whole, const Request& request, std::ostream& out,
              std::ostream& errors) {
-  const auto [play, shortened] = playable(scenario, whole, request.options.numbering);
+  const auto [play, shortened] = playable(scenario, whole, request.options);
   std::optional<Playthrough> alone;
   std::optional<Differential> twice;
   if (request.options.resume) {
@@ -254,13 +262,15 @@ bool runPlay(const Scenario& scenario, const Play& whole, const Request& request
 
 bool runSeeds(const Scenario& scenario, const Request& request, std::ostream& out) {
   const auto [first, last] = *request.seeds;
-  const RandomOptions options{
-      .resume = request.options.resume, .shorten = !request.tally, .numbering = request.options.numbering};
-  const PlayOptions numbered{.numbering = options.numbering};
+  const RandomOptions options{.resume = request.options.resume,
+                              .shorten = !request.tally,
+                              .numbering = request.options.numbering,
+                              .order = request.options.order};
+  const PlayOptions numbered = sameGame(request.options);
   if (options.resume && scenario.guided) throw std::runtime_error{"a tutorial keeps its place in no saved game"};
   // Random play sets out from the plays, and a fault in one of them is no finding of a seed. A tally counts anyway.
   for (const Play& whole : scenario.plays) {
-    const Play play = playable(scenario, whole, options.numbering).first;
+    const Play play = playable(scenario, whole, numbered).first;
     try {
       if (options.resume) {
         Differential{scenario, loaderFor(scenario), projectTexts(), numbered}.run(play);

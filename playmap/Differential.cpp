@@ -92,8 +92,7 @@ std::vector<std::string> describeGame(const HeadlessEngine& game, std::size_t su
 
 Differential::Differential(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
                            PlayOptions options)
-    : plain{scenario, loader, texts, {.numbering = options.numbering}},
-      resumed{scenario, loader, texts, withResumes(options)} {
+    : plain{scenario, loader, texts, sameGame(options)}, resumed{scenario, loader, texts, withResumes(options)} {
   resumed.afterResume = [this] { compare(); };
 }
 

@@ -57,6 +57,16 @@ std::optional<MadeUnitNamed> madeUnitNamed(const Scenario& scenario, const Play&
   return named;
 }
 
+std::optional<MadeUnitNamed> stopUnder(const PlayOptions& options, const Scenario& scenario, const Play& play,
+                                       const ScriptLoader& loader, const TextStore& texts) {
+  std::optional<MadeUnitNamed> stop;
+  if (options.numbering != Numbering::usual) stop = madeUnitNamed(scenario, play, loader, texts);
+  if (options.order == EventOrder::usual) return stop;
+  const auto& marked = play.usualOrderFrom;
+  if (!marked || (stop && stop->step <= marked->step)) return stop;
+  return MadeUnitNamed{marked->step, marked->line, "what follows holds in the usual order only", "--other-order"};
+}
+
 Play playedUpTo(const Play& play, const MadeUnitNamed& stop) {
   const auto steps = play.steps.begin();
   return {play.name, {steps, std::next(steps, static_cast<std::ptrdiff_t>(stop.step))}};

@@ -29,6 +29,7 @@ Playthrough::Playthrough(const Scenario& scenario, ScriptLoader loader, const Te
   game.checksTriggerNames = true;
   game.checksSavedKeys = true;
   board().numberUnits(options.numbering);
+  game.battlefield.order = options.order;
   // Another game knows nothing of the ids that a scenario keeps clear for the units that a map makes.
   if (scenario.firstNewId && options.numbering == Numbering::usual) board().numberNewUnitsFrom(*scenario.firstNewId);
   for (const PlacedUnit& unit : scenario.units) board().place(unit);

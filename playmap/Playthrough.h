@@ -28,7 +28,13 @@ struct PlayOptions {
   /// Callbacks whose registrations those saves lack.
   std::vector<std::string> callbacksLeftOut;
   Numbering numbering = Numbering::usual;
+  EventOrder order = EventOrder::usual;
 };
+
+/// The game's own ways, which a save does not keep: its numbering and the order of an attack's events.
+[[nodiscard]] inline PlayOptions sameGame(const PlayOptions& options) {
+  return {.numbering = options.numbering, .order = options.order};
+}
 
 class Playthrough {
  public:

@@ -69,8 +69,9 @@ std::string outcomeOn(Tile tile, Playthrough& play, Dice& dice) {
 
 class GuidedRun {
  public:
-  GuidedRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed, Numbering numbering)
-      : play{scenario, loader, texts, {.numbering = numbering}}, dice(seed) {}
+  GuidedRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed,
+            const PlayOptions& game)
+      : play{scenario, loader, texts, sameGame(game)}, dice(seed) {}
 
   /// Throws `ScenarioError` when it has found something.
   void run() {
@@ -144,8 +145,8 @@ std::string randomGesture(Playthrough& play, Dice& dice) {
 }
 
 std::optional<std::string> followGuidanceAtRandom(const Scenario& scenario, const ScriptLoader& loader,
-                                                  const TextStore& texts, int seed, Numbering numbering) {
-  GuidedRun run{scenario, loader, texts, seed, numbering};
+                                                  const TextStore& texts, int seed, const PlayOptions& game) {
+  GuidedRun run{scenario, loader, texts, seed, game};
   try {
     run.run();
     return std::nullopt;

@@ -17,8 +17,9 @@ constexpr int attemptsPerStep = 30;
 
 class RandomRun {
  public:
-  RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed, Numbering numbering)
-      : scenario{scenario}, loader{loader}, texts{texts}, dice(seed), seed{seed}, numbering{numbering} {}
+  RandomRun(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts, int seed,
+            const PlayOptions& game)
+      : scenario{scenario}, loader{loader}, texts{texts}, dice(seed), seed{seed}, game{sameGame(game)} {}
 
   /// Throws `ScenarioError` when it has found something.
   void run() {
@@ -45,7 +46,7 @@ class RandomRun {
 
  private:
   void replay() {
-    play.emplace(scenario, loader, texts, PlayOptions{.numbering = numbering});
+    play.emplace(scenario, loader, texts, game);
     for (const Step& step : steps) play->perform(step);
   }
 
@@ -56,7 +57,7 @@ class RandomRun {
     std::vector<const Step*> deeds;
     for (const Step& step : model) {
       // A made unit's id in the usual numbering is none in another.
-      if (numbering != Numbering::usual && namesMadeUnit(scenario, step)) break;
+      if (game.numbering != Numbering::usual && namesMadeUnit(scenario, step)) break;
       if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.push_back(&step);
     }
     if (deeds.empty()) return;
@@ -100,8 +101,15 @@ class RandomRun {
   std::optional<Playthrough> play;
   Dice dice;
   int seed;
-  Numbering numbering;
+  PlayOptions game;
 };
+
+/// The outcome and the state of each mission.
+std::string endOf(const HeadlessEngine& game) {
+  std::string end{outcomeName(game.outcome())};
+  for (const auto& [id, mission] : game.world.missions) end += words(";", id, mission.status, mission.progress);
+  return end;
+}
 
 /// Drops every step but the last without which the same problem comes up.
 void shorten(Play& failing, const auto& failsAlike) {
@@ -125,8 +133,9 @@ void shorten(Play& failing, const auto& failsAlike) {
 
 std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLoader& loader, const TextStore& texts,
                                         int seed, RandomOptions options) {
-  if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed, options.numbering);
-  RandomRun run{scenario, loader, texts, seed, options.numbering};
+  const PlayOptions game{.numbering = options.numbering, .order = options.order};
+  if (scenario.guided && seed % 2 == 1) return followGuidanceAtRandom(scenario, loader, texts, seed, game);
+  RandomRun run{scenario, loader, texts, seed, game};
   std::string problem;
   bool resumed = false;
   try {
@@ -134,15 +143,31 @@ std::optional<std::string> playAtRandom(const Scenario& scenario, const ScriptLo
   } catch (const ScenarioError& failure) {
     problem = failure.problem;
   }
+  const bool older = !options.keysLeftOut.empty() || !options.callbacksLeftOut.empty();
   Play failing{words("random seed", seed), std::move(run.steps)};
-  failing.steps.push_back(run.soundness);
+  // A save without the ending's own keys forgets an ending decided before it, which no older version's save held.
+  if (!older) failing.steps.push_back(run.soundness);
   const auto problemOf = [&](const Play& play) -> std::optional<std::string> {
     try {
-      const PlayOptions numbered{.numbering = options.numbering};
-      if (resumed) {
-        Differential{scenario, loader, texts, numbered}.run(play);
+      if (resumed && older) {
+        PlayOptions fromOlderSaves = game;
+        fromOlderSaves.resume = true;
+        fromOlderSaves.keysLeftOut = options.keysLeftOut;
+        fromOlderSaves.callbacksLeftOut = options.callbacksLeftOut;
+        Playthrough plainly{scenario, loader, texts, game};
+        Playthrough resumedly{scenario, loader, texts, fromOlderSaves};
+        plainly.run(play);
+        resumedly.run(play);
+        const std::string plainEnd = endOf(plainly.game);
+        const std::string resumedEnd = endOf(resumedly.game);
+        if (plainEnd != resumedEnd) {
+          return "resumed from older saves, it ends otherwise: plainly '" + plainEnd + "', resumed '" + resumedEnd +
+                 "'";
+        }
+      } else if (resumed) {
+        Differential{scenario, loader, texts, game}.run(play);
       } else {
-        Playthrough{scenario, loader, texts, numbered}.run(play);
+        Playthrough{scenario, loader, texts, game}.run(play);
       }
       return std::nullopt;
     } catch (const ScenarioError& failure) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "headless/HeadlessEngine.h"
 #include "playmap/Scenario.h"
@@ -15,6 +16,12 @@ struct RandomOptions {
   /// Cut the run down to the steps that matter.
   bool shorten = true;
   Numbering numbering = Numbering::usual;
+  EventOrder order = EventOrder::usual;
+  /// With `resume`: saves that lack these keys and every registration of these callbacks, as a version of the map
+  /// before them wrote (see `PlayOptions`). The resumed run is then held to the plain one's outcome and missions
+  /// alone, without `expect sound`.
+  std::vector<std::string> keysLeftOut;
+  std::vector<std::string> callbacksLeftOut;
 };
 
 /// Plays one seed on the scenario's placed units. If the script fails or `expect sound` does not hold, gives the map,

@@ -45,6 +45,7 @@ UnitFilter ofAnyOwner(const UnitFilter& filter) { return {ANY, filter.templateId
 std::string RandomSteps::next() {
   if (oneIn(12)) return "end turn";
   if (oneIn(30)) return "resume";
+  if (inAnotherOrder() && oneIn(6)) return unusualLoss();
   if (oneIn(15)) return killing(pick({}, isTarget));
   if (oneIn(6)) return stepFor({.kind = TriggerKind{dice.roll(0, number(TriggerKind::OrderDefendRetreat))}});
   return stepFor(pickRegistration());
@@ -68,7 +69,9 @@ std::string RandomSteps::stepFor(const Trigger& wanted) {
     case GameResume: return oneIn(3) ? "resume" : "";
     case TurnStart:
     case TurnEnd: return "end turn";
-    case UnitDestroyed: return killing(pick(wanted.unit, isTarget));
+    case UnitDestroyed:
+      if (inAnotherOrder() && oneIn(3)) return lossInNest(wanted.unit);
+      return killing(pick(wanted.unit, isTarget));
     case UnitHasAttacked: return attackInvolving(wanted.unit);
     case UnitCaptured: return capture(wanted.unit);
     case UnitSighted: return sighting(wanted.unit);
@@ -130,6 +133,63 @@ std::string RandomSteps::killing(const BoardUnit* victim) {
     if (second && second != victim) return areaAttack({victim->id, second->id}, true);
   }
   return attack(pickOwn({}, fights), victim, words("kills", victim->id));
+}
+
+std::string RandomSteps::unusualLoss() {
+  if (oneIn(2)) return lossInNest({});
+  return killingAround(pick({opponentOf(onTurn())}, isTarget));
+}
+
+std::string RandomSteps::lossInNest(const UnitFilter& wanted) {
+  std::string step = shootingInNest(pickCrew(wanted));
+  return step.empty() ? manning(wanted) : step;
+}
+
+std::string RandomSteps::manning(const UnitFilter& wanted) {
+  const BoardUnit* unit = pickOwn(wanted, isInfantry);
+  if (!unit) return "";
+  const BoardUnit* nest = pickOneOf(game.world.board.select([&](const BoardUnit& holder) {
+    return holder.holder == NO_UNIT && isBunker(holder) &&
+           (holder.playerId == unit->playerId || holder.playerId == NO_PLAYER) &&
+           Board::hasRoom(holder, unit->templateId);
+  }));
+  return nest ? words("board", unit->id, "into", nest->id) : "";
+}
+
+std::string RandomSteps::shootingInNest(const BoardUnit* crew) {
+  if (!crew || spares(*crew)) return "";
+  const BoardUnit& nest = game.world.board.record(crew->holder);
+  if (nest.playerId == onTurn() || !isTarget(nest)) return "";
+  std::vector<UnitId> shot{crew->id};
+  for (const UnitId other : nest.cargo) {
+    if (other != NO_UNIT && other != crew->id && oneIn(2) && !spares(game.world.board.record(other))) {
+      shot.push_back(other);
+    }
+  }
+  const BoardUnit* attacker = pickOwn({}, fights);
+  if (!attacker) return "";
+  const std::string results = words("clears", nest.id, "kills", shot);
+  const BoardUnit* beside = pick({nest.playerId}, isTarget);
+  if (oneIn(3) && beside && beside != &nest && !spares(*beside)) {
+    // A unit in the open dies in the same attack, and its event comes before or after the crew's.
+    return words("area attack by", attacker->id, "hits", nest.id, beside->id, results, beside->id);
+  }
+  return attack(attacker, &nest, results);
+}
+
+std::string RandomSteps::killingAround(const BoardUnit* victim) {
+  if (!victim || spares(*victim)) return "";
+  const auto near = [&](const BoardUnit& unit) {
+    return std::abs(unit.tile.x - victim->tile.x) <= 1 && std::abs(unit.tile.y - victim->tile.y) <= 1;
+  };
+  std::vector<UnitId> hit{victim->id};
+  for (const UnitId id : game.world.board.select([&](const BoardUnit& unit) {
+         return unit.holder == NO_UNIT && unit.playerId == victim->playerId && unit.id != victim->id && near(unit) &&
+                isTarget(unit);
+       })) {
+    if (oneIn(2)) hit.push_back(id);
+  }
+  return hit.size() > 1 ? areaAttack(hit, true) : "";
 }
 
 std::string RandomSteps::attackInvolving(const UnitFilter& wanted) {
@@ -237,6 +297,14 @@ std::string RandomSteps::squadStep(TriggerKind kind) {
 const BoardUnit* RandomSteps::pick(const UnitFilter& filter, Test test) {
   return pickOneOf(game.world.board.select(
       [&](const BoardUnit& unit) { return unit.holder == NO_UNIT && passes(filter, unit) && test(unit); }));
+}
+
+const BoardUnit* RandomSteps::pickCrew(const UnitFilter& filter) {
+  return pickOneOf(game.world.board.select([&](const BoardUnit& unit) {
+    const BoardUnit* holder = game.world.board.ever(unit.holder);
+    return holder && isBunker(*holder) && holder->holder == NO_UNIT && holder->playerId != NO_PLAYER &&
+           passes(filter, unit);
+  }));
 }
 
 const BoardUnit* RandomSteps::pickOwn(UnitFilter filter, Test test) {

@@ -40,9 +40,17 @@ struct Step {
   std::vector<int> numbersCompared;
 };
 
+/// A place in a play: the index of the step after it, and its line.
+struct PlayMark {
+  std::size_t step = 0;
+  int line = 0;
+};
+
 struct Play {
   std::string name;
   std::vector<Step> steps;
+  /// From here on the play holds only where an attack's events come in the usual order (`only in the usual order`).
+  std::optional<PlayMark> usualOrderFrom;
 };
 
 struct Scenario {

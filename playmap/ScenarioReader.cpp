@@ -55,6 +55,9 @@ class ScenarioReader {
       readSetUp(reader);
     } else if (reader.take("continue")) {
       continueBlock(words(reader.rest()));
+    } else if (reader.take("only in the usual order")) {
+      reader.requireEnd();
+      markUsualOrder(lineNumber);
     } else {
       Step step = parseStep(line);
       step.line = lineNumber;
@@ -137,7 +140,18 @@ class ScenarioReader {
   void continueBlock(const std::string& name) {
     const Block* earlier = findBlock(name);
     if (!earlier || earlier == &blocks.back()) throw std::runtime_error{"no earlier play or part '" + name + '\''};
+    const std::size_t before = blocks.back().play.steps.size();
     for (const Step& step : earlier->play.steps) addStep(step);
+    Play& play = blocks.back().play;
+    if (const auto mark = earlier->play.usualOrderFrom; mark && !play.usualOrderFrom) {
+      play.usualOrderFrom = {before + mark->step, mark->line};
+    }
+  }
+
+  void markUsualOrder(int line) {
+    Play& play = blocks.back().play;
+    if (play.usualOrderFrom) throw std::runtime_error{"the play holds only in the usual order already"};
+    play.usualOrderFrom = {play.steps.size(), line};
   }
 
   void addStep(Step step) {

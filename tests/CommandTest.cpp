@@ -80,6 +80,20 @@ TEST_F(Command, PlaysAsAnotherGameNumbersUnitsUpToAStepThatNamesAMadeOne) {
   EXPECT_EQ(playmap({"--random", "1-3", "--other-numbering", file}).status, 0);
 }
 
+TEST_F(Command, PlaysInAnotherOrderUpToWhereAPlayHoldsOnlyInTheUsualOne) {
+  write(
+      "map Map_US1_1\nplay ordered\nstart\nonly in the usual order\nexpect defeat\npart opening\nstart\nonly in "
+      "the usual order\nplay continued\ncontinue opening\nend turn\n");
+  const Result all = playmap({"--all", "--other-order", "--resume", file});
+  EXPECT_EQ(all.status, 0) << all.errors;
+  EXPECT_EQ(all.out,
+            "ordered: unfinished (under --other-order it stops before line 4: what follows holds in the usual order "
+            "only)\ncontinued: unfinished (under --other-order it stops before line 8: what follows holds in the usual "
+            "order only)\n");
+  EXPECT_EQ(playmap({"--all", file}).status, 1);
+  EXPECT_EQ(playmap({"--random", "1-3", "--other-order", "--other-numbering", file}).status, 0);
+}
+
 TEST_F(Command, GivesOneMessageAndFails) {
   struct Case {
     std::vector<std::string> arguments;
@@ -92,6 +106,7 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{"--fast", "Map_US1_1"}, "", "unknown option --fast"},
       {{"--list", "Map_US1_1"}, "", "--list takes nothing else"},
       {{"--list", "--other-numbering"}, "", "--list takes nothing else"},
+      {{"--list", "--other-order"}, "", "--list takes nothing else"},
       {{"Map_US1_1", "surrender"}, "", "unknown play 'surrender'"},
       {{"Map_US1_1", "--random"}, "", "--random needs a seed"},
       {{"--random", "1", "--trace", "Map_US1_1"}, "", "--random takes no other option"},
@@ -101,6 +116,9 @@ TEST_F(Command, GivesOneMessageAndFails) {
       {{"/"}, "", "cannot read /"},
       {{file}, "\nmap Map_Nowhere\nplay p", ".scenario:2: unknown map Map_Nowhere"},
       {{file}, "map Map_US1_1\nplay p\nstart\nexpect victory", ".scenario:4: 'expect victory' failed"},
+      {{file},
+       "map Map_US1_1\nplay p\nonly in the usual order\nonly in the usual order",
+       ".scenario:4: the play holds only in the usual order already"},
       {{file}, "map Map_US1_1\nplay p\nstart\ncall startVictoryCutscene", ".scenario:4: 'call startVictoryCutscene'"},
       {{"--random", "1", file}, "map Map_US1_1\nplay p\nstart\nstart\nend turn", ".scenario:4: 'start' cannot happen"},
   };

@@ -450,6 +450,31 @@ TEST(EngineRules, State) {
         }},
        "start; after 0s resume; after 0.5s resume; expect unit 1 at 1,2; expect call at 2.5 print a",
        {"b", "b", "unit 1 health 1000", "a"}},
+      {"15: once the game-resume triggers have started, with what they asked for that starts with them, the script "
+       "hears onGameResume, before the timed calls due then",
+       {.start =
+            [](Probe& p) {
+              p.engine.addOnGameResumeTrigger(p.first);
+              p.engine.addOnGameResumeTrigger(p.b);
+              p.engine.sleep(0s, p.a);
+            },
+        .first = [](Probe& p) -> Task {
+          p.say("first");
+          p.engine.runForPlayer(PLAYER_ID, p.second);
+          co_await p.engine.wait(1s);
+          p.say("waited");
+        },
+        .second = [](Probe& p) -> Task {
+          p.say("second");
+          co_return;
+        },
+        .resume = [](Probe& p) { p.say("resumed"); }},
+       "start; after 0s resume; expect call at 1 print waited",
+       {"first", "second", "b", "resumed", "a", "waited"}},
+      {"15: also where the save holds no game-resume registration",
+       {.start = [](Probe& p) { p.engine.sleep(0s, p.a); }, .resume = [](Probe& p) { p.say("resumed"); }},
+       "start; after 0s resume",
+       {"resumed", "a"}},
       {"15: on resume the game-resume triggers start first, then come the timed calls due then, then the calls "
        "after the cutscene",
        {[](Probe& p) { p.engine.addOnGameResumeTrigger(p.first); }, saysAroundWait,

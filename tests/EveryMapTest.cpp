@@ -43,6 +43,27 @@ class EveryMap : public testing::TestWithParam<MapEntry> {
     return result;
   }
 
+  /// Each play as far as it holds in that game, plainly and resumed, and a few seeds at random.
+  void playAsAnotherGame(const PlayOptions& other) const {
+    for (const Play& whole : scenario.plays) {
+      const auto stop = stopUnder(other, scenario, whole, GetParam().load, projectTexts());
+      const Play play = stop ? playedUpTo(whole, *stop) : whole;
+      run(play, other);
+      if (scenario.guided) continue;
+      try {
+        Differential{scenario, GetParam().load, projectTexts(), other}.run(play);
+      } catch (const ScenarioError& failure) {
+        ADD_FAILURE() << "play '" << play.name << "' resumed: " << failure.what();
+      }
+    }
+    for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
+      const auto report =
+          playAtRandom(scenario, GetParam().load, projectTexts(), seed,
+                       {.resume = !scenario.guided, .numbering = other.numbering, .order = other.order});
+      if (report) FAIL() << *report;
+    }
+  }
+
   Scenario scenario;
 };
 
@@ -208,23 +229,55 @@ constexpr std::string_view newerLibraryKeys[]{
 /// The registrations of the loss watch, which an older version's saves lack with its keys.
 constexpr std::string_view newerLibraryCallbacks[]{"lossWatchBoarded", "lossWatchUnloaded", "lossWatchCleared",
                                                    "lossWatchDestroyed", "lossWatchResumed"};
+/// The same for the registrations that a map has made since a later version than its first: these first read saved
+/// values back with the keys above, and their first versions' saves hold no game-resume registration at all.
+constexpr std::pair<std::string_view, std::string_view> newerCallbacks[]{
+    {"Map_JP2_4", "loadValues"}, {"Map_US1_5", "loadValues"}, {"Map_US2_3", "loadValues"},
+    {"Map_US3_2", "loadValues"}, {"Map_US5_5", "loadValues"},
+};
+
+/// What the saves of the map's first version lack.
+template <class Options>
+Options olderVersionOf(std::string_view name, Options older) {
+  older.keysLeftOut.assign(std::begin(newerLibraryKeys), std::end(newerLibraryKeys));
+  older.callbacksLeftOut.assign(std::begin(newerLibraryCallbacks), std::end(newerLibraryCallbacks));
+  for (const auto& [map, key] : newerKeys) {
+    if (map == name) older.keysLeftOut.emplace_back(key);
+  }
+  for (const auto& [map, callback] : newerCallbacks) {
+    if (map == name) older.callbacksLeftOut.emplace_back(callback);
+  }
+  return older;
+}
 
 // A map reads a key that its older version did not store as what that version did: resumed from such saves at every
 // step, its first play ends as it does without a save.
 TEST_P(EveryMap, PlaysOnFromTheSavesOfAnOlderVersion) {
   if (scenario.guided) GTEST_SKIP() << "a tutorial keeps its place in no saved game";
-  PlayOptions older{.resume = true};
-  older.keysLeftOut.assign(std::begin(newerLibraryKeys), std::end(newerLibraryKeys));
-  older.callbacksLeftOut.assign(std::begin(newerLibraryCallbacks), std::end(newerLibraryCallbacks));
-  for (const auto& [map, key] : newerKeys) {
-    if (map == GetParam().name) older.keysLeftOut.emplace_back(key);
-  }
+  const PlayOptions older = olderVersionOf(GetParam().name, PlayOptions{.resume = true});
   // What the first play does, without what it expects of the newer version.
   Play deeds{scenario.plays.front().name, {}};
   for (const Step& step : scenario.plays.front().steps) {
     if (step.role == StepRole::action || step.role == StepRole::preparation) deeds.steps.push_back(step);
   }
   EXPECT_EQ(run(deeds, older), run(deeds));
+}
+
+/// Maps whose first versions made no game-resume registration at all, and in whose saves moves, boarding and whole
+/// turns may reach no registration before a loss that only the library hears of. JP2_5 is one too, but some of its
+/// games (seed 2) count a kill twice after such resumes, which is still open.
+constexpr std::string_view savedWithNoResumeRegistration[]{"Map_US3_3", "Map_US4_3"};
+
+// Resumed at random from such saves before every step, the map ends as it does without a save.
+TEST_P(EveryMap, RandomPlayFromTheSavesOfAnOlderVersion) {
+  if (std::ranges::count(savedWithNoResumeRegistration, GetParam().name) == 0) {
+    GTEST_SKIP() << "its first version's saves hold game-resume registrations, or it hears of no losses";
+  }
+  const RandomOptions older = olderVersionOf(GetParam().name, RandomOptions{.resume = true});
+  for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
+    const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed, older);
+    if (report) FAIL() << *report;
+  }
 }
 
 TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
@@ -237,25 +290,11 @@ TEST_P(EveryMap, RandomPlayAlikeWhenResumed) {
 
 /// As another game numbers the units it makes and fills its holders: each play as far as it names no made unit by
 /// the usual id, plainly and resumed, and a few seeds at random.
-TEST_P(EveryMap, PlaysUnderAnotherNumbering) {
-  const PlayOptions other{.numbering = Numbering::other};
-  for (const Play& whole : scenario.plays) {
-    const auto stop = madeUnitNamed(scenario, whole, GetParam().load, projectTexts());
-    const Play play = stop ? playedUpTo(whole, *stop) : whole;
-    run(play, other);
-    if (scenario.guided) continue;
-    try {
-      Differential{scenario, GetParam().load, projectTexts(), other}.run(play);
-    } catch (const ScenarioError& failure) {
-      ADD_FAILURE() << "play '" << play.name << "' resumed: " << failure.what();
-    }
-  }
-  for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
-    const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed,
-                                     {.resume = !scenario.guided, .numbering = Numbering::other});
-    if (report) FAIL() << *report;
-  }
-}
+TEST_P(EveryMap, PlaysUnderAnotherNumbering) { playAsAnotherGame({.numbering = Numbering::other}); }
+
+/// As another game orders the units of an attack's events within each kind: each play as far as it holds in the usual
+/// order only, plainly and resumed, and a few seeds at random, with the steps that only this order makes.
+TEST_P(EveryMap, PlaysInAnotherOrder) { playAsAnotherGame({.order = EventOrder::other}); }
 
 INSTANTIATE_TEST_SUITE_P(, EveryMap, testing::ValuesIn(allMaps().begin(), allMaps().end()),
                          [](const auto& map) { return std::string{map.param.name}; });

@@ -1,5 +1,5 @@
-// A small game of its own, not the headless engine, that plays a map through `ScriptRunner`; and two games that run the
-// tasks themselves in the wrong order, which stop at once instead of losing a scene.
+// A small game of its own, not the headless engine, that plays a map through `ScriptRunner` and resumes it as a game
+// does; and two games that run the tasks themselves in the wrong order, which stop at once instead of losing a scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +55,20 @@ class SmallGame final : public ClockEngine {
     script = std::move(fresh);
     script->onGameStart();
     raiseTurn(TriggerKind::TurnStart);
+  }
+
+  /// As the game goes on from its save: units, missions, registrations, timed calls and values stay, a fresh script
+  /// comes, input is free, the game-resume triggers fire and then the script hears `onGameResume`.
+  void resume(std::string_view map) {
+    ASSERT_TRUE(maySave());
+    script = findMap(map)->load(*this);
+    inputBlocked = false;
+    std::vector<int> matching;
+    for (const Registration& each : registrations) {
+      if (each.trigger.kind == TriggerKind::GameResume) matching.push_back(each.number);
+    }
+    deliver(matching, NoEvent{});
+    script->onGameResume();
   }
 
   /// Runs every timed call and wait that is due within so many seconds, in order of time.
@@ -214,6 +228,14 @@ class SmallGame final : public ClockEngine {
   void sleep(Seconds delay, PlainCallback callback) override {
     timers.emplace(clock + delay, [this, name = std::string{callback.name()}] { callNamed(name, NoEvent{}); });
   }
+  void storeValue(std::string_view key, double value) override { values.insert_or_assign(std::string{key}, value); }
+  double getValue(std::string_view key) override {
+    const auto found = values.find(key);
+    return found == values.end() ? -1 : found->second;
+  }
+  void deleteValue(std::string_view key) override {
+    if (const auto found = values.find(key); found != values.end()) values.erase(found);
+  }
   int getCurrentRound() override { return turn / 2; }
   int getCurrentTurn() override { return turn; }
   void endGame() override { ended = true; }
@@ -266,6 +288,7 @@ class SmallGame final : public ClockEngine {
   int lastId = 0;
 
   std::map<UnitId, UnitState> units;
+  std::map<std::string, double, std::less<>> values;
   std::vector<Registration> registrations;
   int lastRegistration = 0;
   std::multimap<Seconds, std::function<void()>> timers;
@@ -292,7 +315,7 @@ class GameLoop : public testing::Test {
 
 constexpr MissionId reachTheShore{1}, captureDepot{2}, getAirfield{3};
 
-TEST_F(GameLoop, APlayedMapIsWonThroughTheRunner) {
+TEST_F(GameLoop, APlayedMapIsWonThroughTheRunnerAcrossAResume) {
   SmallGame game{Loop::runner};
   placeUnits(game);
   game.begin("Map_US1_1");
@@ -306,6 +329,7 @@ TEST_F(GameLoop, APlayedMapIsWonThroughTheRunner) {
   game.runUntilIdle();
   EXPECT_EQ(game.missions[number(reachTheShore)], MissionStatus::ACCOMPLISHED);
   EXPECT_EQ(game.missions[number(captureDepot)], MissionStatus::IN_PROGRESS);
+  game.resume("Map_US1_1");
   game.endTurnAndRun();
   game.endTurnAndRun();
 

@@ -36,6 +36,7 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(Task, walkOutOfNest) { co_await engine.moveUnitEx(crew, {6, 7}, Block::yes); }
   SCRIPT_CALLBACK(void, removeCrew) { engine.removeUnitEx(crew, Animate::no); }
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
+  SCRIPT_CALLBACK(void, spawnNest) { engine.spawnUnit(PLAYER_ID, Units::JP_MG_NEST, {1, 9}, NO_SQUAD); }
 
   bool hearsAtAll = true;
   std::optional<UnitId> onlyUnit;
@@ -242,18 +243,27 @@ TEST_F(Losses, CargoThatTheGameDoesNotRemoveIsStillFollowed) {
   EXPECT_THAT(map->playerLost, ElementsAre(crew));
 }
 
+// Each of the watch's looks at a holder's slots reads them all: a plane in the carrier's last slots that came aboard
+// without an event, as a spawn's cargo does (rule 12), shows only in the slots as the carrier dies; a crew that the
+// game keeps in the nest's last slot below `CARGO_SLOTS` (rule 13) is gone from the nest once it is cleared (rule 8),
+// so only the look over the placed holders at the start knows of it.
 TEST_F(Losses, EverySlotAndEveryPlacedIdCounts) {
   constexpr UnitId highNest{PLACED_UNIT_IDS - 1}, highCrew{PLACED_UNIT_IDS - 2};
   place();
   Board& board = game.world.board;
   std::vector<UnitId> planes;
-  for (int slot = 0; slot < CARGO_SLOTS; ++slot) {
+  const auto placePlane = [&](int slot) {
     planes.push_back(UnitId{20 + slot});
     board.place({planes.back(), Units::JP_PLANE_LIGHT, PLAYER_ID, {2, 2}, NO_SQUAD, carrier});
-  }
+  };
+  for (int slot = 0; slot < 3; ++slot) placePlane(slot);
   board.place({highNest, Units::JP_MG_NEST, PLAYER_ID, {7, 2}});
   board.place({highCrew, Units::JP_INFANTRY_MG, PLAYER_ID, {7, 2}, NO_SQUAD, highNest});
+  std::vector<UnitId>& slots = board.record(highNest).cargo;
+  slots.assign(CARGO_SLOTS, NO_UNIT);
+  slots.back() = highCrew;
   startPlaced();
+  for (int slot = 3; slot < CARGO_SLOTS; ++slot) placePlane(slot);
   endTurn();
   destroy(carrier, enemyGun);
   EXPECT_EQ(map->playerLost, planes);
@@ -267,6 +277,21 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   start();
   board(rifleman, transporter);
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
+}
+
+// As another game numbers them, far above the placed ids: only the watch's own list names them in a saved game.
+TEST_F(Losses, ANestMadeDuringTheGameLeavesTheSaveWhenItIsGone) {
+  game.world.board.numberUnits(Numbering::other);
+  start();
+  endTurn();
+  for (int made = 0; made < 3; ++made) {
+    call(map->spawnNest);
+    EXPECT_EQ(game.getValue("lossWatchBunkers"), 1);
+    const auto built = UnitId{static_cast<int>(game.getValue("lossWatchBunker_1"))};
+    destroy(built, enemyGun);
+    EXPECT_EQ(game.getValue("lossWatchBunkers"), 0);
+    EXPECT_EQ(game.getValue("lossWatchBunker_1"), -1);
+  }
 }
 
 // Rule 13 allows it, and it must not read back as "any unit".
@@ -292,13 +317,14 @@ struct SavedNumber {
 void PrintTo(const SavedNumber& saved, std::ostream* out) { *out << saved.key << " " << saved.value; }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e300;
-// The transporter's slots still show its rider as it dies, but only the list of crews shows who was in the nest.
+// The transporter's slots still show its rider as it dies, and the nest's crew is found again on the resume: a broken
+// list of crews loses nobody.
 const SavedNumber savedNumbers[]{
-    {"lossWatchCrews", 5e8, true, {rifleman}},
+    {"lossWatchCrews", 5e8, true, {crew, rifleman}},
     {"lossWatchCrews", 1e6, false, {crew, rifleman}},  // only those stored are read
-    {"lossWatchCrew_1", nan, true, {rifleman}},
-    {"lossWatchCrew_1", huge, true, {rifleman}},
-    {"lossWatchCrew_1", -1, false, {rifleman}},
+    {"lossWatchCrew_1", nan, true, {crew, rifleman}},
+    {"lossWatchCrew_1", huge, true, {crew, rifleman}},
+    {"lossWatchCrew_1", -1, false, {crew, rifleman}},
     {"lossWatchTriggers", std::numeric_limits<double>::infinity(), true, {}},
     {"lossWatchTrigger_1_callback", -1, false, {}},
     {"lossWatchTrigger_1_filter", -3, true, {}},

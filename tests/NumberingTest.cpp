@@ -1,5 +1,5 @@
-// Another game's numbering of the units that it makes and of its holders' slots, and the plays that hold only under
-// the usual one.
+// Another game's numbering of the units that it makes and of its holders' slots, another order of an attack's events,
+// and the plays that hold only under the usual ones.
 #include <gtest/gtest.h>
 
 #include "playmap/MadeUnits.h"
@@ -76,6 +76,39 @@ TEST(Numbering, APlayThatNamesAMadeUnitByItsUsualIdStopsBeforeThatStep) {
     EXPECT_EQ(stop->step, *each.stop);
     EXPECT_EQ(stop->reason, each.reason);
     EXPECT_EQ(playedUpTo(scenario.plays.front(), *stop).steps.size(), *each.stop);
+  }
+}
+
+// Rule 5 orders the kinds of event; within each kind the other order reverses the units and squads, whatever the
+// attack lists first.
+TEST(EventOrder, OtherReversesTheUnitsAndSquadsOfEachKindAndKeepsTheKinds) {
+  const Behaviour listens{.start = [](Probe& p) {
+    p.engine.addOnSquadDestroyedTrigger(ANY, p.squad);
+    p.engine.addOnUnitDestroyedTrigger({AI_ID}, p.unit);
+    p.engine.addOnBunkerClearedTrigger({}, p.cleared);
+    p.engine.addOnUnitHasAttackedTrigger({}, p.attacked);
+  }};
+  const std::string steps = skirmish +
+                            "unit 11 JP_MG_NEST player 1 at 9,1 squad 3; unit 12 JP_INFANTRY_MG player 1 in 11 squad 4;"
+                            "unit 13 JP_INFANTRY_MG player 1 in 11 squad 5; start;"
+                            "area attack by 1 hits 5 6 7 11 8 kills 5 6 8 12 clears 7 11";
+  const Lines attack{"area attack by 1 on -1 hitting 5 6 7 11 8", "cleared for -1", "cleared for -1"};
+  const struct {
+    EventOrder order;
+    Lines printed;
+  } cases[]{
+      {EventOrder::usual,
+       {"unit 5 health 0", "unit 6 health 0", "unit 8 health 0", "unit 12 health 0", "squad 4", "squad 5", "squad 3",
+        "squad 1", "squad 2"}},
+      {EventOrder::other,
+       {"unit 12 health 0", "unit 8 health 0", "unit 6 health 0", "unit 5 health 0", "squad 2", "squad 1", "squad 3",
+        "squad 5", "squad 4"}},
+  };
+  for (const auto& [order, printed] : cases) {
+    SCOPED_TRACE(order == EventOrder::usual ? "usual" : "other");
+    Lines all = attack;
+    all.insert(all.end(), printed.begin(), printed.end());
+    EXPECT_EQ(play(probe(listens), steps, {.order = order}).printed(), all);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -148,6 +149,32 @@ Lines printedFrom(const Playthrough& playing, std::size_t line) {
   return printed;
 }
 
+/// A game of the skirmish that is saved after its first step, once `toTheSave` has run it on to that moment, and
+/// goes on from the save's text beside the plain game through the play's other steps and its end.
+struct SavedBeside {
+  SavedBeside(const ScriptLoader& loader, const std::function<void(Playthrough&)>& toTheSave)
+      : plain{scenario, loader, projectTexts(), {.trace = true}},
+        resumed{scenario, loader, projectTexts(), {.trace = true}} {
+    const Play& play = scenario.plays.front();
+    plain.perform(play.steps[0]);
+    toTheSave(plain);
+    text = writeSaveFile(plain.game.save());
+    savedAt = plain.game.journal.lines.size();
+    resumed.resumeFrom(readSaveFile(text));
+    for (std::size_t index = 1; index < play.steps.size(); ++index) {
+      plain.perform(play.steps[index]);
+      resumed.perform(play.steps[index]);
+    }
+    plain.finish();
+    resumed.finish();
+  }
+
+  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
+  Playthrough plain, resumed;
+  std::string text;
+  std::size_t savedAt = 0;
+};
+
 // A game built from nothing but its file goes on with what was pending: a timed call, a request, and actions that the
 // script sent off without waiting, which end and raise their events after the resume.
 TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
@@ -165,26 +192,47 @@ TEST(SaveFile, AGameMadeFromItsFileGoesOnWithWhatWasPending) {
                co_await p.engine.unloadUnitFromTransporterEx(UnitId{2}, UnitId{3}, {3, 1}, Block::no);
                co_await p.engine.captureUnitEx(UnitId{9}, UnitId{7}, Block::no);
              }});
-  const Scenario scenario = inlineScenario(skirmish + "start; end turn; end turn");
-  const Play& play = scenario.plays.front();
-  Playthrough plain{scenario, loader, projectTexts(), {.trace = true}};
-  Playthrough resumed{scenario, loader, projectTexts(), {.trace = true}};
-  plain.perform(play.steps[0]);
-  plain.game.dispatcher.runUntil(0.5s);
-  ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
-  const std::string text = writeSaveFile(plain.game.save());
-  EXPECT_NE(text.find("\naction unload "), std::string::npos) << text;
-  const std::size_t savedAt = plain.game.journal.lines.size();
-  resumed.resumeFrom(readSaveFile(text));
-  for (std::size_t index = 1; index < play.steps.size(); ++index) {
-    plain.perform(play.steps[index]);
-    resumed.perform(play.steps[index]);
+  const SavedBeside game{loader, [](Playthrough& plain) {
+                           plain.game.dispatcher.runUntil(0.5s);
+                           ASSERT_TRUE(plain.game.dispatcher.runUntilSavable());
+                         }};
+  EXPECT_NE(game.text.find("\naction unload "), std::string::npos) << game.text;
+  EXPECT_EQ(printedFrom(game.resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
+  EXPECT_EQ(printedFrom(game.resumed, 0), printedFrom(game.plain, game.savedAt));
+  EXPECT_EQ(firstDifference(game.resumed, game.plain, 0, game.resumed.game.world.board), "");
+}
+
+/// Ends the player's first turn itself, with a timed call due at that moment, so that the game may be saved while the
+/// turn ends; each turn end of the player asks for a callback in the player's turn.
+struct TurnEnder : MapScript {
+  using MapScript::MapScript;
+  void onGameStart() override {
+    engine.addOnTurnStartTrigger({}, turnStarts);
+    engine.addOnTurnEndTrigger({.player = PLAYER_ID}, turnEnds);
+    engine.sleep(1s, endsTheTurn);
   }
-  plain.finish();
-  resumed.finish();
-  EXPECT_EQ(printedFrom(resumed, 0), (Lines{"unit 1 health 1000", "carried 3 by 2", "captured for 1", "a", "b"}));
-  EXPECT_EQ(printedFrom(resumed, 0), printedFrom(plain, savedAt));
-  EXPECT_EQ(firstDifference(resumed, plain, 0, resumed.game.world.board), "");
+  SCRIPT_CALLBACK(void, endsTheTurn) {
+    engine.endTurn();
+    engine.sleep(0s, later);
+  }
+  SCRIPT_CALLBACK(void, later) { engine.print("later"); }
+  SCRIPT_CALLBACK(void, turnStarts, Turn turn) { engine.print("turn start " + std::to_string(turn.turn)); }
+  SCRIPT_CALLBACK(void, turnEnds, Turn turn) {
+    engine.print("turn end " + std::to_string(turn.turn));
+    engine.runForPlayer(PLAYER_ID, asked);
+  }
+  SCRIPT_CALLBACK(void, asked) { engine.print("asked in turn " + std::to_string(engine.getCurrentTurn())); }
+};
+
+// A game saved as its turn ends goes on as the plain one: it ends the turn with the turn-end triggers, and a request
+// from them waits for the player's next turn if the script ended the turn, else starts in that turn (rules 3 and 15).
+TEST(SaveFile, AGameSavedAsTheScriptEndsTheTurnEndsItAsThePlainOne) {
+  // The turn is ending, and `later` is due.
+  const SavedBeside game{loadScript<TurnEnder>, [](Playthrough& plain) { plain.game.dispatcher.runUntilTimer(1); }};
+  EXPECT_NE(game.text.find(" ending asked by-script yes "), std::string::npos) << game.text;
+  EXPECT_EQ(printedFrom(game.resumed, 0), (Lines{"later", "turn end 0", "turn start 1", "asked in turn 2",
+                                                 "turn start 2", "turn end 2", "asked in turn 2", "turn start 3"}));
+  EXPECT_EQ(printedFrom(game.resumed, 0), printedFrom(game.plain, game.savedAt));
 }
 
 // Every resume of a play goes through the file, so the plays with a resume test the format as a whole. This holds

@@ -455,7 +455,9 @@ class Map_JP1_3 final : public CampaignMap {
   Task convoiIsOver() {
     if (isFirstConvoi()) {
       engine.runForPlayer(PLAYER_ID, prepareNextConvoiCutscene);
-    } else {
+    } else if (!ending.victoryRuledOut() && outpostStands()) {
+      // An outpost destroyed by the same attack loses the map, whether its unit-destroyed comes before this unit's
+      // or after it.
       co_await startVictoryCutscene();
     }
   }

@@ -112,9 +112,11 @@ class Map_US3_3 final : public CampaignMap {
     engine.addOnTurnStartTrigger({AI_ID}, onEnemyTurnStart);
   }
 
-  // Made with the other registrations, once the intro's skirmish is over.
+  // Made with the other registrations, once the intro's skirmish is over. A game saved before `losses` kept them
+  // lacks them, and its count may be over.
   std::vector<LossTrigger> lossTriggers() override {
     if (isNew(missionIds.defendHq)) return {};
+    if (losses.absentFromSave() && isAccomplished(missionIds.destroyInfantry)) return {};
     return infantryLosses();
   }
 

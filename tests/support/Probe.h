@@ -12,11 +12,12 @@ namespace campaign {
 
 struct Probe;
 
-/// `first` and `second` are the bodies of the callbacks of those names.
+/// `first` and `second` are the bodies of the callbacks of those names; `resume` is `onGameResume`.
 struct Behaviour {
   std::function<void(Probe&)> start = [](Probe&) {};
   std::function<Task(Probe&)> first = {};
   std::function<Task(Probe&)> second = {};
+  std::function<void(Probe&)> resume = [](Probe&) {};
 };
 
 struct Probe : MapScript {
@@ -28,6 +29,7 @@ struct Probe : MapScript {
   }
 
   void onGameStart() override { behaviour.start(*this); }
+  void onGameResume() override { behaviour.resume(*this); }
 
   template <class... Words>
   void say(const Words&... said) {
