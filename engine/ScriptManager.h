@@ -99,8 +99,11 @@
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
 //     lookups already, in no squad. A placed unit's id lies below `PLACED_UNIT_IDS` (engine/Unit.h); a new id is
 //     above 0 and below 2^24, never reused and never a placed one's, and otherwise the game's choice: the library
-//     follows every unit by the events and lookups, not by ids it expects. A holder's slots lie below `CARGO_SLOTS`,
-//     whose comment says which templates carry how many. A unit that the script was never handed reads `UnitState{}`:
+//     follows every unit by the events and lookups, not by ids it expects, and a registration's filter may name any
+//     of them. A holder's slots lie below `CARGO_SLOTS`, whose comment says which templates carry how many. A spawn
+//     goes aboard only a holder of its side (`spawnUnit`); a nest that a unit builds has no owner until a unit boards
+//     it, with its unit-occupied, so the library knows every nest that a spawn may man but one that a capture gave an
+//     owner while nobody had manned it. A unit that the script was never handed reads `UnitState{}`:
 //     template -1, which no real unit has. Handed means by this script or by an earlier load of the same game, since
 //     the save keeps the ids that a script holds: so a resumed script reads a unit destroyed before the save as that
 //     unit last was.

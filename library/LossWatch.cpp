@@ -15,6 +15,9 @@ constexpr std::string_view begunKey = "lossWatch";
 constexpr std::string_view registrationsKey = "lossWatchTriggers";
 constexpr std::string_view crewsKey = "lossWatchCrews";
 constexpr std::string_view madeBunkersKey = "lossWatchBunkers";
+constexpr std::string_view removalsKey = "lossWatchRemovals";
+/// What `begunKey` holds while the saved game keeps cargo removed that is still to be heard.
+constexpr double withRemovals = 2;
 
 /// A name as a saved number: exact in a double, and the same in every build.
 std::uint64_t hashOf(std::string_view name) {
@@ -30,12 +33,14 @@ std::uint64_t hashOf(std::string_view name) {
 constexpr std::string_view registrationList = "lossWatchTrigger";
 constexpr std::string_view crewList = "lossWatchCrew";
 constexpr std::string_view madeBunkerList = "lossWatchBunker";
+constexpr std::string_view removalList = "lossWatchRemoval";
 
 std::string registrationKey(int index, std::string_view part) {
   return formatText("%s_%i_%s", {registrationList, index, part});
 }
 std::string crewKey(int index) { return formatText("%s_%i", {crewList, index}); }
 std::string madeBunkerKey(int index) { return formatText("%s_%i", {madeBunkerList, index}); }
+std::string removalKey(int index) { return formatText("%s_%i", {removalList, index}); }
 
 constexpr double idSpan = UNIT_IDS;
 constexpr double hashSpan = double(std::uint64_t{1} << 52);
@@ -104,10 +109,10 @@ bool isBunkerOrNest(TemplateId kind) {
 
 LossWatch::LossWatch(StagedScript& script) : ScriptPart{script}, staged{script.stagedEngine()} {
   staged.observe(*this);
-  for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey}) {
+  for (const std::string_view key : {begunKey, registrationsKey, crewsKey, madeBunkersKey, removalsKey}) {
     script.declareName(NameKind::savedKey, key);
   }
-  for (const std::string_view list : {registrationList, crewList, madeBunkerList}) {
+  for (const std::string_view list : {registrationList, crewList, madeBunkerList, removalList}) {
     script.declareName(NameKind::savedList, list);
   }
 }
@@ -250,8 +255,13 @@ Task LossWatch::lossWatchDestroyedBody(Unit unit) {
 void LossWatch::lossWatchResumedBody() { load(); }
 
 Task LossWatch::lossWatchRemovedBody() {
+  load();
   std::vector<Loss> losses = std::move(removed);
   removed.clear();
+  if (std::exchange(keepsRemovals, false)) {
+    engine.storeValue(removalsKey, 0);
+    engine.storeValue(begunKey, 1);
+  }
   co_await deliver(std::move(losses));
 }
 
@@ -330,9 +340,35 @@ void LossWatch::removing(UnitId unit) {
     forget(cargo);
     if (!heard) continue;
     removed.push_back({cargo, Way::removed});
-    if (!asked) engine.runForPlayer(PlayerId{engine.getCurrentTurn() % 2}, lossWatchRemoved);
+    if (!asked) ask(lossWatchRemoved);
     asked = true;
   }
+  storeRemovals();
+}
+
+void LossWatch::ask(PlainCallback callback) {
+  const int turn = engine.getCurrentTurn();
+  if (endingTurn != turn) {
+    engine.runForPlayer(PlayerId{turn % 2}, callback);
+    return;
+  }
+  // The running turn ends once its callbacks are done: the request is for the next.
+  engine.runForPlayer(PlayerId{(turn + 1) % 2}, callback);
+  keepsRemovals = true;
+}
+
+void LossWatch::storeRemovals() {
+  if (!keepsRemovals) return;
+  int index = 0;
+  for (const Loss& loss : removed) {
+    engine.storeValue(removalKey(++index), number(loss.unit) * 2 + (loss.way == Way::removed ? 1 : 0));
+  }
+  engine.storeValue(removalsKey, index);
+  engine.storeValue(begunKey, withRemovals);
+}
+
+void LossWatch::turnEndAsked() {
+  if (begun) endingTurn = engine.getCurrentTurn();
 }
 
 bool LossWatch::admits(const Event& event) {
@@ -397,7 +433,8 @@ void LossWatch::load() {
   loaded = true;
   // Outside every run of a game that was not resumed, the game has just started, with nothing saved.
   if (staged.stage.startingNewGame()) return;
-  begun = engine.getValue(begunKey) == 1;
+  const double begunAs = engine.getValue(begunKey);
+  begun = begunAs == 1 || begunAs == withRemovals;
   if (!begun) return;
   const auto names = script.allCallbacks();
   const int count = readLength(engine, registrationsKey);
@@ -428,6 +465,15 @@ void LossWatch::load() {
     if (packed == -1) break;
     const auto whole = static_cast<std::uint64_t>(packed);
     crews.push_back({UnitId{static_cast<int>(whole / UNIT_IDS)}, UnitId{static_cast<int>(whole % UNIT_IDS)}});
+  }
+  // Cargo taken off with its holder after the end of the turn was asked, still to be heard in the next turn.
+  const int removals = begunAs == withRemovals ? readLength(engine, removalsKey) : 0;
+  for (int index = 1; index <= removals; ++index) {
+    const double packed = readSavedNumber(engine, removalKey(index), {0, 2 * idSpan - 1});
+    if (packed == -1) break;
+    const auto whole = static_cast<std::uint64_t>(packed);
+    removed.push_back({UnitId{static_cast<int>(whole / 2)}, whole % 2 == 1 ? Way::removed : Way::died});
+    keepsRemovals = true;
   }
   findCrewsAgain();
 }

@@ -149,6 +149,7 @@ class LossWatch : public ScriptPart, EngineObserver {
   void spawnedAt(Tile tile) override;
   void removing(UnitId unit) override;
   void triggersRemoved(std::string_view triggerName) override;
+  void turnEndAsked() override;
   /// Turns away a unit-destroyed of a unit that the map has heard of from the watch, or has counted with its holder:
   /// a game may send one for a crew member that the attack shot as it cleared the rest, or for a unit that a script
   /// moved out of a holder which dies with it in one attack. Each unit reaches the map once, whichever way comes first.
@@ -201,6 +202,13 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// Those among the placed ids, read when first needed: a placed unit keeps its kind.
   std::optional<std::vector<UnitId>> placedBunkers;
   std::vector<Loss> removed;  ///< Heard of a removal or before the registrations, until `lossWatchRemoved` runs.
+  /// The turn that the script has asked to end, if any. A removal heard after that waits for the next turn, and a game
+  /// may be saved before it comes (rule 15): the cargo it took along is kept in the saved game until it is heard.
+  std::optional<int> endingTurn;
+  bool keepsRemovals = false;  ///< `removed` is in the saved game.
+  /// Asks for the callback in the running turn, or in the next once the script has asked to end this one.
+  void ask(PlainCallback callback);
+  void storeRemovals();
   /// The units lost in the attack whose events come now, and which ways have told the map of each. An attack's events
   /// come one after another with no save between (rules 5 and 15), so this need not outlive the script; it is dropped
   /// at the next event that no attack gives.

@@ -281,7 +281,9 @@ int StagedEngine::getCurrentRound() { return game.getCurrentRound(); }
 int StagedEngine::getCurrentTurn() { return game.getCurrentTurn(); }
 
 void StagedEngine::endTurn() {
-  if (!ended) game.endTurn();
+  if (ended) return;
+  game.endTurn();
+  for (EngineObserver* observer : observers) observer->turnEndAsked();
 }
 
 void StagedEngine::endGame() {

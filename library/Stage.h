@@ -163,6 +163,8 @@ class EngineObserver {
   virtual void removing(UnitId unit) = 0;
   /// After the game has been asked to remove the registrations of that name.
   virtual void triggersRemoved(std::string_view triggerName) = 0;
+  /// After the script has asked the game to end the running turn.
+  virtual void turnEndAsked() {}
   /// Whether a run that the game starts with this event goes on (`MapScript::admitsRun`).
   [[nodiscard]] virtual bool admits([[maybe_unused]] const Event& event) { return true; }
 

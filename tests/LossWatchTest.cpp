@@ -36,6 +36,10 @@ class LossMap : public MapTemplate {
   SCRIPT_CALLBACK(Task, walkOutOfNest) { co_await engine.moveUnitEx(crew, {6, 7}, Block::yes); }
   SCRIPT_CALLBACK(void, removeCrew) { engine.removeUnitEx(crew, Animate::no); }
   SCRIPT_CALLBACK(void, stopHearing) { engine.removeTrigger(notePlayerLoss); }
+  SCRIPT_CALLBACK(void, endTurnAndRemove) {
+    engine.endTurn();
+    engine.removeUnitEx(transporter, Animate::no);
+  }
   SCRIPT_CALLBACK(void, spawnNest) { engine.spawnUnit(PLAYER_ID, Units::JP_MG_NEST, {1, 9}, NO_SQUAD); }
 
   bool hearsAtAll = true;
@@ -277,6 +281,17 @@ TEST_F(Losses, AMapThatHearsNothingMakesNoCallOfTheWatch) {
   start();
   board(rifleman, transporter);
   for (const JournalLine& line : game.journal.lines) EXPECT_THAT(line.text, testing::Not(testing::HasSubstr("loss")));
+}
+
+// The request for the running turn would wait for the player's next turn, with the removal unsaved meanwhile.
+TEST_F(Losses, CargoRemovedAfterTheEndOfTheTurnWasAskedIsHeardInTheNextTurn) {
+  start();
+  board(rifleman, transporter);
+  call(map->endTurnAndRemove);
+  EXPECT_THAT(map->removedLost, ElementsAre(rifleman));
+  resume();
+  endTurn();
+  EXPECT_THAT(map->removedLost, IsEmpty());
 }
 
 // As another game numbers them, far above the placed ids: only the watch's own list names them in a saved game.

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "headless/Players.h"
 #include "headless/SaveFile.h"
 #include "headless/TextFile.h"
 #include "library/Format.h"
@@ -138,6 +142,122 @@ INSTANTIATE_TEST_SUITE_P(, SaveFiles, testing::ValuesIn(fixtures()), [](const au
   const std::string name = fixture.param.file.stem().string();
   return std::regex_replace(name, std::regex{"-"}, "_");
 });
+
+/// Saves as a player's copy may hold them: cut short, with lines dropped or repeated, numbers huge or not finite,
+/// counts that do not match, and cargo that holds its holder.
+class Mutations {
+ public:
+  explicit Mutations(std::string_view text) {
+    for (const std::string_view line : splitLines(text)) lines.emplace_back(line);
+  }
+
+  std::string next(std::mt19937& random) {
+    std::vector<std::string> changed = lines;
+    const auto pick = [&](std::size_t count) {
+      return std::uniform_int_distribution<std::size_t>{0, count - 1}(random);
+    };
+    const std::size_t at = 1 + pick(changed.size() - 1);
+    switch (pick(7)) {
+      case 0: {  // cut short, in the middle of a line
+        changed.resize(at + 1);
+        changed.back().resize(pick(changed.back().size() + 1));
+        break;
+      }
+      case 1: changed.erase(changed.begin() + static_cast<long>(at)); break;
+      case 2: changed.insert(changed.begin() + static_cast<long>(at), changed[at]); break;
+      case 3: {  // a number of the line replaced
+        static constexpr std::array<std::string_view, 10> odd{"nan", "inf",      "-inf",      "1e300", "-1",
+                                                              "-2",  "16777216", "999999999", "5e8",   "0.5"};
+        std::vector<std::size_t> numbers;
+        const std::string& line = changed[at];
+        for (std::size_t each = 1; each < line.size(); ++each) {
+          if (line[each - 1] == ' ' && (std::isdigit(line[each]) || line[each] == '-')) numbers.push_back(each);
+        }
+        if (numbers.empty()) break;
+        const std::size_t from = numbers[pick(numbers.size())];
+        const std::size_t to = std::min(line.find_first_of(" ,", from), line.size());
+        changed[at] = line.substr(0, from) + std::string{odd[pick(odd.size())]} + line.substr(to);
+        break;
+      }
+      case 4: {  // a holder with more cargo than it has slots, or cargo in a unit that holds none
+        const std::size_t unit = unitLine(changed, pick);
+        if (unit) changed[unit] += changed[unit].find(" cargo ") == std::string::npos ? " cargo 1" : " 1 2 3 4 5 6 7 8";
+        break;
+      }
+      case 5: {  // a holder aboard a holder that the file lacks
+        const std::size_t unit = unitLine(changed, pick);
+        std::string& text = changed[unit];
+        const std::size_t in = text.find(" in ");
+        if (!unit || text.find(" cargo ") == std::string::npos) break;
+        text = text.substr(0, in) + " in 16777215" + text.substr(std::min(text.find(' ', in + 4), text.size()));
+        break;
+      }
+      default: {  // two units aboard each other
+        const std::size_t first = unitLine(changed, pick), second = unitLine(changed, pick);
+        if (!first || first == second) break;
+        const auto id = [&](std::size_t line) { return changed[line].substr(5, changed[line].find(' ', 5) - 5); };
+        const auto aboard = [&](std::size_t line, const std::string& holder, const std::string& cargo) {
+          std::string& text = changed[line];
+          const std::size_t in = text.find(" in ");
+          const std::size_t rest = std::min(text.find(' ', in + 4), text.size());
+          text = text.substr(0, in) + " in " + holder + " cargo " + cargo + text.substr(rest);
+        };
+        const std::string a = id(first), b = id(second);
+        aboard(first, b, b);
+        aboard(second, a, a);
+        break;
+      }
+    }
+    std::string text;
+    for (const std::string& line : changed) text += line + '\n';
+    return text;
+  }
+
+ private:
+  template <class Pick>
+  std::size_t unitLine(const std::vector<std::string>& changed, Pick& pick) {
+    std::vector<std::size_t> units;
+    for (std::size_t each = 0; each < changed.size(); ++each) {
+      if (changed[each].starts_with("unit ")) units.push_back(each);
+    }
+    return units.empty() ? 0 : units[pick(units.size())];
+  }
+
+  std::vector<std::string> lines;
+};
+
+// Whatever a copy of a save holds, the game refuses it by its line or goes on: no other failure, no hang.
+TEST_P(SaveFiles, AMutatedSaveIsRefusedByItsLineOrPlaysOn) {
+  const Fixture& fixture = GetParam();
+  const MapEntry* map = findMap(fixture.map);
+  ASSERT_NE(map, nullptr);
+  const Scenario scenario = readScenario(scenarioFileOf(fixture.map));
+  Mutations mutations{readTextFile(fixture.file)};
+  std::mt19937 random{static_cast<unsigned>(fixture.play * 1000 + fixture.step)};
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = mutations.next(random);
+    SavedGame saved;
+    try {
+      saved = readSaveFile(text);
+    } catch (const SaveFileError& refusal) {
+      EXPECT_TRUE(std::string_view{refusal.what()}.starts_with("line ")) << refusal.what() << "\n" << text;
+      continue;
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << "not a SaveFileError: " << failure.what() << "\n" << text;
+      continue;
+    }
+    try {
+      Playthrough resumed{scenario, map->load, projectTexts()};
+      resumed.resumeFrom(saved);
+      for (int turn = 0; turn < 3 && !resumed.game.dispatcher.over(); ++turn) {
+        Players{resumed.game}.endTurn();
+        resumed.letRun();
+      }
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << "read, but failed: " << failure.what() << "\n" << text;
+    }
+  }
+}
 
 /// What the script has printed from that line of the journal on.
 Lines printedFrom(const Playthrough& playing, std::size_t line) {
