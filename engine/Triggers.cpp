@@ -1,38 +1,8 @@
 #include "engine/Triggers.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace campaign {
-namespace {
-
-template <class T>
-bool passes(T filter, T value) {
-  return filter == static_cast<T>(-1) || filter == value;
-}
-
-bool passesUnits(const UnitFilter& filter, const Occurrence& occurrence) {
-  if (!passes(filter.player, occurrence.player)) return false;
-  if (number(filter.templateId) == -1 && filter.id == NO_UNIT) return true;
-  return std::ranges::any_of(occurrence.units, [&](Occurrence::Party unit) {
-    return passes(filter.templateId, unit.templateId) && passes(filter.id, unit.id);
-  });
-}
-
-bool passesTurn(const TurnFilter& filter, const Occurrence& occurrence) {
-  if (!passes(filter.player, occurrence.player)) return false;
-  return filter.round == -1 ? passes(filter.turn, occurrence.turn) : filter.round == occurrence.turn / 2;
-}
-
-}  // namespace
-
-// The filters that a kind does not use are -1, so one test serves all kinds.
-bool matches(const Trigger& trigger, const Occurrence& occurrence) {
-  return trigger.kind == occurrence.kind && passes(trigger.tile.x, occurrence.tile.x) &&
-         passes(trigger.tile.y, occurrence.tile.y) && passesUnits(trigger.unit, occurrence) &&
-         passesTurn(trigger.when, occurrence) && passes(trigger.squad, occurrence.squad) &&
-         passes(trigger.button, occurrence.button) && passes(trigger.controllerButton, occurrence.controllerButton);
-}
 
 void Triggers::add(Trigger trigger, std::string_view callbackName, TriggerName name) {
   trigger.callbackName = callbackName;

@@ -101,10 +101,40 @@ struct Occurrence {
   Event event;  ///< What the callbacks are given.
 };
 
+namespace matching {
+
+template <class T>
+bool passes(T filter, T value) {
+  return filter == static_cast<T>(-1) || filter == value;
+}
+
+inline bool passesUnits(const UnitFilter& filter, const Occurrence& occurrence) {
+  if (!passes(filter.player, occurrence.player)) return false;
+  if (number(filter.templateId) == -1 && filter.id == NO_UNIT) return true;
+  for (const Occurrence::Party unit : occurrence.units) {
+    if (passes(filter.templateId, unit.templateId) && passes(filter.id, unit.id)) return true;
+  }
+  return false;
+}
+
+inline bool passesTurn(const TurnFilter& filter, const Occurrence& occurrence) {
+  if (!passes(filter.player, occurrence.player)) return false;
+  return filter.round == -1 ? passes(filter.turn, occurrence.turn) : filter.round == occurrence.turn / 2;
+}
+
+}  // namespace matching
+
 /// Whether the registration is for this: its kind, and each of its filters is -1 or passes. A game calls it for every
 /// registration as the event's turn comes (rule 1 of `ScriptManager`), and the matching ones run in the order
-/// registered.
-[[nodiscard]] bool matches(const Trigger& trigger, const Occurrence& occurrence);
+/// registered. Inline, as a game calls it for every registration.
+[[nodiscard]] inline bool matches(const Trigger& trigger, const Occurrence& occurrence) {
+  using namespace matching;
+  // The filters that a kind does not use are -1, so one test serves all kinds.
+  return trigger.kind == occurrence.kind && passes(trigger.tile.x, occurrence.tile.x) &&
+         passes(trigger.tile.y, occurrence.tile.y) && passesUnits(trigger.unit, occurrence) &&
+         passesTurn(trigger.when, occurrence) && passes(trigger.squad, occurrence.squad) &&
+         passes(trigger.button, occurrence.button) && passes(trigger.controllerButton, occurrence.controllerButton);
+}
 /// Whether the registration halts the unit that enters a tile: it matches and has the stop flag (rule 10).
 [[nodiscard]] inline bool halts(const Trigger& trigger, const Occurrence& entering) {
   return trigger.kind == TriggerKind::EnterTile && trigger.flag && matches(trigger, entering);

@@ -32,6 +32,9 @@ void HeadlessEngine::setMissionStatus(MissionId mission, MissionStatus status) {
       scenes.statusAgain(number(mission), word(status), dispatcher.now(), dispatcher.runs);
     return;
   }
+  if (state.status == MissionStatus::NOT_STARTED && status == MissionStatus::ACCOMPLISHED) {
+    scenes.beforeStart(number(mission), "accomplished", dispatcher.now(), dispatcher.runs);
+  }
   const bool finished = state.status == MissionStatus::ACCOMPLISHED || state.status == MissionStatus::FAILED;
   if (finished && status == MissionStatus::IN_PROGRESS) journal.reopened.push_back(mission);
   state.status = status;
@@ -58,6 +61,23 @@ void HeadlessEngine::setMaxMissionProgress(MissionId mission, int maxValue) {
   scenes.nextSettles(SceneWatch::Settling::count);
   if (!accept("setMaxMissionProgress", mission, maxValue) || !world.missions.contains(mission)) return;
   world.missions[mission].maxProgress = maxValue;
+}
+
+std::optional<MissionId> HeadlessEngine::missionCounted(std::string_view text) const {
+  const auto counter = text.find("_COUNTER");
+  if (counter == std::string_view::npos) return std::nullopt;
+  const std::string_view title = text.substr(0, counter);
+  const auto stem = [](std::string_view key) { return key.substr(0, key.find_last_not_of("0123456789") + 1); };
+  std::optional<MissionId> alike;
+  int alikeCount = 0;
+  for (const auto& [id, mission] : world.missions) {
+    if (mission.title == title) return id;
+    if (stem(mission.title) == stem(title)) {
+      alike = id;
+      ++alikeCount;
+    }
+  }
+  return alikeCount == 1 ? alike : std::nullopt;
 }
 
 void HeadlessEngine::tellMission(const MissionState& mission) {

@@ -46,6 +46,10 @@ void HeadlessEngine::displaySubtitleAutoEx(TextKey text, Skippable skippable) {
 void HeadlessEngine::showSubtitle(TextKey text) {
   texts.check(text, popupParameters);
   scenes.shown(text, !popupParameters.empty(), dispatcher.now(), dispatcher.runs);
+  if (const auto counted = popupParameters.empty() ? std::nullopt : missionCounted(text);
+      counted && world.missions.at(*counted).status == MissionStatus::NOT_STARTED) {
+    scenes.beforeStart(number(*counted), words("its counter", text, "shown"), dispatcher.now(), dispatcher.runs);
+  }
   if (journal.keepsStory) note(JournalLine::Kind::story, '"' + texts.render(text, popupParameters) + '"');
   journal.subtitles.push_back({std::string{text}, std::exchange(popupParameters, {})});
   // A tutorial closes with a text of its own.

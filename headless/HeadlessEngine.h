@@ -244,6 +244,9 @@ class HeadlessEngine final : public ScriptManager {
   void beginTurn(Turn turn);
   void showSubtitle(TextKey text);
   void tellMission(const MissionState& mission);
+  /// The mission whose counter the text is: `TITLE_COUNTER...` for the mission of that title or, if there is none,
+  /// for the one mission whose title differs from it in its last digits only.
+  [[nodiscard]] std::optional<MissionId> missionCounted(std::string_view text) const;
   void tellExperience();
   void leaveCutscene();
   void sceneSwitched() {

@@ -113,6 +113,18 @@ std::optional<std::string> SceneWatch::repeated(const std::vector<std::string>& 
   return std::nullopt;
 }
 
+void SceneWatch::beforeStart(int mission, std::string_view what, Seconds time, const Runs& runs) {
+  unstarted.push_back({word(mission), std::string{what}, time, runs.now(), runs[runs.now()].root});
+}
+
+std::optional<std::string> SceneWatch::early(const std::vector<MissionId>& allowed) const {
+  for (const Once& each : unstarted) {
+    if (std::ranges::any_of(allowed, [&](MissionId mission) { return word(mission) == each.what; })) continue;
+    return words("mission", each.what, "not started yet:", each.detail, at(each.time), "by", each.root);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> SceneWatch::fault(const Runs& runs) const {
   if (sceneFault) return sceneFault;
   if (!ending) return std::nullopt;

@@ -138,6 +138,13 @@ class SceneWatch {
   /// The first repeat of a text key, a spawned template or a mission that `allowed` does not name.
   [[nodiscard]] std::optional<std::string> repeated(const std::vector<std::string>& allowed) const;
 
+  // ---- A goal's counter shown, or the goal accomplished, while it has not started. A scenario names the missions
+  // whose map does so on purpose.
+
+  void beforeStart(int mission, std::string_view what, Seconds time, const Runs& runs);
+  /// The first of a mission that `allowed` does not name.
+  [[nodiscard]] std::optional<std::string> early(const std::vector<MissionId>& allowed) const;
+
  private:
   /// A call that may open, show or end a scene, or carry the story on.
   void staged(CallName operation, Seconds time, const Runs& runs);
@@ -167,6 +174,7 @@ class SceneWatch {
   };
   std::vector<Once> seen;
   std::vector<std::pair<Once, Once>> repeats;  ///< The first and the second time.
+  std::vector<Once> unstarted;                 ///< The mission, and what came before it started.
   void once(Once first, bool byOneRunToo);
 };
 

@@ -1,6 +1,7 @@
 #include "playmap/RandomSteps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "headless/UnitKinds.h"

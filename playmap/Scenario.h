@@ -60,6 +60,10 @@ struct Scenario {
   std::vector<PlacedUnit> units;
   std::optional<UnitId> firstNewId;
   std::vector<MissionId> mayReopen;
+  /// Primary missions that the map means to leave in progress at a victory.
+  std::vector<MissionId> mayWinOpen;
+  /// Missions whose counter the map means to show, or that it means to accomplish, before they start.
+  std::vector<MissionId> mayMeetUnstarted;
   /// Text keys, spawned templates and mission numbers that the map repeats on purpose. A template that it spawns again
   /// only on some tiles is written once for each, "TEMPLATE at X Y".
   std::vector<std::string> mayRepeat;

@@ -87,6 +87,12 @@ class ScenarioReader {
     } else if (reader.take("may reopen")) {
       do scenario.mayReopen.push_back(reader.mission());
       while (!reader.atEnd());
+    } else if (reader.take("may win open")) {
+      do scenario.mayWinOpen.push_back(reader.mission());
+      while (!reader.atEnd());
+    } else if (reader.take("may meet unstarted")) {
+      do scenario.mayMeetUnstarted.push_back(reader.mission());
+      while (!reader.atEnd());
     } else if (reader.take("may repeat")) {
       do {
         std::string what = reader.word("a text key, a template or a mission");
@@ -104,7 +110,9 @@ class ScenarioReader {
       reader.requireEnd();
       scenario.guided = true;
     } else {
-      reader.fail("'unit', 'new ids from', 'may reopen', 'may repeat', 'aid', 'guided', 'play' or 'part'");
+      reader.fail(
+          "'unit', 'new ids from', 'may reopen', 'may win open', 'may meet unstarted', 'may repeat', 'aid', 'guided', "
+          "'play' or 'part'");
     }
   }
 

@@ -160,6 +160,14 @@ Deed sound(WordReader&) {
     for (const MissionId id : game.journal.reopened) {
       expectThat(std::ranges::count(play.scenario.mayReopen, id) > 0, "finished mission", id, "was reopened");
     }
+    if (const auto fault = game.scenes.early(play.scenario.mayMeetUnstarted)) expectThat(false, *fault);
+    if (game.outcome() == Outcome::victory) {
+      for (const auto& [id, mission] : game.world.missions) {
+        const bool open = mission.rank == Rank::primary && mission.status == MissionStatus::IN_PROGRESS;
+        expectThat(!open || std::ranges::count(play.scenario.mayWinOpen, id) > 0, "a victory while primary mission", id,
+                   "is in progress");
+      }
+    }
     // In the computer's turn a script may well keep input blocked for a scene that it has asked to play next.
     if (game.dispatcher.over() || game.dispatcher.busy() || game.dispatcher.turn().playerId != PLAYER_ID) return;
     expectThat(!game.controls.inCutscene, "a cutscene was left on");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "library/Stage.h"
 #include "maps/MapList.h"
 #include "playmap/Differential.h"
 #include "playmap/MadeUnits.h"
@@ -264,16 +265,18 @@ TEST_P(EveryMap, PlaysOnFromTheSavesOfAnOlderVersion) {
 }
 
 /// Maps whose first versions made no game-resume registration at all, and in whose saves moves, boarding and whole
-/// turns may reach no registration before a loss that only the library hears of. JP2_5 is one too, but some of its
-/// games (seed 2) count a kill twice after such resumes, which is still open.
-constexpr std::string_view savedWithNoResumeRegistration[]{"Map_US3_3", "Map_US4_3"};
+/// turns may reach no registration before a loss that only the library hears of.
+constexpr std::string_view savedWithNoResumeRegistration[]{"Map_JP2_5", "Map_US3_3", "Map_US4_3"};
 
 // Resumed at random from such saves before every step, the map ends as it does without a save.
 TEST_P(EveryMap, RandomPlayFromTheSavesOfAnOlderVersion) {
   if (std::ranges::count(savedWithNoResumeRegistration, GetParam().name) == 0) {
     GTEST_SKIP() << "its first version's saves hold game-resume registrations, or it hears of no losses";
   }
-  const RandomOptions older = olderVersionOf(GetParam().name, RandomOptions{.resume = true});
+  RandomOptions older = olderVersionOf(GetParam().name, RandomOptions{.resume = true});
+  // An ending that this version has decided stays decided: a save that forgot it would go on with a story that is
+  // over, which no older version's save of that moment did either.
+  std::erase_if(older.keysLeftOut, [](const std::string& key) { return key == Stage::decisionKey; });
   for (int seed = 1; seed <= resumedRandomSeeds; ++seed) {
     const auto report = playAtRandom(scenario, GetParam().load, projectTexts(), seed, older);
     if (report) FAIL() << *report;

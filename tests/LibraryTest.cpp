@@ -778,14 +778,15 @@ TEST(CampaignMap, AVictoryPlaysWhateverItsStepsBeginWithAndWhoeverAsksForIt) {
       {"a counter's popup", "destroy 1 2 by 0"},
       {"a trigger", "move 0 to 2,2"},
   };
-  for (const auto& [opening, steps] : openings) {
+  for (const auto& each : openings) {
     for (const auto& [asker, deed] : askers) {
-      const InlinePlay played{[&](ScriptManager& engine) { return std::make_unique<OpeningVictory>(engine, steps); },
+      const auto load = [&](ScriptManager& engine) { return std::make_unique<OpeningVictory>(engine, each.steps); };
+      const InlinePlay played{load,
                               "unit 0 US_TANK_LIGHT player 0 at 1,1; unit 1 2 JP_TANK_LIGHT player 1 at 5,5; start;" +
                                   std::string{deed} + "; expect mission 1 ACCOMPLISHED; expect victory; expect sound",
                               {},
                               &templateTexts()};
-      EXPECT_EQ(played.error, "") << opening << " asked for by " << asker;
+      EXPECT_EQ(played.error, "") << each.opening << " asked for by " << asker;
     }
   }
 }

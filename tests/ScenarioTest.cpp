@@ -20,7 +20,8 @@ TEST(Scenario, MalformedLinesAreToldWithTheirPlace) {
       {"", "f:1: the file has no play"},
       {"play p", "f:1: expected 'map', found 'play'"},
       {"map M\nstart",
-       "f:2: expected 'unit', 'new ids from', 'may reopen', 'may repeat', 'aid', 'guided', 'play' or 'part', found "
+       "f:2: expected 'unit', 'new ids from', 'may reopen', 'may win open', 'may meet unstarted', 'may repeat', 'aid', "
+       "'guided', 'play' or 'part', found "
        "'start'"},
       {"map M\nunit 1 TANK player 0 at 1,1", "f:2: expected a unit template, found 'TANK'"},
       {"map M\nunit 1 1 BUNKER player 0 at 1,1", "f:2: unit 1 is placed twice"},

@@ -1,5 +1,8 @@
-// What `expect sound` finds of scenes that meet and of a story that goes on inside a decided ending.
+// What `expect sound` finds of scenes that meet, of a story that goes on inside a decided ending, of what happens
+// once done twice and of goals settled out of their turn.
 #include <gtest/gtest.h>
+
+#include <span>
 
 #include "library/Text.h"
 #include "library/Units.h"
@@ -15,6 +18,7 @@ using namespace Text;
 Behaviour both(std::function<Task(Probe&)> first, std::function<Task(Probe&)> second) {
   return {[](Probe& p) {
             p.engine.createMission(MissionId{1}, Rank::primary, T_MISSION_VICTORY);
+            p.engine.setMissionStatus(MissionId{1}, MissionStatus::IN_PROGRESS);
             p.engine.addOnUnitMovedTrigger({}, p.first);
             p.engine.addOnUnitMovedTrigger({}, p.second);
           },
@@ -203,6 +207,20 @@ struct RepeatCase {
   const char* fault;    ///< Empty for a sound game.
 };
 
+/// Plays each case after its scenario lines, and looks for its fault.
+void expectEach(std::span<const RepeatCase> cases) {
+  for (const RepeatCase& each : cases) {
+    SCOPED_TRACE(each.shape);
+    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
+    const InlinePlay played{probe(each.script), text};
+    if (std::string_view{each.fault}.empty()) {
+      EXPECT_EQ(played.error, "");
+    } else {
+      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
+    }
+  }
+}
+
 Task show(Probe& p, TextKey text) {
   p.engine.displaySubtitle(text);
   co_await p.engine.wait(1s);
@@ -257,16 +275,51 @@ TEST(SceneWatch, FindsWhatHappensOnceDoneTwice) {
            }),
        "", "happened twice: 1 set ACCOMPLISHED again at 0s by second"},
   };
-  for (const RepeatCase& each : cases) {
-    SCOPED_TRACE(each.shape);
-    const std::string text = skirmish + each.allowed + "\nstart; move 1 to 1,2; expect sound";
-    const InlinePlay played{probe(each.script), text};
-    if (std::string_view{each.fault}.empty()) {
-      EXPECT_EQ(played.error, "");
-    } else {
-      EXPECT_NE(played.error.find(each.fault), std::string::npos) << played.error;
-    }
-  }
+  expectEach(cases);
+}
+
+Task startAndWin(Probe& p) {
+  p.engine.displaySubtitle(T_MISSION_VICTORY);
+  p.engine.endGame();
+  co_return;
+}
+
+Task count(Probe& p, MissionStatus status) {
+  p.engine.createMission(MissionId{2}, Rank::secondary, T_CAMP_US1_2_SECONDARY1);
+  p.engine.setMissionStatus(MissionId{2}, status);
+  p.engine.preparePopupText();
+  p.engine.addPopupTextParameter("x", 1);
+  co_await show(p, T_CAMP_US1_2_SECONDARY1_COUNTER);
+}
+
+Task countUnstarted(Probe& p) { return count(p, MissionStatus::NOT_STARTED); }
+
+Task meetUnstarted(Probe& p) {
+  p.engine.createMission(MissionId{3}, Rank::secondary, T_CAMP_US1_2_SECONDARY1);
+  p.engine.setMissionStatus(MissionId{3}, MissionStatus::ACCOMPLISHED);
+  co_return;
+}
+
+Task startThenMeet(Probe& p) {
+  co_await count(p, MissionStatus::IN_PROGRESS);
+  p.engine.setMissionStatus(MissionId{1}, MissionStatus::ACCOMPLISHED);
+}
+
+Task idle(Probe&) { co_return; }
+
+TEST(SceneWatch, FindsGoalsSettledOutOfTheirTurn) {
+  const RepeatCase cases[]{
+      {"a victory while a primary goal is in progress", both(idle, startAndWin), "",
+       "a victory while primary mission 1 is in progress"},
+      {"the same, declared", both(idle, startAndWin), "may win open 1", ""},
+      {"a goal's counter shown before it starts", both(idle, countUnstarted), "",
+       "mission 2 not started yet: its counter T_CAMP_US1_2_SECONDARY1_COUNTER shown at 0s by second"},
+      {"a goal accomplished before it starts", both(meetUnstarted, idle), "",
+       "mission 3 not started yet: accomplished at 0s by first"},
+      {"the two, declared", both(meetUnstarted, countUnstarted), "may meet unstarted 2 3", ""},
+      {"both once started", both(startThenMeet, idle), "", ""},
+  };
+  expectEach(cases);
 }
 
 }  // namespace

@@ -263,8 +263,9 @@ class Map_JP2_2 final : public CampaignMap {
   /// The escort is over when no truck is left on the way, whether the last one arrived or was destroyed.
   SCRIPT_CALLBACK(Task, checkForVictory) {
     if (trucksOnTheWay()) co_await showEscortCounter();
-    // Look again: a truck lost during the popup gets no check of its own.
-    if (trucksOnTheWay() || isAccomplished(missionIds.escortTrucks)) co_return;
+    // Look again: a truck lost during the popup gets no check of its own. A truck bought and driven to a goal tile
+    // before the escort has set out is no escort.
+    if (trucksOnTheWay() || !isInProgress(missionIds.escortTrucks)) co_return;
     if (ending.is(Ending::defeat)) co_return;  // a lost map must not end with every primary goal met
     if (deliveries() == 0) {
       transitionToFail();

@@ -223,7 +223,7 @@ class Map_US6_5 final : public US6Map {
     co_await engine.moveCameraEx(returnTile, 0.7, 2s, Block::yes);
     co_await utils.endCutscene();
 
-    co_await announceMissions(CountedMission{antiAirCounter, enemyAADestroyed});
+    co_await announceCounted(antiAirCounter, enemyAADestroyed);
   }
 
   // ---- The computer's turn
@@ -374,7 +374,7 @@ class Map_US6_5 final : public US6Map {
     resetCutsceneHighlight();
     co_await utils.endCutscene();
 
-    co_await announceMissions(CountedMission{aircraftCounter, enemyAircraftDestroyed});
+    co_await announceCounted(aircraftCounter, enemyAircraftDestroyed);
   }
 
   PREPARE_CALLBACK(prepareLandingTroopsSightedCutscene, playLandingTroopsSightedCutscene);
@@ -416,8 +416,8 @@ class Map_US6_5 final : public US6Map {
   SCRIPT_CALLBACK(void, onEnemyUnitDestroyed, Unit unit) {
     const TemplateId kind = unit.getTemplateId();
     const bool isGun = kind == Units::JP_MOBILE_AA || kind == Units::JP_ARTILLERY;
-    if (isJapanesePlane(kind) && !isAccomplished(aircraftCounter.mission)) {
-      countAndSave(aircraftCounter, enemyAircraftDestroyed, prepareDestroyAircraftMissionProgress);
+    if (isJapanesePlane(kind)) {
+      countUntilMet(aircraftCounter, enemyAircraftDestroyed, prepareDestroyAircraftMissionProgress);
     } else if (isGun && !countedGuns.has(unit.getId())) {
       countGun();
     }
@@ -430,14 +430,25 @@ class Map_US6_5 final : public US6Map {
     countGun();
   }
 
-  void countGun() {
-    if (!isAccomplished(antiAirCounter.mission)) {
-      countAndSave(antiAirCounter, enemyAADestroyed, prepareDestroyAAMissionProgress);
-    }
+  void countGun() { countUntilMet(antiAirCounter, enemyAADestroyed, prepareDestroyAAMissionProgress); }
+
+  /// Until its mission starts, a count is kept and not shown: the mission begins with it as its progress.
+  void countUntilMet(Counter counter, SavedCount& kept, PlainCallback prepare) {
+    const MissionStatus status = engine.getMissionStatus(counter.mission);
+    if (status == MissionStatus::ACCOMPLISHED) return;
+    utils.incrementMissionProgress(counter.mission);
+    kept.set(engine.getMissionProgress(counter.mission));
+    if (status != MissionStatus::NOT_STARTED) engine.runForPlayer(PLAYER_ID, prepare);
   }
 
   PREPARE_CALLBACK(prepareDestroyAircraftMissionProgress, showDestroyAircraftMissionProgress);
   PREPARE_CALLBACK(prepareDestroyAAMissionProgress, showDestroyAAMissionProgress);
+
+  /// Starts the mission with the count kept so far, which may have met it already.
+  Task announceCounted(Counter counter, SavedCount& kept) {
+    co_await announceMissions(CountedMission{counter, kept});
+    if (kept >= counter.target) co_await utils.setMissionStatus(counter.mission, MissionStatus::ACCOMPLISHED);
+  }
 
   SCRIPT_CALLBACK(Task, showDestroyAircraftMissionProgress) { co_await showOrAccomplish(aircraftCounter); }
   SCRIPT_CALLBACK(Task, showDestroyAAMissionProgress) { co_await showOrAccomplish(antiAirCounter); }
