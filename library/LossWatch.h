@@ -174,6 +174,10 @@ class LossWatch : public ScriptPart, EngineObserver {
   void knowBunker(UnitId bunker);
   /// A bunker or nest made during the game that is gone, destroyed or removed, is none of those any more.
   void forgetBunker(UnitId bunker);
+  /// Asks for the callback in the running turn, or in the next once the script has asked to end this one.
+  void ask(PlainCallback callback);
+  /// Keeps `removed` in the saved game, if it is to be heard in the next turn.
+  void storeRemovals();
 
   void follow(UnitId holder, UnitId unit);
   /// Whether the unit is followed and still in the slots of its holder.
@@ -206,9 +210,6 @@ class LossWatch : public ScriptPart, EngineObserver {
   /// may be saved before it comes (rule 15): the cargo it took along is kept in the saved game until it is heard.
   std::optional<int> endingTurn;
   bool keepsRemovals = false;  ///< `removed` is in the saved game.
-  /// Asks for the callback in the running turn, or in the next once the script has asked to end this one.
-  void ask(PlainCallback callback);
-  void storeRemovals();
   /// The units lost in the attack whose events come now, and which ways have told the map of each. An attack's events
   /// come one after another with no save between (rules 5 and 15), so this need not outlive the script; it is dropped
   /// at the next event that no attack gives.
