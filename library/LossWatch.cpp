@@ -489,7 +489,10 @@ void LossWatch::findCrewsAgain() {
     const UnitState state = engine.readUnit(holder);
     if (state.health <= 0 || !isBunkerOrNest(state.templateId)) continue;
     for (const UnitId unit : aboard(holder)) {
-      if (std::ranges::find(crews, unit, &Crew::unit) == crews.end()) follow(holder, unit);
+      if (std::ranges::find(crews, unit, &Crew::unit) != crews.end()) continue;
+      // A nest that the script took off keeps its last state and cargo, and only the lookups tell it is gone.
+      if (!engine.getUnitById(holder)) break;
+      follow(holder, unit);
     }
   }
 }
