@@ -90,10 +90,12 @@
 //     orders given to a squad without units stay for the units that join it. The turn-start callbacks and requests
 //     before an AI-calculation may still wait: like the computer's moves, it is an event between callbacks.
 // 12. A script's spawn raises no event, and a fog reveal is no sighting. Scripted moves and attacks raise the same
-//     events as a player's, work for either side at any time, and always return. A scripted move of cargo takes it
-//     out of its holder with the move's enter-tile and unit-moved and no unit-unloaded, though a game may send one:
-//     the unit is no cargo from then on, and dies with that holder no more. If both die in one attack, each raises a
-//     unit-destroyed of its own, in any order (rule 5), and the library tells the map of each once.
+//     events as a player's, work for either side at any time, and always return. The path of a scripted move is the
+//     game's: the headless engine, which finds none, raises enter-tile for the tile of arrival alone, so no play shows
+//     what a map does with the tiles on the way. A scripted move of cargo takes it out of its holder with the move's
+//     enter-tile and unit-moved and no unit-unloaded, though a game may send one: the unit is no cargo from then on,
+//     and dies with that holder no more. If both die in one attack, each raises a unit-destroyed of its own, in any
+//     order (rule 5), and the library tells the map of each once.
 //
 // State
 // 13. A spawn always gives a unit, also on a taken tile, and also after `endGame`: then one that is gone from the
