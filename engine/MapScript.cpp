@@ -12,7 +12,7 @@ NamedCallback::NamedCallback(MapScript& script, std::string_view name) : script{
 
 bool NamedCallback::beginRun(bool startedByGame, const Event& event) const {
   if (!startedByGame) return true;
-  if (!script->admitsRun(event)) return false;
+  if (!std::holds_alternative<NoEvent>(event) && !script->admitsRun(event)) return false;
   script->startedCallback = this;
   script->startedEvent = &event;
   script->runStarted(CurrentRun::get());

@@ -56,8 +56,9 @@ class MapScript {
   ScriptManager& engine;
 
  protected:
-  /// Whether a run that the game starts goes on, asked before it begins: false for an event that the script has heard
-  /// of by another way already, such as a unit lost that the library has told the map of. The run then does nothing.
+  /// Whether a run that the game starts with an event goes on, asked before it begins: false for an event that the
+  /// script has heard of by another way already, such as a unit lost that the library has told the map of. The run
+  /// then does nothing. A run with no event, as a request or a timed call, always goes on, and is not asked about.
   [[nodiscard]] virtual bool admitsRun([[maybe_unused]] const Event& event) { return true; }
   /// Called when a run that the game started begins, and when it has come to its end: returned, or stopped at a
   /// wait. A run that fails with an exception, or whose task is destroyed while it waits, has no end.

@@ -166,32 +166,30 @@ class ScriptManager : public Triggers, public UnitAccess {
   // ---- Time and turns
 
   /// A pause that has yet to be awaited.
-  struct [[nodiscard]] Wait : std::suspend_always {
+  struct [[nodiscard]] Wait : std::suspend_always, LoopCheck::Held {
     ScriptManager* game;
     Seconds delay;
     CurrentRun::Id run = 0;
-#ifndef NDEBUG
-    LoopCheck::Held held;
-#endif
 
     void await_suspend(std::coroutine_handle<> waiting) {
       run = CurrentRun::get();
 #ifndef NDEBUG
-      held.given(game, run, delay.count());
+      given();
 #endif
       game->resumeAfter(delay, waiting);
       CurrentRun::set(0);
     }
     void await_resume() noexcept {
-#ifndef NDEBUG
-      held.resumed();
-#endif
+#ifdef NDEBUG
       CurrentRun::set(run);
+#else
+      resumed(run);
+#endif
     }
   };
 
   /// Suspends the caller while the game and other callbacks go on.
-  Wait wait(Seconds delay) { return {{}, this, delay}; }
+  Wait wait(Seconds delay) { return {{}, {}, this, delay}; }
   /// Returns at once, and calls the callback once after the delay. A game keeps the callback's name only.
   virtual void sleep(Seconds delay, PlainCallback callback) = 0;
   /// Calls the callback once in that player's turn (rules 2 and 3). A game keeps the callback's name only.

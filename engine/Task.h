@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -23,6 +24,7 @@ class CurrentRun {
 
  private:
   friend class Task;
+  friend class LoopCheck;
 
   static inline thread_local Id id = 0;
   static inline thread_local Id started = 0;
@@ -36,9 +38,9 @@ class CurrentRun {
 ///  - leaves a handle unresumed that fell due before one it has resumed, as one that ties each wait to the task that
 ///    it started or resumed last and forgets the wait with that task.
 /// It is built where the engine folder is built without `NDEBUG`, and then on for each thread until `enable` says
-/// otherwise; switched off, it keeps its books but stops nothing. With `NDEBUG` it is compiled out, tasks and waits
-/// included: a build that a game ships pays nothing for it. Every folder of the campaign is built alike, as
-/// `add_subdirectory` builds it.
+/// otherwise; switched off, it stops nothing. With `NDEBUG` it is compiled out, tasks and waits included: a build
+/// that a game ships pays nothing for it. Every folder of the campaign is built alike, as `add_subdirectory` builds
+/// it.
 class LoopCheck {
  public:
 #ifdef NDEBUG
@@ -51,9 +53,11 @@ class LoopCheck {
   static void enable(bool on) noexcept;
   [[nodiscard]] static bool on() noexcept;
 
-#ifndef NDEBUG
-  /// A handle that a wait gives to the game, kept in the wait itself: the handles that the game holds are listed in
-  /// the order given, so that the check costs no lookup.
+#ifdef NDEBUG
+  struct Held {};  // a wait holds nothing of the check
+#else
+  /// The part of a `ScriptManager::Wait` that lists it while the game holds its handle, newest first, so that the
+  /// check costs no lookup where the game holds one handle.
   class Held {
    public:
     Held() noexcept {}  // sets nothing but `listed`, as a wait is made often
@@ -63,48 +67,70 @@ class LoopCheck {
       if (listed) unlist();
     }
 
-    /// Given to the game whose clock that is, for a wait of so many seconds.
-    void given(const void* game, CurrentRun::Id waiting, double delay) noexcept;
-    /// The game resumes it.
-    void resumed();
+    /// The wait gives its handle to the game.
+    void given() noexcept;
+    /// The game resumes the handle, and the run of the wait goes on.
+    void resumed(CurrentRun::Id run) noexcept;
 
    private:
     friend class LoopCheck;
+    void resumedAmongOthers(CurrentRun::Id run) noexcept;
     void unlist() noexcept;
 
-    // Set as it is given.
-    const void* clock;  ///< The games in one thread may keep clocks of their own.
-    CurrentRun::Id run;
-    double seconds;
-    Held* earlier;
-    Held* later;
+    Held* older;  ///< Given before this one, and still held.
     bool listed = false;
   };
 
+  /// A task that the game started, until it is destroyed: listed, so that a failure can name its callback.
+  class Root {
+   public:
+    Root() noexcept {}  // leaves the list alone, as a task is made often
+    Root(const Root&) = delete;
+    Root& operator=(const Root&) = delete;
+    ~Root() {
+      if (run != 0) dropped();
+    }
+
+    /// 0 for a task that the game did not start.
+    CurrentRun::Id run = 0;
+    /// Set as the task starts.
+    std::string_view callback;
+
+   private:
+    friend class LoopCheck;
+    void dropped() noexcept;
+
+    Root* older;
+  };
+
   // What the tasks tell it.
-  static void starting(CurrentRun::Id run);
-  static void named(CurrentRun::Id run, std::string_view callback);
+  static void starting(Root& root, CurrentRun::Id run) noexcept;
   static void wentOn(CurrentRun::Id run) noexcept;
-  static void asked(CurrentRun::Id run) noexcept;
-  static void dropped(CurrentRun::Id run);
+  /// The game asks whether the task of that root is done, and is told `done`.
+  static bool asked(const Root& root, bool done) noexcept;
 
  private:
+  /// `unasked` while more runs than one went on unasked: they are in a list.
+  static constexpr CurrentRun::Id many = ~CurrentRun::Id{0};
+
   /// The game starts a task or resumes a handle: it must have asked every task that went on since whether it is done.
-  static void checkAsked() {
+  static void checkAsked() noexcept {
     if (unasked != 0) foundUnasked();
   }
-  static void foundUnasked();
+  static void foundUnasked() noexcept;
+  static void forgetUnasked() noexcept;
   static void wentOnToo(CurrentRun::Id run);
-  static void askedToo(CurrentRun::Id run) noexcept;
-  static void checkEarlier(const Held& resumed);
+  static bool askedOfMany(CurrentRun::Id run, bool done) noexcept;
+  static void checkEarlier(const Held& resumed) noexcept;
+  /// The callback of the task that the game started for the run, as a failure names it.
+  static std::string nameOf(CurrentRun::Id run);
 
   static inline thread_local bool enabled = true;
-  /// A run that went on, and that the game has not asked since whether its task is done; 0 if none.
+  /// The run that went on, and that the game has not asked since whether its task is done; 0 if none, `many` if
+  /// more than one.
   static inline thread_local CurrentRun::Id unasked = 0;
-  /// How many more such runs there are, as runs that go on inside another; none while `unasked` is 0.
-  static inline thread_local unsigned moreUnasked = 0;
-  static inline thread_local Held* oldest = nullptr;
   static inline thread_local Held* newest = nullptr;
+  static inline thread_local Root* newestRoot = nullptr;
 #endif
 };
 
@@ -130,36 +156,40 @@ inline void LoopCheck::wentOn(CurrentRun::Id run) noexcept {
   }
 }
 
-inline void LoopCheck::asked(CurrentRun::Id run) noexcept {
-  if (moreUnasked != 0) {
-    askedToo(run);
-  } else if (run == unasked) {
+inline bool LoopCheck::asked(const Root& root, bool done) noexcept {
+  // A task that the game did not start has run 0, which goes for asked where nothing is unasked.
+  if (root.run == unasked) {
     unasked = 0;
+    return done;
   }
+  if (unasked != many) return done;
+  return askedOfMany(root.run, done);
 }
 
-inline void LoopCheck::Held::given(const void* game, CurrentRun::Id waiting, double delay) noexcept {
-  clock = game;
-  run = waiting;
-  seconds = delay;
-  earlier = newest;
-  later = nullptr;
-  listed = true;
-  (newest ? newest->later : oldest) = this;
-  newest = this;
-}
-
-inline void LoopCheck::Held::resumed() {
-  if (!listed) return;  // given before the check started afresh
+inline void LoopCheck::starting(Root& root, CurrentRun::Id run) noexcept {
   checkAsked();
-  if (earlier) checkEarlier(*this);
-  unlist();
+  root.run = run;
+  root.callback = {};
+  root.older = newestRoot;
+  newestRoot = &root;
 }
 
-inline void LoopCheck::Held::unlist() noexcept {
-  (earlier ? earlier->later : oldest) = later;
-  (later ? later->earlier : newest) = earlier;
+inline void LoopCheck::Held::given() noexcept {
+  older = newest;
+  newest = this;
+  listed = true;
+}
+
+inline void LoopCheck::Held::resumed(CurrentRun::Id run) noexcept {
+  if (newest != this || older) {
+    resumedAmongOthers(run);
+    return;
+  }
+  newest = nullptr;
   listed = false;
+  checkAsked();
+  unasked = run;  // nothing went on unasked before it
+  CurrentRun::id = run;
 }
 #endif
 
@@ -188,6 +218,9 @@ class [[nodiscard]] Task {
     CurrentRun::Id run = 0;  ///< The run this task belongs to.
     bool startedByGame = false;
     bool begun = false;  ///< Started or awaited.
+#ifndef NDEBUG
+    LoopCheck::Root root;
+#endif
 
     struct ResumeAwaiter : std::suspend_always {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> finished) const noexcept {
@@ -209,9 +242,6 @@ class [[nodiscard]] Task {
   }
   ~Task() {
     if (!frame) return;
-#ifndef NDEBUG
-    if (frame.promise().startedByGame) LoopCheck::dropped(frame.promise().run);
-#endif
     const bool suspended = frame.promise().begun && !frame.done();
     if (!frame.promise().begun && !quiet && std::uncaught_exceptions() == 0) ++dropped;
     // A suspended task takes along the tasks that it holds for later: they were never forgotten.
@@ -230,7 +260,7 @@ class [[nodiscard]] Task {
   void start() {
     frame.promise().run = CurrentRun::next();
 #ifndef NDEBUG
-    LoopCheck::starting(frame.promise().run);
+    LoopCheck::starting(frame.promise().root, frame.promise().run);
 #endif
     frame.promise().startedByGame = true;
     frame.promise().begun = true;
@@ -240,10 +270,11 @@ class [[nodiscard]] Task {
   }
 
   [[nodiscard]] bool done() const {
-#ifndef NDEBUG
-    if (frame.promise().startedByGame) LoopCheck::asked(frame.promise().run);
-#endif
+#ifdef NDEBUG
     return frame.done();
+#else
+    return LoopCheck::asked(frame.promise().root, frame.done());
+#endif
   }
   /// The run that `start` began, as `CurrentRun` names it; 0 before.
   [[nodiscard]] CurrentRun::Id run() const { return frame.promise().run; }
@@ -251,7 +282,7 @@ class [[nodiscard]] Task {
   /// Throws the exception that ended the task, if one did.
   void rethrowFailure() const {
 #ifndef NDEBUG
-    if (frame.promise().startedByGame) LoopCheck::asked(frame.promise().run);
+    (void)LoopCheck::asked(frame.promise().root, frame.done());
 #endif
     rethrow();
   }
@@ -278,7 +309,7 @@ class [[nodiscard]] Task {
     bool await_suspend(std::coroutine_handle<promise_type> self) {
       root = self.promise().startedByGame;
 #ifndef NDEBUG
-      if (root) LoopCheck::named(self.promise().run, callback);
+      if (root) self.promise().root.callback = callback;
 #endif
       return false;
     }

@@ -71,14 +71,19 @@ void Stage::finished(Run run) {
   if (ahead == run) ahead = 0;
   if (queueAhead == run) queueAhead = 0;
   if (queueRun == run) queueRun = 0;
-  std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
+  leaveQueue(run);
   if (holder == run && !forGood) release();
 }
 
 void Stage::take(Run run) {
   holder = run;
   holderAlive = true;
-  std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
+  leaveQueue(run);
+}
+
+void Stage::leaveQueue(Run run) {
+  // Most often nobody waits; a deque is slow to search even when it is empty.
+  if (!waiting.empty()) std::erase_if(waiting, [&](const StageTurn* turn) { return turn->run == run; });
 }
 
 void Stage::release() {
@@ -110,7 +115,7 @@ StageTurn* Stage::nextToWake() {
 }
 
 void Stage::leave(StageTurn& turn) {
-  std::erase(waiting, &turn);
+  if (!waiting.empty()) std::erase(waiting, &turn);
   const bool wasGiven = std::erase(given, &turn) > 0;
   if (wasGiven && holder == turn.run && !forGood) release();
 }

@@ -120,6 +120,8 @@ class Stage {
 
   void take(Run run);
   void release();
+  /// The run waits in the queue no more.
+  void leaveQueue(Run run);
   /// A queued run that may go on now: the one given the stage, else one for which the story is over. Null if none.
   StageTurn* nextToWake();
   /// Whether `nextToWake` may find one: a quick look, as every wait asks.
