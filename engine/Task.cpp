@@ -14,7 +14,7 @@ namespace campaign {
 
 namespace {
 
-/// The runs that went on and have not been asked about, while there are more than one.
+/// The runs that went on and have not been asked about, while there are more than one, in no order.
 thread_local std::vector<CurrentRun::Id> manyUnasked;
 
 /// Less than any game tells two moments apart by, and more than a sum of seconds is off by.
@@ -70,7 +70,8 @@ void LoopCheck::wentOnToo(CurrentRun::Id run) {
 bool LoopCheck::askedOfMany(CurrentRun::Id run, bool done) noexcept {
   const auto found = std::ranges::find(manyUnasked, run);
   if (found == manyUnasked.end()) return done;
-  manyUnasked.erase(found);
+  *found = manyUnasked.back();  // a failure names any that is left
+  manyUnasked.pop_back();
   if (manyUnasked.empty()) unasked = 0;
   return done;
 }

@@ -181,15 +181,15 @@ inline void LoopCheck::Held::given() noexcept {
 }
 
 inline void LoopCheck::Held::resumed(CurrentRun::Id run) noexcept {
-  if (newest != this || older) {
+  if (newest == this && !older) {
+    newest = nullptr;
+    checkAsked();
+    unasked = run;  // nothing went on unasked before it
+    CurrentRun::id = run;
+  } else {
     resumedAmongOthers(run);
-    return;
   }
-  newest = nullptr;
-  listed = false;
-  checkAsked();
-  unasked = run;  // nothing went on unasked before it
-  CurrentRun::id = run;
+  listed = false;  // here, so that the wait, which ends now, need not look again
 }
 #endif
 
