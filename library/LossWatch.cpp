@@ -379,12 +379,9 @@ bool LossWatch::admits(const Event& event) {
     loss.byTheGame = true;
     return true;
   }
-  // A request or a timed call may start between an attack's events, as what they asked for (rule 5); any other
-  // event comes after them.
-  if (!std::holds_alternative<NoEvent>(event) && !std::holds_alternative<BunkerCleared>(event) &&
-      !std::holds_alternative<SquadId>(event)) {
-    heard.clear();
-  }
+  // Any other event but the attack's own comes after them. A request or a timed call, which may start between them
+  // as what they asked for (rule 5), has no event, and is not asked about.
+  if (!std::holds_alternative<BunkerCleared>(event) && !std::holds_alternative<SquadId>(event)) heard.clear();
   return true;
 }
 
