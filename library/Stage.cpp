@@ -48,10 +48,6 @@ bool Stage::mayTurn(Switch& which, Run run, bool on) {
   return true;
 }
 
-void Stage::waits(Run run) {
-  if (releasing && holder == run) release();
-}
-
 void Stage::queue(StageTurn& turn) { waiting.push_back(&turn); }
 
 bool Stage::passes(Run run) {
@@ -238,7 +234,7 @@ void StageEntry::await_resume() const {
 
 void StagedEngine::resumeAfter(Seconds delay, std::coroutine_handle<> waiting) {
   if (!story()) throw RunStopped{};
-  stage.waits(stage.current());
+  stage.waits();
   resumeAfterIn(game, delay, waiting);
   wakeWaiting();
 }

@@ -66,8 +66,10 @@ class Stage {
   /// Whether switching input block or cutscene mode goes through: not a release in the middle of a scene
   /// that another run switched on itself.
   bool mayTurn(Switch& which, Run run, bool on);
-  /// The run waits: a scene that it has ended leaves the stage to the next now.
-  void waits(Run run);
+  /// The running run waits: a scene that it has ended leaves the stage to the next now.
+  void waits() {
+    if (releasing && holder == current()) release();
+  }
   /// The run waits in the queue, suspended.
   void queue(StageTurn& turn);
   /// The run holds the stage between two of its scenes, and runs wait for it: the next takes it, and the run queues
