@@ -58,6 +58,11 @@ void LoopCheck::foundUnasked() noexcept {
        "that the game ran: after each start and resume, settle every task that is done, not only the one that ran");
 }
 
+void LoopCheck::startedAgain(const Root& root) noexcept {
+  // Whether or not the check is on: the list of started tasks would be broken.
+  fail("the task of " + nameOf(root.run) + " was started again. Start the task of each callback's run once");
+}
+
 void LoopCheck::wentOnToo(CurrentRun::Id run) {
   if (unasked != many) {
     manyUnasked.clear();  // keeps its room, as a run often goes on inside another

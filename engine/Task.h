@@ -118,6 +118,7 @@ class LoopCheck {
     if (unasked != 0) foundUnasked();
   }
   static void foundUnasked() noexcept;
+  [[noreturn]] static void startedAgain(const Root& root) noexcept;
   static void forgetUnasked() noexcept;
   static void wentOnToo(CurrentRun::Id run);
   static bool askedOfMany(CurrentRun::Id run, bool done) noexcept;
@@ -168,6 +169,7 @@ inline bool LoopCheck::asked(const Root& root, bool done) noexcept {
 
 inline void LoopCheck::starting(Root& root, CurrentRun::Id run) noexcept {
   checkAsked();
+  if (root.run != 0) startedAgain(root);
   root.run = run;
   root.callback = {};
   root.older = newestRoot;

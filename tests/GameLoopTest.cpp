@@ -414,6 +414,19 @@ struct Failing final : MapScript {
   }
 };
 
+TEST_F(GameLoopCheck, AGameThatStartsATaskTwiceStops) {
+  EXPECT_DEATH(
+      {
+        SmallGame game{Loop::runner};
+        const Failing script{game};
+        Task task = script.findCallback("throwsAfterAWait")->run(NoEvent{});
+        task.start();
+        EXPECT_FALSE(task.done());
+        task.start();
+      },
+      "the task of throwsAfterAWait was started again");
+}
+
 TEST_F(GameLoop, TheRunnerReportsAFailureWithItsCallback) {
   SmallGame game{Loop::runner};
   game.begin(std::make_unique<Failing>(game));
