@@ -105,7 +105,6 @@ void LoopCheck::Root::dropped() noexcept {
   Root** at = &newestRoot;
   while (*at != this) at = &(*at)->older;
   *at = older;
-  run = 0;
 }
 
 void LoopCheck::checkEarlier(const Held& resumed) noexcept {
